@@ -1,0 +1,18 @@
+# Writes a C++ file that holds every file under ASSET_DIR as a byte array,
+# keyed by its path relative to ASSET_DIR ("datagame/Levels/Level_1.json").
+file(GLOB_RECURSE files RELATIVE ${ASSET_DIR} ${ASSET_DIR}/*)
+list(SORT files)
+set(body "")
+set(table "")
+set(i 0)
+foreach(f ${files})
+  file(READ ${ASSET_DIR}/${f} hex HEX)
+  string(LENGTH "${hex}" hexlen)
+  math(EXPR size "${hexlen} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char a${i}[] = {${bytes}0x00};\n")
+  string(APPEND table "  {\"${f}\", a${i}, ${size}},\n")
+  math(EXPR i "${i} + 1")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated at build time from assets/. Do not edit.\n#include <cstddef>\nnamespace engine::embedded {\nstruct Entry { const char* path; const unsigned char* data; std::size_t size; };\n${body}\nextern const Entry kEntries[] = {\n${table}  {nullptr, nullptr, 0}\n};\nextern const std::size_t kEntryCount = ${i};\n}\n")
+file(RENAME ${OUT}.tmp ${OUT})

@@ -1,0 +1,182 @@
+#include "app/app.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "app/options.h"
+#include "app/preview_board.h"
+#include "app/script_runner.h"
+#include "board/level_data.h"
+#include "engine/engine.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "platform/backend.h"
+#include "platform/sdl/headless_backend.h"
+#include "platform/sdl/window_backend.h"
+
+namespace {
+
+constexpr double kVirtualStep = 1.0 / 60;
+constexpr int kHeadlessIdleFrames = 60;  // a headless run without a script lives one second
+
+int64_t WallClockUtcOffset() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_gmtoff;
+}
+
+int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClockUtcOffset(); }
+
+std::filesystem::path ChooseDataFolder(const AppOptions& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  // SDL answers null when XDG_DATA_HOME is set but empty; the XDG rules then say ~/.local/share.
+  if (char* p = SDL_GetPrefPath("Tindle", "TindleSort")) {
+    std::filesystem::path path(p);
+    SDL_free(p);
+    return path;
+  }
+  return engine::DefaultDataFolder(engine::Platform::kOrganisation, engine::Platform::kApplication);
+}
+
+bool PrepareDataFolder(const std::filesystem::path& dir, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec || !std::filesystem::is_directory(dir)) {
+    *error = "cannot use the data folder " + dir.string() + ": " + (ec ? ec.message() : "not a folder");
+    return false;
+  }
+  return true;
+}
+
+struct LoadedLevel {
+  LevelData level;
+  std::string error;
+};
+
+LoadedLevel LoadLevelFile(const std::string& path) {
+  LoadedLevel out;
+  auto text = engine::ReadFile(path);
+  if (!text) {
+    out.error = "cannot read the level file " + path;
+    return out;
+  }
+  std::string why;
+  auto level = ParseLevelData(*text, &why);
+  if (!level) {
+    out.error = "the level file " + path + " is not a level: " + why;
+    return out;
+  }
+  std::vector<std::string> problems;
+  if (!CheckLevelData(*level, &problems)) {
+    out.error = "the level file " + path + " has errors:";
+    for (auto& p : problems) out.error += "\n  " + p;
+    return out;
+  }
+  out.level = std::move(*level);
+  return out;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+  ParsedOptions parsed = ParseOptions(argc, argv);
+  if (parsed.exitCode >= 0) {
+    (parsed.exitCode == 0 ? std::cout : std::cerr) << parsed.output;
+    return parsed.exitCode;
+  }
+  const AppOptions& o = parsed.options;
+
+  std::vector<ScriptCommand> script;
+  if (!o.script.empty()) {
+    auto text = engine::ReadFile(o.script);
+    std::string why;
+    auto parsedScript = text ? ParseScript(*text, &why) : std::nullopt;
+    if (!parsedScript) {
+      std::cerr << "tindle: " << o.script << ": " << (text ? why : "cannot be read") << "\n";
+      return 2;
+    }
+    script = std::move(*parsedScript);
+  }
+
+  LevelData level = BuiltInPreviewLevel();
+  if (!o.levelFile.empty()) {
+    LoadedLevel loaded = LoadLevelFile(o.levelFile);
+    if (!loaded.error.empty()) {
+      std::cerr << "tindle: " << loaded.error << "\n";
+      return 2;
+    }
+    level = std::move(loaded.level);
+  }
+
+  std::filesystem::path dataFolder = ChooseDataFolder(o);
+  std::string error;
+  if (!PrepareDataFolder(dataFolder, &error)) {
+    std::cerr << "tindle: " << error << "\n";
+    return 2;
+  }
+  engine::Platform::SetDataFolder(dataFolder);
+
+  std::unique_ptr<platform::Backend> backend;
+  if (o.headless) {
+    backend = platform::CreateHeadlessBackend(o.width, o.height);
+  } else {
+    platform::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    backend = platform::CreateWindowBackend(wo, &error);
+  }
+  if (!backend) {
+    std::cerr << "tindle: " << error << "\n";
+    return 1;
+  }
+
+  engine::Engine engine;
+  engine.SetClockOrigin(o.now.value_or(WallClockLocalSeconds()), WallClockUtcOffset());
+  engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
+
+  RegisterPreviewScene(engine.Scenes(), std::move(level));
+  engine.Scenes().LoadScene("Preview");
+
+  ScriptRunner runner(std::move(script), backend.get(), std::cout);
+  bool scripted = !o.script.empty();
+  int exitCode = 0;
+  auto last = std::chrono::steady_clock::now();
+  for (int idle = 0;; ++idle) {
+    if (!backend->PumpEvents(engine)) break;
+    if (scripted) {
+      auto status = runner.BeforeFrame(engine);
+      if (status == ScriptRunner::Status::Failed) {
+        std::cerr << "tindle: " << o.script << ": " << runner.Error() << "\n";
+        exitCode = 2;
+        break;
+      }
+      if (status == ScriptRunner::Status::Done && o.headless) break;
+    } else if (o.headless && idle >= kHeadlessIdleFrames) {
+      break;
+    }
+    double dt = kVirtualStep;
+    if (!o.headless) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    engine.Frame(dt);
+    backend->Present(engine);
+    backend->DelayToNextFrame();
+  }
+
+  if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot, &error)) {
+    std::cerr << "tindle: screenshot " << o.screenshot << " failed: " << error << "\n";
+    if (exitCode == 0) exitCode = 1;
+  }
+  engine::Prefs::CloseShared();
+  engine.Shutdown();
+  return exitCode;
+}

@@ -1,0 +1,42 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+constexpr const char* kTitle = "Tindle Sort! — sort the coloured blocks into stacks of one colour.";
+}
+
+ParsedOptions ParseOptions(int argc, char** argv) {
+  ParsedOptions out;
+  AppOptions& o = out.options;
+  CLI::App app{kTitle, "tindle"};
+  app.set_version_flag("--version", std::string("Tindle Sort! ") + TINDLE_VERSION);
+  app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock at 60 frames per second");
+  app.add_option("--script", o.script, "Drive the run with a script (tap, tapxy, button, key, wait, frames, dump, screenshot)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--data-dir", o.dataDir, "Folder for the save file and settings (default: the per-user data folder)");
+  app.add_option("--level-file", o.levelFile, "Play one level file")->check(CLI::ExistingFile);
+  int64_t now = 0;
+  auto* nowOpt = app.add_option("--now", now, "Local clock at start, in seconds since 1970 (for reproducible runs)")
+                     ->check(CLI::Range(int64_t(0), int64_t(253402300799)));
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
+  app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
+  app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    out.exitCode = 0;
+    out.output = app.help();
+    return out;
+  } catch (const CLI::CallForVersion& e) {
+    out.exitCode = 0;
+    out.output = app.version() + "\n";
+    return out;
+  } catch (const CLI::ParseError& e) {
+    out.exitCode = 2;
+    out.output = std::string("tindle: ") + e.what() + "\nRun with --help for more information.\n";
+    return out;
+  }
+  if (*nowOpt) o.now = now;
+  return out;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+  bool headless = false;
+  std::string script;      // --script FILE
+  std::string dataDir;     // --data-dir DIR
+  std::string levelFile;   // --level-file FILE
+  std::optional<int64_t> now;  // --now SECONDS: local seconds at start
+  std::string screenshot;  // --screenshot FILE, written when the run ends
+  int width = 540, height = 960;
+};
+
+struct ParsedOptions {
+  AppOptions options;
+  int exitCode = -1;   // >= 0: stop now with this code (help, version or a bad command line)
+  std::string output;  // what to print before stopping (to stdout for 0, stderr otherwise)
+};
+
+ParsedOptions ParseOptions(int argc, char** argv);

@@ -1,0 +1,107 @@
+#include "app/script.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "engine/input.h"
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+template <class T>
+bool ParseNumber(const std::string& s, T* out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), *out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+int KeyCodeFromName(const std::string& raw) {
+  if (raw.size() == 1) {
+    unsigned char c = static_cast<unsigned char>(raw[0]);
+    return std::isprint(c) ? std::tolower(c) : 0;
+  }
+  std::string n = Lower(raw);
+  static const std::pair<const char*, int> kNames[] = {
+      {"escape", engine::KeyEscape}, {"esc", engine::KeyEscape},   {"return", engine::KeyReturn},
+      {"enter", engine::KeyReturn},  {"space", engine::KeySpace},  {"backspace", engine::KeyBackspace},
+      {"tab", engine::KeyTab},       {"left", engine::KeyLeft},    {"right", engine::KeyRight},
+      {"up", engine::KeyUp},         {"down", engine::KeyDown},    {"f1", engine::KeyF1},
+      {"f2", engine::KeyF2},         {"f3", engine::KeyF3},        {"f4", engine::KeyF4},
+      {"f5", engine::KeyF5},
+  };
+  for (auto& [name, code] : kNames)
+    if (n == name) return code;
+  return 0;
+}
+
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string* error) {
+  std::vector<ScriptCommand> out;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = "line " + std::to_string(number) + ": " + why + " (\"" + line + "\")";
+    return std::nullopt;
+  };
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto w = Words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    ScriptCommand c{};
+    c.line = number;
+    const std::string& op = w[0];
+    auto args = [&](size_t n) { return w.size() == n + 1; };
+    if (op == "tap") {
+      if (!args(1) || !ParseNumber(w[1], &c.index) || c.index < 0) return fail("tap takes a stack index");
+      c.op = ScriptOp::Tap;
+    } else if (op == "tapxy") {
+      if (!args(2) || !ParseNumber(w[1], &c.x) || !ParseNumber(w[2], &c.y)) return fail("tapxy takes X and Y pixels");
+      c.op = ScriptOp::TapXY;
+    } else if (op == "button") {
+      if (w.size() < 2) return fail("button takes a node name");
+      c.op = ScriptOp::Button;
+      c.text = line.substr(line.find(w[1]));
+      while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
+    } else if (op == "key") {
+      if (!args(1) || !(c.key = KeyCodeFromName(w[1]))) return fail("key takes one key name");
+      c.op = ScriptOp::Key;
+      c.text = w[1];
+    } else if (op == "wait") {
+      if (!args(1) || !ParseNumber(w[1], &c.seconds) || !std::isfinite(c.seconds) || c.seconds < 0 ||
+          c.seconds > 86400)
+        return fail("wait takes seconds from 0 to 86400");
+      c.op = ScriptOp::Wait;
+    } else if (op == "frames") {
+      if (!args(1) || !ParseNumber(w[1], &c.frames) || c.frames < 0 || c.frames > 5'184'000)
+        return fail("frames takes a count");
+      c.op = ScriptOp::Frames;
+    } else if (op == "dump") {
+      if (!args(0)) return fail("dump takes nothing");
+      c.op = ScriptOp::Dump;
+    } else if (op == "screenshot") {
+      if (w.size() < 2) return fail("screenshot takes a file path");
+      c.op = ScriptOp::Screenshot;
+      c.text = line.substr(line.find(w[1]));
+      while (!c.text.empty() && std::isspace(static_cast<unsigned char>(c.text.back()))) c.text.pop_back();
+    } else {
+      return fail("unknown command \"" + op + "\"");
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}

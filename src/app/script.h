@@ -1,0 +1,37 @@
+#pragma once
+// Scripts drive a run line by line: taps, keys, waits, dumps and pictures. They double as
+// replays in tests and as recordings of how to reach a screen.
+//
+//   tap I            tap stack I at the centre of its touch box
+//   tapxy X Y        tap window pixel (X, Y), origin at the top left
+//   button NAME      tap the interface button whose node is called NAME
+//   key K            press a key: a character, or escape, return, space, backspace, tab,
+//                    left, right, up, down, f1..f5
+//   wait SECONDS     run the clock for that long
+//   frames N         run N frames
+//   dump             print the state as one JSON line on stdout
+//   screenshot PATH  write a PNG of the current frame
+//   # ...            a comment; blank lines are skipped
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class ScriptOp { Tap, TapXY, Button, Key, Wait, Frames, Dump, Screenshot };
+
+struct ScriptCommand {
+  ScriptOp op;
+  int line = 0;
+  int index = 0;        // Tap
+  float x = 0, y = 0;   // TapXY
+  int key = 0;          // Key
+  double seconds = 0;   // Wait
+  int frames = 0;       // Frames
+  std::string text;     // Button name, Screenshot path, Key as written
+};
+
+// Parses a whole script. On a malformed line returns nothing and sets `error` to
+// "line N: ..." so the run can stop before it starts.
+std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string* error);
+
+// The key code of a key name as scripts write it, or 0.
+int KeyCodeFromName(const std::string& name);

@@ -1,0 +1,109 @@
+#include "board/board_scene.h"
+
+#include <algorithm>
+
+#include "board/board_art.h"
+#include "board/game_manager.h"
+#include "board/tube.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+
+namespace {
+
+constexpr float kSpacing = 1.75f;  // stack centre to stack centre
+constexpr float kMargin = 1.2f;    // around the board, for lifted blocks and leaves
+
+// Runs the scene: builds the board, takes the booster keys and logs the win.
+class BoardScene : public engine::Behaviour {
+ public:
+  explicit BoardScene(LevelData level) : Behaviour("Board"), level_(std::move(level)) {}
+
+  void Awake() override {
+    gm_ = AddChild<GameManager>();
+    // Tool-written files carry their number; the lessons of the first levels do not run here.
+    gm_->mLevel = std::max(0, level_.levelNumber - 1);
+    gm_->layoutTubes = [this] { PlaceInRow(); };
+    gm_->onBoardBuilt = [this] { FitCamera(); };
+    gm_->onLevelWon = [this] { engine::Log::Info("Board won: level " + std::to_string(gm_->mLevel + 1)); };
+    gm_->BuildBoard(level_);
+  }
+
+  void Update() override {
+    auto& input = engine::Engine::Get().Input();
+    if (input.GetKeyDown('b')) Report("Back", gm_->UndoLastMove());
+    if (input.GetKeyDown('k')) Report("Key", gm_->FindLockerAndOpen());
+    if (input.GetKeyDown('h')) Report("Hidden", gm_->OpenHidden());
+  }
+
+ private:
+  static void Report(const char* booster, bool used) {
+    engine::Log::Info(std::string("Booster ") + booster + (used ? ": used" : ": nothing to do"));
+  }
+
+  float TallestStack() const {
+    float tallest = 1;
+    for (Tube* t : gm_->tubes) tallest = std::max(tallest, t->ballVerticalOffset * float(t->maxBallCapacity));
+    return tallest;
+  }
+
+  void PlaceInRow() {
+    const size_t n = gm_->tubes.size();
+    const float foot = -TallestStack() / 2;
+    for (size_t i = 0; i < n; ++i)
+      gm_->tubes[i]->SetLocalPosition({(float(i) - float(n - 1) / 2) * kSpacing, foot, 0});
+  }
+
+  void FitCamera() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    const float halfWidth = float(gm_->tubes.size()) * kSpacing / 2 + kMargin;
+    // Above the peaks blocks fly and lifted blocks shake; below the base the spawner text
+    // and arrows need a little room.
+    const float halfHeight = TallestStack() / 2 + 1.5f + kMargin;
+    cam->SetWorldPosition({0, 0, cam->WorldPosition().z});
+    cam->orthographicSize = std::max({4.f, halfHeight, halfWidth / std::max(0.1f, cam->Aspect())});
+  }
+
+  LevelData level_;
+  GameManager* gm_ = nullptr;
+};
+
+TubeData Stack(TubeType type, int capacity, std::vector<std::vector<int32_t>> layers,
+               std::optional<std::string> allowed = std::nullopt, int allowedBallId = -1, int mapple = 0) {
+  TubeData t;
+  t.tubeType = int32_t(type);
+  t.maxBallCapacity = capacity;
+  t.allowedData = std::move(allowed);
+  t.allowedBallId = allowedBallId;
+  t.mappleData = mapple;
+  for (auto& ids : layers) t.layers.push_back({std::move(ids)});
+  return t;
+}
+
+}  // namespace
+
+void RegisterBoardScene(engine::SceneManager& scenes, LevelData level) {
+  scenes.Register("Board", [level = std::move(level)](engine::Scene& s) {
+    auto* cam = s.AddRoot<engine::Camera>("Main Camera");
+    cam->backgroundColor = engine::Color::Hex(0x1d2748);
+    s.AddRoot<BoardScene>(level);
+  });
+}
+
+LevelData BuiltInBoardLevel() {
+  // File colour ids. Four colours of four blocks, with a hidden stack, a spawner, a curtain
+  // that opens when colour 0 is sorted, and a locker the Key booster opens.
+  LevelData level;
+  level.levelNumber = 4;
+  level.tubes = {
+      Stack(TubeType::Normal, 4, {{0, 1, 2, 0}}),
+      Stack(TubeType::Hidden, 4, {{1, 2, 0, 1}}),
+      Stack(TubeType::Normal, 4, {{2, 0, 1, 2}}),
+      Stack(TubeType::Spawner, 4, {{3, 3}, {3, 3}}),
+      Stack(TubeType::Normal, 4, {{}}),
+      Stack(TubeType::Curtain, 4, {{}}, std::nullopt, 0),
+      Stack(TubeType::Locker, 4, {{}}),
+  };
+  return level;
+}

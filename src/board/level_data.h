@@ -1,0 +1,40 @@
+#pragma once
+// The level file's records. A level is one JSON object; missing keys take their defaults
+// and unknown keys are ignored. Colour ids here are as stored in the file (file ids).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/game_defs.h"
+
+struct LayerData {
+  std::vector<int32_t> ballIds;  // bottom slot first
+};
+
+struct TubeData {
+  int32_t tubeType = 0;
+  int32_t maxBallCapacity = 4;
+  int32_t allowedBallId = -1;
+  std::optional<std::string> allowedData;  // null when absent
+  int32_t mappleData = 0;
+  std::vector<LayerData> layers;
+
+  TubeType Type() const { return static_cast<TubeType>(tubeType); }
+};
+
+struct LevelData {
+  int32_t levelNumber = 0;
+  std::vector<TubeData> tubes;
+};
+
+// Reads a level text. Returns nothing (and the reason in `error`) when the text is not a
+// level: not JSON, not an object, or a field of the wrong type.
+std::optional<LevelData> ParseLevelData(const std::string& text, std::string* error);
+
+// Checks what the board relies on and a file might get wrong: a known stack kind, a
+// capacity of 1..16, colour ids 0..13, no layer over capacity, numeric required colours.
+// Each problem is described in `problems`; returns true when there are none.
+bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems);
+
+// Writes a level in the file format (as the level tools do), two-space indented.
+std::string SerializeLevelData(const LevelData& level);

@@ -1,0 +1,25 @@
+#include "engine/display.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+std::vector<std::string>& Layers() {
+  static std::vector<std::string> layers{"Background", "Default", "Tube", "Ball", "ballmove", "Effect", "Top"};
+  return layers;
+}
+}  // namespace
+
+void SetSortingLayers(std::vector<std::string> backToFront) { Layers() = std::move(backToFront); }
+
+const std::vector<std::string>& SortingLayers() { return Layers(); }
+
+int SortingLayerIndex(const std::string& name) {
+  auto& l = Layers();
+  auto it = std::find(l.begin(), l.end(), name);
+  if (it != l.end()) return int(it - l.begin());
+  auto def = std::find(l.begin(), l.end(), "Default");
+  return def == l.end() ? 0 : int(def - l.begin());
+}
+
+}  // namespace engine

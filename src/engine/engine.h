@@ -1,0 +1,120 @@
+#pragma once
+// The engine: owns the scenes, the clock, the input state, the tweens and routines, and
+// runs one frame in a fixed order:
+//   1 input (filled by the host before Frame), 2 UI events then Update of every enabled
+//   behaviour, 3 routines, 4 tweens, 5 frame tasks (main-thread work, web completions),
+//   6 scene change and deferred destructions. Drawing (7) is the host's.
+// One engine is current at a time; game code reaches it through the static accessors.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/event_system.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+
+namespace engine {
+
+class Behaviour;
+class TweenManager;
+
+struct ScreenInfo {
+  int width = 540, height = 960;  // window pixels
+  float dpi = 96;
+  // Safe-area insets in pixels (0 on the desktop unless a setting gives them).
+  int safeLeft = 0, safeRight = 0, safeTop = 0, safeBottom = 0;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Get();           // the current engine (asserts there is one)
+  static Engine* TryGet();
+
+  // Run one frame of `realDelta` seconds. The host fills Input() first.
+  void Frame(double realDelta);
+
+  TimeState& TimeNow() { return time_; }
+  InputState& Input() { return input_; }
+  SceneManager& Scenes() { return scenes_; }
+  RoutineScheduler& Routines() { return routines_; }
+  TweenManager& Tweens() { return *tweens_; }
+  EventSystem& Events() { return events_; }
+  ScreenInfo& Screen() { return screen_; }
+
+  // Reference layout of the interface and the scale that fits it into the window.
+  static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+  float CanvasScale() const;   // window pixels per canvas unit
+  Vec2 CanvasSize() const;     // the canvas in canvas units (one side matches the reference)
+
+  // Local wall-clock seconds at start (whole seconds since 1970 of the local clock) and the
+  // offset of the local clock from UTC; both clocks then run with unscaled time.
+  void SetClockOrigin(int64_t localSecondsAtStart, int64_t utcOffsetSeconds);
+  int64_t LocalSeconds() const;
+  int64_t UtcSeconds() const;
+
+  // Work run at step 5 of every frame, in registration order, until removed.
+  int AddFrameTask(std::function<void()> task);
+  void RemoveFrameTask(int id);
+
+  // Destruction requests, carried out at step 6 (immediately due, or after a delay).
+  void RequestDestroy(Node* node, float delay);
+  // Every live behaviour gets the pause / focus message.
+  void SetApplicationPaused(bool paused);
+  void SetApplicationFocus(bool focused);
+
+  // Finds the first live node of type T (persistent scene first).
+  template <class T>
+  T* FindObjectOfType() const;
+  void ForEachLiveRoot(const std::function<void(Node&)>& fn) const;
+
+  // Destroy every scene now, with OnDisable / OnDestroy, as at quit.
+  void Shutdown();
+
+ private:
+  friend class Behaviour;
+  void Register(Behaviour* b);
+  void Unregister(Behaviour* b);
+  void RunUpdates();
+  void CarryOutDestructions();
+
+  TimeState time_;
+  InputState input_;
+  SceneManager scenes_;
+  RoutineScheduler routines_;
+  std::unique_ptr<TweenManager> tweens_;
+  EventSystem events_;
+  ScreenInfo screen_;
+  int64_t localAtStart_ = 0, utcOffset_ = 0;
+
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> updateCopy_;
+  struct Task { int id; std::function<void()> fn; };
+  std::vector<Task> tasks_;
+  int nextTaskId_ = 1;
+  struct PendingDestroy { Weak<Node> node; double at; };
+  std::vector<PendingDestroy> destroys_;
+  std::vector<PendingDestroy> destroysDue_;
+  Engine* previous_ = nullptr;
+};
+
+template <class T>
+T* Engine::FindObjectOfType() const {
+  T* found = nullptr;
+  ForEachLiveRoot([&](Node& root) {
+    if (found) return;
+    if (auto* t = dynamic_cast<T*>(&root)) { found = t; return; }
+    found = root.template FindChildOfType<T>();
+  });
+  return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+
+namespace engine {
+
+namespace {
+
+std::string Describe(const std::string& what, const std::filesystem::path& p, int err) {
+  return what + " " + p.string() + ": " + std::strerror(err);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+std::filesystem::path TempPathFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  std::string name = path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(counter.fetch_add(1));
+  return path.parent_path() / name;
+}
+
+// The rename is only durable once the folder entry itself reaches the disk.
+bool SyncFolder(const std::filesystem::path& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders
+  ::close(fd);
+  return ok;
+}
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error) {
+  const std::filesystem::path temp = TempPathFor(path);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, Describe("cannot create", temp, errno));
+    return false;
+  }
+  if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    SetError(error, Describe("cannot write", temp, err));
+    return false;
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    SetError(error, Describe("cannot close", temp, err));
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    SetError(error, Describe("cannot replace", path, err));
+    return false;
+  }
+  if (!SyncFolder(path.parent_path())) {
+    // The new file is in place and readers see it; only its durability across a power cut is
+    // in doubt, so this is not a failure of the write.
+    Log::Warning(Describe("cannot flush the folder of", path, errno));
+  }
+  return true;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    SetError(error, path.string() + " is a folder");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    SetError(error, Describe("cannot open", path, errno));
+    return std::nullopt;
+  }
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) {
+    SetError(error, "cannot read " + path.string());
+    return std::nullopt;
+  }
+  return std::move(content).str();
+}
+
+bool IsAtomicWriteLeftover(const std::filesystem::path& candidate, const std::filesystem::path& target) {
+  std::string prefix = target.filename().string() + ".tmp-";
+  std::string name = candidate.filename().string();
+  return candidate.parent_path() == target.parent_path() && name.size() > prefix.size() &&
+         name.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace engine

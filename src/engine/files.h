@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reads and crash-safe writes for the data folder (preferences, the save file,
+// unpacked level data). A reader after a crash finds either the old file or the new one,
+// never a mix.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Writes `data` to a temporary file beside `path`, flushes it to disk, renames it over
+// `path` and flushes the folder, so the rename itself survives a power cut. The folder must
+// exist already (creating it is the caller's decision). On failure the old file is untouched,
+// the temporary file is removed and `error` (when given) says why.
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error);
+
+// The whole file, or nothing when it is missing or unreadable (`error` says which).
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// Temporary files WriteFileAtomic leaves behind when the process dies mid-write are named
+// "<file name>.tmp-<pid>-<n>"; this tells them apart from other files of the folder.
+bool IsAtomicWriteLeftover(const std::filesystem::path& candidate, const std::filesystem::path& target);
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// The key-value preference store: small settings and markers that live outside the save
+// file (language, sound switches, remote settings, download versions). Values are ints,
+// floats or texts; reading a key as another kind gives the default, except that an int
+// reads as a float (a hand-edited file cannot tell 1 from 1.0).
+//
+// The store is one JSON object in "prefs.json" of the data folder, read when the store is
+// opened. Changes stay in memory until Save(), which replaces the file atomically, so a crash
+// leaves either the previous file or the new one. A file that cannot be read as a store is
+// kept aside as "prefs.json.corrupt-<n>" and the store starts empty.
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Prefs {
+ public:
+  static constexpr std::string_view kFileName = "prefs.json";
+
+  // Opens the store kept in `file` (which need not exist yet).
+  explicit Prefs(std::filesystem::path file);
+  Prefs(const Prefs&) = delete;
+  Prefs& operator=(const Prefs&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  float GetFloat(std::string_view key, float defaultValue = 0) const;
+  void SetFloat(std::string_view key, float value);  // non-finite values are not saved
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the store when it changed since it was read or last saved. False (and a log
+  // line) when the file could not be written; the values stay in memory either way.
+  bool Save();
+  bool HasUnsavedChanges() const;
+  const std::filesystem::path& File() const { return file_; }
+
+  // The store of the current data folder (Platform::DataFolder()), opened on first use.
+  // When the data folder changes, the previous store is saved (if its folder still exists)
+  // and the new folder's opened, so do not keep the reference across such a change.
+  static Prefs& Get();
+  // Saves and closes the shared store (at quit, or when a test drops its data folder).
+  static void CloseShared();
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+  void Load();
+  void KeepCorruptFileAside(const std::string& why);
+  std::string Serialise() const;
+
+  std::filesystem::path file_;
+  mutable std::mutex mutex_;
+  std::map<std::string, Value, std::less<>> values_;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

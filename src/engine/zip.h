@@ -1,0 +1,51 @@
+#pragma once
+// Reading a ZIP archive held in memory (a downloaded level-data archive). Everything that can
+// be wrong with an archive from the network (a damaged or truncated file, a bad checksum, an
+// entry far larger than it should be) comes back as an error message, never a crash.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+struct ZipEntry {
+  std::string name;   // as stored, "/" separated; folders end in "/"
+  uint64_t size = 0;  // uncompressed bytes, as the archive declares
+  bool isDirectory = false;
+};
+
+class ZipArchive {
+ public:
+  // Entries larger than this are refused; level files are a few kilobytes.
+  static constexpr uint64_t kDefaultMaxEntryBytes = 64ull << 20;
+
+  static std::optional<ZipArchive> Open(std::string bytes, std::string* error = nullptr);
+
+  ZipArchive(ZipArchive&&) noexcept;
+  ZipArchive& operator=(ZipArchive&&) noexcept;
+  ~ZipArchive();
+
+  // In archive order.
+  const std::vector<ZipEntry>& Entries() const;
+  void SetMaxEntryBytes(uint64_t bytes);
+
+  // The whole entry, checked against its checksum.
+  std::optional<std::string> Read(size_t index, std::string* error = nullptr) const;
+  // The entry in pieces of at most `chunkBytes`, for copying to a file without holding it
+  // whole. `sink` returns false to stop (the read then fails). Pieces go out as they are
+  // read and the checksum is only known at the end, so a writer must treat its output as
+  // incomplete until this returns true. Reads are not safe from two threads at once.
+  bool ReadChunks(size_t index, size_t chunkBytes, const std::function<bool(std::string_view)>& sink,
+                  std::string* error = nullptr) const;
+
+ private:
+  struct Impl;
+  explicit ZipArchive(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

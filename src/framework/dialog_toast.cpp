@@ -1,0 +1,53 @@
+#include "framework/dialog_toast.h"
+
+#include "engine/log.h"
+#include "engine/tween_shortcuts.h"
+
+engine::Weak<DialogToast> DialogToast::ins_;
+
+DialogToast* DialogToast::Ins() {
+  DialogToast* d = ins_.get();
+  return d && !d->IsDestroyed() ? d : nullptr;
+}
+
+void DialogToast::Awake() {
+  if (!Ins()) ins_ = this;
+}
+
+void DialogToast::OnDestroy() {
+  if (ins_.get() == this) ins_.reset();
+}
+
+void DialogToast::Start() {
+  if (!objToast) return;
+  objToast->SetActive(false);
+  for (int i = 0; i < poolToast; ++i) {
+    std::unique_ptr<Toast> copy = objToast->Clone();
+    copy->SetName(objToast->Name() + " " + std::to_string(i));
+    copy->SetLocalPosition(objToast->LocalPosition());
+    copy->SetActive(false);
+    Toasts.push_back(static_cast<Toast*>(Adopt(std::move(copy))));
+  }
+}
+
+void DialogToast::ShowToast(const std::string& txt) {
+  engine::Log::Info("ShowToast pool: " + std::to_string(Toasts.size()));
+  if (Toasts.empty() || poolToast <= 0) return;
+  int next = (lastIndex + 1) % poolToast;
+  if (next >= int(Toasts.size())) return;
+  Toast* toast = Toasts[size_t(next)];
+  if (toast->IsShowing()) return;
+  lastIndex = next;
+  toast->SetLocalPosition(objToast ? objToast->LocalPosition() : engine::Vec3{});
+  toast->Show(txt);
+  StackAbove(toast);
+}
+
+void DialogToast::StackAbove(Toast* newest) {
+  float rise = newest->BG->size.y + stackGap;
+  for (Toast* t : Toasts) {
+    if (t == newest || !t->IsShowing()) continue;
+    engine::DOComplete(t);  // a stack still settling lands first, so each rise adds up
+    engine::DOLocalMoveY(t, t->LocalPosition().y + rise, 0.2f).SetEase(engine::Ease::OutQuad).SetUpdate(true);
+  }
+}

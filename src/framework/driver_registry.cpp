@@ -1,0 +1,36 @@
+#include "framework/driver_registry.h"
+
+DriverRegistry::StackLocator& DriverRegistry::Locator() {
+  static StackLocator locator;
+  return locator;
+}
+
+std::map<std::string, DriverRegistry::DumpSection>& DriverRegistry::Sections() {
+  static std::map<std::string, DumpSection> sections;
+  return sections;
+}
+
+void DriverRegistry::SetStackLocator(StackLocator locator) { Locator() = std::move(locator); }
+
+std::optional<engine::Vec3> DriverRegistry::LocateStack(int index) {
+  if (!Locator()) return std::nullopt;
+  return Locator()(index);
+}
+
+void DriverRegistry::SetDumpSection(const std::string& name, DumpSection section) {
+  Sections()[name] = std::move(section);
+}
+
+void DriverRegistry::RemoveDumpSection(const std::string& name) { Sections().erase(name); }
+
+nlohmann::json DriverRegistry::DumpSections() {
+  nlohmann::json out = nlohmann::json::object();
+  for (auto& [name, fn] : Sections())
+    if (fn) out[name] = fn();
+  return out;
+}
+
+void DriverRegistry::Clear() {
+  Locator() = nullptr;
+  Sections().clear();
+}

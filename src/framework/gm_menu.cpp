@@ -1,0 +1,57 @@
+#include "framework/gm_menu.h"
+
+#include "engine/engine.h"
+#include "engine/log.h"
+
+engine::Weak<GM_Menu> GM_Menu::instance;
+
+GM_Menu* GM_Menu::Instance() {
+  if (GM_Menu* cached = instance.get(); cached && !cached->IsDestroyed()) return cached;
+  engine::Engine* e = engine::Engine::TryGet();
+  instance = e ? e->FindObjectOfType<GM_Menu>() : nullptr;
+  return instance.get();
+}
+
+void GM_Menu::Awake() {
+  // The scene's own menu wins over one cached from a scene that is going away.
+  if (!instance || instance->IsDestroyed()) instance = this;
+}
+
+void GM_Menu::OnDestroy() {
+  if (instance.get() == this) instance.reset();
+}
+
+GM_Panel* GM_Menu::FindLoaded(PanelType panelType, const std::string& className) {
+  for (auto& weak : Loaded(panelType))
+    if (GM_Panel* p = weak.get(); p && !p->IsDestroyed() && p->ClassName() == className) return p;
+  return nullptr;
+}
+
+engine::Node* GM_Menu::Load(PanelType panelType, const std::string& className) {
+  std::string path = PathOf(panelType) + className;
+  std::unique_ptr<engine::Node> made = PanelRegistry::Instantiate(path);
+  if (!made) return nullptr;
+  engine::Node* holder = panelType == PanelType::Popup ? popupHolder : screenHolder;
+  if (!holder) holder = this;  // a menu without holders still keeps what it loads
+  return holder->Adopt(std::move(made));
+}
+
+void GM_Menu::Present(GM_Panel* panel, PanelType panelType, ShowType showType, bool dismissScreens) {
+  panel->SetShowType(showType);
+  if (dismissScreens && panelType == PanelType::Screen && showType == ShowType::DissmissCurrent)
+    HideExeption(PanelType::Screen, panel);
+  panel->Show();
+}
+
+void GM_Menu::HideExeption(PanelType panelType, GM_Panel* p) {
+  // Hiding runs disable handlers, which may load panels; walk a copy.
+  auto loaded = Loaded(panelType);
+  for (auto& weak : loaded)
+    if (GM_Panel* other = weak.get(); other && other != p) other->Hide();
+}
+
+void GM_Menu::ReportMissing(const char* operation, PanelType panelType, const std::string& className) {
+  std::string path = PathOf(panelType) + className;
+  std::string why = PanelRegistry::Has(path) ? "\" does not carry the class" : "\" does not exist";
+  engine::Log::Error(std::string("GM_Menu.") + operation + "<" + className + ">: the resource \"" + path + why);
+}

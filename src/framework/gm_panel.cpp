@@ -1,0 +1,68 @@
+#include "framework/gm_panel.h"
+
+#include <typeinfo>
+
+#include "engine/tween_shortcuts.h"
+#include "framework/class_name.h"
+
+void GM_Panel::OnEnable() {
+  if (onEnableFx == OnEnableFx::Scale || onEnableFx == OnEnableFx::Force) InitFxScale(true);
+}
+
+void GM_Panel::OnDisable() {}
+
+void GM_Panel::Start() {}
+
+void GM_Panel::Hide() { SetActive(false); }
+
+void GM_Panel::OnCloseClick() {
+  if (onEnableFx == OnEnableFx::Scale) {
+    InitFxScale(false);  // switches the panel off when the shrink ends
+    return;
+  }
+  SetActive(false);
+}
+
+void GM_Panel::Show() {
+  if (popupCanvasGroup) popupCanvasGroup->alpha = 1;
+  SetActive(true);
+}
+
+void GM_Panel::SetShowType(ShowType ss) {
+  showType = ss;
+  if (ss == ShowType::NotHide) SetAsLastSibling();
+}
+
+void GM_Panel::InitFxScale(bool onEnable) {
+  engine::DOKill(mainFrame);
+  engine::DOKill(popupCanvasGroup);
+  if (!mainFrame) {
+    // Nothing to scale: the effect ends at once.
+    SetActive(onEnable);
+    return;
+  }
+  mainFrame->SetLocalScale(onEnable ? 0.f : 1.f);
+  mainFrame->SetLocalPosition(originalMainFramePosition);
+  engine::Image* frame = mainFrame;
+  engine::DOScale(frame, onEnable ? 1.f : 0.f, mTimeDoFx)
+      .SetEase(onEnable ? easeTypeOnEnable : easeTypeOnDisable)
+      .OnComplete([this, frame, onEnable] {
+        engine::DOKill(frame);
+        SetActive(onEnable);
+      });
+  if (canFadeAll && popupCanvasGroup) {
+    popupCanvasGroup->alpha = onEnable ? 0.f : 1.f;
+    engine::DOFade(popupCanvasGroup, onEnable ? 1.f : 0.f, mTimeDoFx);
+  }
+}
+
+void GM_Panel::AutoSetup() {
+  if (auto* frame = dynamic_cast<engine::Image*>(Find("MainFrame"))) mainFrame = frame;
+  for (auto& child : Children())
+    if (auto* group = dynamic_cast<engine::CanvasGroup*>(child.get())) {
+      popupCanvasGroup = group;
+      break;
+    }
+}
+
+std::string GM_Panel::ClassName() const { return SimpleClassName(typeid(*this)); }

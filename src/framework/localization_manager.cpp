@@ -1,0 +1,133 @@
+#include "framework/localization_manager.h"
+
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/resources.h"
+
+namespace {
+
+constexpr const char* kInitLang = "initlang";
+constexpr const char* kGameLang = "gamelang";
+constexpr const char* kTextResource = "localization";
+
+// The device languages the first start recognises, in the order of the code list.
+constexpr engine::SystemLanguage kRecognised[] = {
+    engine::SystemLanguage::English,  engine::SystemLanguage::Vietnamese, engine::SystemLanguage::Japanese,
+    engine::SystemLanguage::Korean,   engine::SystemLanguage::Spanish,    engine::SystemLanguage::German,
+    engine::SystemLanguage::Portuguese, engine::SystemLanguage::Thai,     engine::SystemLanguage::ChineseSimplified,
+};
+constexpr int kUnrecognisedPosition = 1;
+
+LocalizationManager::FontCheck& FontCheckHook() {
+  static LocalizationManager::FontCheck check;
+  return check;
+}
+
+bool FontInstalled(const std::string& slot) {
+  if (FontCheckHook()) return FontCheckHook()(slot);
+  return slot == "default" || slot == "ru";
+}
+
+int DevicePosition(engine::SystemLanguage device) {
+  for (int i = 0; i < int(std::size(kRecognised)); ++i)
+    if (kRecognised[i] == device) return i;
+  return kUnrecognisedPosition;
+}
+
+}  // namespace
+
+LocalizationManager::LocalizationManager() { SetName("LocalizationManager"); }
+
+void LocalizationManager::SetFontCheck(FontCheck check) { FontCheckHook() = std::move(check); }
+
+std::string_view LocalizationManager::CodeForDeviceLanguage(engine::SystemLanguage device) {
+  return language[size_t(DevicePosition(device))];
+}
+
+int LocalizationManager::FontSlotOf(std::string_view code) {
+  if (code == "ja") return 1;
+  if (code == "ko") return 2;
+  if (code == "th") return 3;
+  if (code == "ch") return 4;
+  if (code == "ru") return 5;
+  return 0;
+}
+
+void LocalizationManager::Awake() {
+  if (!ClaimInstance()) return;
+  ChooseFirstLanguage();
+  currentLanguage = engine::Prefs::Get().GetString(kGameLang, "en");
+  std::optional<std::string> text = engine::Resources::Load(kTextResource);
+  if (!text) {
+    engine::Log::Error("LocalizationManager: the built-in text table \"localization\" is missing");
+    return;
+  }
+  LoadTable(*text);
+}
+
+void LocalizationManager::ChooseFirstLanguage() {
+  engine::Prefs& prefs = engine::Prefs::Get();
+  if (prefs.GetInt(kInitLang, 0) != 0) return;
+  int position = DevicePosition(engine::Platform::DeviceLanguage());
+  prefs.SetString(kGameLang, language[size_t(position)]);
+  engine::Log::Info("init lang: " + std::to_string(position));
+  prefs.SetInt(kInitLang, 1);
+  prefs.Save();
+}
+
+bool LocalizationManager::LoadTable(std::string_view jsonText) {
+  nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    engine::Log::Error("LocalizationManager: the text table is not a JSON object of languages");
+    return false;
+  }
+  localizedText.clear();
+  for (auto& [code, texts] : doc.items()) {
+    if (!texts.is_object()) continue;
+    auto& table = localizedText[code];
+    for (auto& [key, value] : texts.items())
+      if (value.is_string()) table[key] = value.get<std::string>();
+  }
+  return true;
+}
+
+std::string LocalizationManager::GetLocalizedValue(std::string_view key) const {
+  auto lang = localizedText.find(currentLanguage);
+  if (lang == localizedText.end()) return {};
+  auto it = lang->second.find(key);
+  return it == lang->second.end() ? std::string() : it->second;
+}
+
+void LocalizationManager::SetLanguage(std::string_view languageCode) {
+  if (localizedText.find(languageCode) == localizedText.end()) return;
+  engine::Prefs& prefs = engine::Prefs::Get();
+  prefs.SetString(kGameLang, languageCode);
+  prefs.Save();
+  currentLanguage = std::string(languageCode);
+  onLanguageChange.Invoke();
+}
+
+int LocalizationManager::GetIdLang() const {
+  for (size_t i = 0; i < language.size(); ++i)
+    if (language[i] == currentLanguage) return int(i);
+  return 0;
+}
+
+std::string LocalizationManager::FontFor(const std::array<std::string, kFontSlots>& slots) const {
+  int slot = FontSlotOf(engine::Prefs::Get().GetString(kGameLang, "en"));
+  const std::string& wanted = slots[size_t(slot)];
+  if (slot == 0 || FontInstalled(wanted)) return wanted;
+  static std::set<std::string> reported;
+  if (reported.insert(wanted).second)
+    engine::Log::Warning("LocalizationManager: no font is installed for slot " + std::to_string(slot) + " (" +
+                         wanted + "); texts use the default font");
+  return slots[0];
+}
+
+std::string LocalizationManager::GetFontCurrent() const { return FontFor(font); }
+
+std::string LocalizationManager::GetFontProCurrent() const { return FontFor(fontPros); }

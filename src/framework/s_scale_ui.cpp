@@ -1,0 +1,42 @@
+#include "framework/s_scale_ui.h"
+
+#include "engine/tween_shortcuts.h"
+
+void SScaleUi::OnEnable() {
+  if (isCallOnEnable) Visualize();
+}
+
+void SScaleUi::Visualize() {
+  for (MoveElement& e : mElements) {
+    if (!e.mTarget) continue;
+    engine::DOKill(e.mTarget);
+    if (!e.mLoaded) {
+      e.oriScale = e.mTarget->LocalScale();
+      e.mLoaded = true;
+    }
+    e.mTarget->SetLocalScale(0.f);
+  }
+  StopCoroutine(stagger_);
+  stagger_ = StartCoroutine(Stagger(true));
+}
+
+void SScaleUi::Reverse() {
+  StopCoroutine(stagger_);
+  stagger_ = StartCoroutine(Stagger(false));
+}
+
+engine::Routine SScaleUi::Stagger(bool entrance) {
+  for (size_t i = 0; i < mElements.size(); ++i) {
+    MoveElement& e = mElements[i];
+    if (engine::Node* target = e.mTarget) {
+      if (!e.mLoaded) {
+        e.oriScale = target->LocalScale();
+        e.mLoaded = true;
+      }
+      target->SetLocalScale(entrance ? engine::Vec3{} : e.oriScale);
+      engine::Tween& t = engine::DOScale(target, entrance ? e.oriScale : engine::Vec3{}, e.mDuration).SetEase(e.mEase);
+      if (entrance) t.OnComplete([target] { engine::DOKill(target); });
+    }
+    if (mElements[i].mTimeNext > 0) co_await engine::Wait(mElements[i].mTimeNext);
+  }
+}

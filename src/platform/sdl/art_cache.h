@@ -1,0 +1,68 @@
+#pragma once
+// Textures of procedural art, drawn once per (art, size) by the software rasteriser and kept
+// in a bounded LRU cache. Sizes are rounded up to a few steps per octave.
+//
+// In a running window, a size that only passes by (a popup growing from nothing, a block
+// popping in) may borrow the art's nearest cached texture, stretched for that frame; a size
+// asked for two frames running is drawn properly. A scale tween thus costs a few
+// rasterisations, not one a frame, and a picture at rest is always drawn at its own size.
+// Single pictures (headless screenshots) never borrow.
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/display.h"
+#include "platform/sdl/lru_cache.h"
+#include "platform/sdl/sdl_handles.h"
+
+namespace platform {
+
+struct ArtTexture {
+  engine::ArtRef art;  // held, so the address in the key cannot be reused by new art
+  int keyWidth = 0, keyHeight = 0;
+  TexturePtr texture;
+  int width = 0, height = 0;
+  engine::Vec2 boundsMin, boundsMax;  // the art space the texture covers
+};
+
+class ArtCache {
+ public:
+  explicit ArtCache(SDL_Renderer* renderer, size_t maxEntries = 768, size_t maxBytes = size_t(160) << 20);
+  // Called once per drawn frame: it is how a passing size is told from a settled one.
+  void BeginFrame() { ++frame_; }
+  void AllowStandIns(bool allow) { standIns_ = allow; }
+  // A texture of `art` for a node rectangle of about that many pixels; null when there is
+  // nothing to draw or the texture cannot be made.
+  const ArtTexture* Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight);
+  void Clear();
+  size_t Size() const { return cache_.Size(); }
+  size_t Rasterised() const { return rasterised_; }
+
+  // The pixel size a texture is drawn at for a wanted size.
+  static int Quantise(float pixels);
+
+ private:
+  struct Sizes {
+    std::vector<std::pair<int, int>> cached;  // key sizes that may still be in the cache
+    uint64_t missKey = 0;
+    uint64_t missFrame = 0;
+  };
+  static uint64_t KeyOf(const engine::SpriteArt* art, int w, int h);
+  ArtTexture* Lookup(const engine::SpriteArt* art, int w, int h);
+  ArtTexture* Borrow(const engine::SpriteArt* art, Sizes& sizes, int w, int h);
+  const ArtTexture* Rasterise(const engine::ArtRef& art, Sizes& sizes, int w, int h);
+  void ForgetStaleArts();
+
+  SDL_Renderer* renderer_;
+  LruCache<ArtTexture> cache_;
+  std::unordered_map<const engine::SpriteArt*, Sizes> sizes_;
+  uint64_t frame_ = 1;
+  bool standIns_ = false;
+  size_t rasterised_ = 0;
+};
+
+// An RGBA texture from straight-alpha bytes, filtered linearly and alpha-blended.
+TexturePtr MakeTexture(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height);
+
+}  // namespace platform

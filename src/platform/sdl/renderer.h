@@ -1,0 +1,55 @@
+#pragma once
+// Draws the engine's node tree with an SDL_Renderer: the window's renderer, or the software
+// renderer of the headless backend. Art comes from the texture caches, so a steady frame
+// only copies textures.
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "platform/sdl/art_cache.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/text_cache.h"
+
+namespace platform {
+
+class Renderer {
+ public:
+  explicit Renderer(SDL_Renderer* renderer);  // not owned; must outlive this
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears to the camera's background and draws the frame (not presented).
+  void Draw(engine::Engine& engine);
+  // Writes what the renderer holds now as a PNG.
+  bool SavePng(const std::string& path, std::string* error);
+
+  SDL_Renderer* Sdl() const { return sdl_; }
+  ArtCache& Art() { return art_; }
+  TextCache& Text() { return text_; }
+
+ private:
+  void DrawPart(const DrawItem& item);
+  void DrawSprite(const DrawItem& item);
+  void DrawImage(const DrawItem& item);
+  void DrawText(const DrawItem& item);
+  void DrawParticles(const DrawItem& item);
+  // The art-space region [lo, hi] of `tex`, placed in the node's rectangle.
+  void CopyRegion(const ArtTexture& tex, const Affine2& local, const engine::Node& n, engine::Vec2 lo,
+                  engine::Vec2 hi, engine::Color tint, bool flipX, bool flipY);
+  // A fan of art-space points around `points[0]`, textured by `tex` (or flat when null).
+  void DrawFan(const ArtTexture* tex, const Affine2& local, const engine::Node& n, const engine::Vec2* points,
+               int count, engine::Color tint);
+  bool SetClip(int clip);
+
+  SDL_Renderer* sdl_;
+  ArtCache art_;
+  TextCache text_;
+  DrawList list_;
+  int clip_ = -1;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace platform

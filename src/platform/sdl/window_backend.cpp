@@ -1,0 +1,126 @@
+#include "platform/sdl/window_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "platform/sdl/input_mapper.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_handles.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMinWidth = 270, kMinHeight = 480;
+constexpr double kFrameSeconds = 1.0 / 60;
+
+std::string NoDisplayError(const char* sdlError) {
+  return std::string("cannot open a window: no display is available (") + sdlError +
+         "). Run the game under a virtual display with xvfb-run (e.g. xvfb-run -a scripts/play), or use --headless.";
+}
+
+class WindowBackend final : public Backend {
+ public:
+  ~WindowBackend() override {
+    renderer_.reset();  // its textures belong to the SDL renderer
+    sdlRenderer_.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(const WindowOptions& o, std::string* error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, NoDisplayError(SDL_GetError()));
+    videoStarted_ = true;
+    if (SDL_GetNumVideoDisplays() < 1) return Fail(error, NoDisplayError("no video display found"));
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(o.width, kMinWidth), std::max(o.height, kMinHeight), flags));
+    if (!window_) return Fail(error, std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
+    sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdlRenderer_) {
+      engine::Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
+      sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!sdlRenderer_) return Fail(error, std::string("cannot create a renderer: ") + SDL_GetError());
+    renderer_ = std::make_unique<Renderer>(sdlRenderer_.get());
+    renderer_->Art().AllowStandIns(true);  // frames follow each other: passing sizes may borrow
+    nextFrame_ = SDL_GetPerformanceCounter();
+    return true;
+  }
+
+  bool PumpEvents(engine::Engine& engine) override {
+    engine.Input().BeginFrame();
+    UpdateSizes(engine);
+    bool open = true;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(engine);
+      if (!mapper_.Handle(ev, engine)) open = false;
+    }
+    return open;
+  }
+
+  void Present(engine::Engine& engine) override {
+    renderer_->Draw(engine);
+    SDL_RenderPresent(sdlRenderer_.get());
+  }
+
+  bool SaveScreenshot(engine::Engine& engine, const std::string& pngPath, std::string* error) override {
+    renderer_->Draw(engine);
+    return renderer_->SavePng(pngPath, error);
+  }
+
+  void DelayToNextFrame() override {
+    // Vsync alone would run at the display's rate; the game's pace is 60.
+    Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 period = Uint64(double(freq) * kFrameSeconds);
+    nextFrame_ += period;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= nextFrame_) {
+      if (now - nextFrame_ > period * 4) nextFrame_ = now;  // after a stall, do not race to catch up
+      return;
+    }
+    Uint32 ms = Uint32((nextFrame_ - now) * 1000 / freq);
+    if (ms > 0) SDL_Delay(ms);
+  }
+
+ private:
+  static bool Fail(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+    return false;
+  }
+
+  void UpdateSizes(engine::Engine& engine) {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_.get(), &pw, &ph);
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    if (pw <= 0 || ph <= 0) return;  // minimised: keep the last size
+    mapper_.SetSizes(pw, ph, ww, wh);
+    engine::ScreenInfo& s = engine.Screen();
+    s.width = pw;
+    s.height = ph;
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 && dpi > 0) s.dpi = dpi;
+  }
+
+  bool videoStarted_ = false;
+  WindowPtr window_;
+  RendererPtr sdlRenderer_;
+  std::unique_ptr<Renderer> renderer_;
+  InputMapper mapper_;
+  Uint64 nextFrame_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateWindowBackend(const WindowOptions& options, std::string* error) {
+  auto backend = std::make_unique<WindowBackend>();
+  if (!backend->Open(options, error)) return nullptr;
+  return backend;
+}
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#pragma once
+// Boots the engine headless on the virtual clock with a temporary data folder, and drives
+// it the way a player would: taps on stacks and buttons, keys, and time passing.
+//
+//   Harness h;
+//   h.LoadScene("Preview");
+//   h.TapTube(1); h.RunFor(0.6);
+#include <filesystem>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace testing_support {
+
+// A fresh folder under the system temp folder, removed with its contents at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class Harness {
+ public:
+  static constexpr double kStep = 1.0 / 60;
+
+  explicit Harness(int64_t localSecondsAtStart = 1732579200);
+  ~Harness();
+
+  engine::Engine& Engine() { return engine_; }
+  const std::filesystem::path& DataDir() const { return dir_.Path(); }
+
+  // Loads a registered scene and runs the frame that activates it.
+  void LoadScene(const std::string& name);
+  void Frames(int n);
+  // Runs whole frames until at least `seconds` of virtual time have passed.
+  void RunFor(double seconds);
+
+  // A tap is a press on one frame and a release on the next.
+  void TapWorld(engine::Vec3 world);
+  void TapScreen(engine::Vec2 screen);
+  // Taps stack `index` through the locator the board registered; false if there is none.
+  bool TapTube(int index);
+  // Taps the shown interface node of that name; false if none is shown.
+  bool TapButton(const std::string& name);
+  void PressKey(int key);
+
+ private:
+  TempDir dir_;
+  engine::Engine engine_;
+};
+
+}  // namespace testing_support
