@@ -11,13 +11,20 @@
 #include "app/preview_board.h"
 #include "app/script_runner.h"
 #include "board/level_data.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
+#include "engine/web.h"
+#include "framework/loom.h"
+#include "online/native_helper.h"
 #include "platform/backend.h"
+#include "screens/demo_panel.h"
+#include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
+#include "platform/sdl/mixer_audio_device.h"
 #include "platform/sdl/window_backend.h"
 
 namespace {
@@ -141,8 +148,35 @@ int RunApp(int argc, char** argv) {
   engine.SetClockOrigin(o.now.value_or(WallClockLocalSeconds()), WallClockUtcOffset());
   engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
 
-  RegisterPreviewScene(engine.Scenes(), std::move(level));
-  engine.Scenes().LoadScene("Preview");
+  // Sound: the mixer in the window; headless runs keep time on the virtual clock instead.
+  std::unique_ptr<engine::AudioDevice> device;
+  if (!o.headless) {
+    std::string audioError;
+    device = platform::CreateMixerAudioDevice(&audioError);
+    if (!device) engine::Log::Warning("No sound: " + audioError);
+  }
+  engine::Audio audio(std::move(device));
+  engine::Audio::SetCurrent(&audio);
+
+  // Web requests complete on the frame loop, at the step for work from other threads.
+  engine.AddFrameTask([] { engine::Web::Shared().Poll(); });
+
+  // The native helper answers from its own thread; the dispatcher must exist first.
+  Loom::Instance();
+  DesktopNativeHelper nativeHelper(dataFolder);
+  NativeBridge::SetHelper(&nativeHelper);
+
+  if (o.demo) {
+    // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
+    RegisterDemoScene(engine.Scenes());
+    engine.Scenes().LoadScene("Demo");
+  } else {
+    RegisterPreviewScene(engine.Scenes(), std::move(level));
+    engine.Scenes().LoadScene("Preview");
+  }
+  // The first scene comes up at the end of a frame; scripts start once it is there.
+  backend->PumpEvents(engine);
+  engine.Frame(kVirtualStep);
 
   ScriptRunner runner(std::move(script), backend.get(), std::cout);
   bool scripted = !o.script.empty();
@@ -176,7 +210,10 @@ int RunApp(int argc, char** argv) {
     std::cerr << "tindle: screenshot " << o.screenshot << " failed: " << error << "\n";
     if (exitCode == 0) exitCode = 1;
   }
+  engine::Web::Shared().Shutdown();
   engine::Prefs::CloseShared();
   engine.Shutdown();
+  NativeBridge::Reset();
+  engine::Audio::SetCurrent(nullptr);
   return exitCode;
 }

@@ -20,6 +20,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   auto* nowOpt = app.add_option("--now", now, "Local clock at start, in seconds since 1970 (for reproducible runs)")
                      ->check(CLI::Range(int64_t(0), int64_t(253402300799)));
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
+  app.add_flag("--demo", o.demo, "Show the interface showcase (popup, toasts, flying icons) instead of a level");
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {

@@ -11,6 +11,7 @@ struct AppOptions {
   std::string levelFile;   // --level-file FILE
   std::optional<int64_t> now;  // --now SECONDS: local seconds at start
   std::string screenshot;  // --screenshot FILE, written when the run ends
+  bool demo = false;       // --demo: the interface showcase in place of the board
   int width = 540, height = 960;
 };
 

@@ -108,6 +108,7 @@ std::string DumpState(engine::Engine& e) {
   j["scene"] = scene ? scene->Name() : "";
   j["time"] = std::round(e.TimeNow().time * 1000) / 1000;
   j["frame"] = e.TimeNow().frameCount;
-  for (auto& [name, value] : DriverRegistry::DumpSections().items()) j[name] = value;
+  nlohmann::json sections = DriverRegistry::DumpSections();
+  for (auto& [name, value] : sections.items()) j[name] = value;
   return j.dump();
 }

@@ -99,8 +99,10 @@ void Engine::SetApplicationFocus(bool focused) {
 }
 
 void Engine::ForEachLiveRoot(const std::function<void(Node&)>& fn) const {
-  for (Scene* s : scenes_.LiveScenes())
-    for (auto& r : s->Roots()) fn(*r);
+  // Persistent first, then the active scene; no list is built, as this runs every frame.
+  for (Scene* s : {scenes_.PersistentScene(), scenes_.ActiveScene()})
+    if (s)
+      for (size_t i = 0; i < s->Roots().size(); ++i) fn(*s->Roots()[i]);
 }
 
 namespace {

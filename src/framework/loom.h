@@ -47,12 +47,12 @@ class Loom : public engine::Behaviour {
   void RunQueued();  // the frame task
 
   static engine::Weak<Loom> _instance;
-  static std::mutex s_instanceLock;                      // guards _instance across threads
+  static std::mutex s_instanceLock;                       // guards _instance across threads
   static std::atomic<std::thread::id> s_frameLoopThread;  // where the dispatchers live
 
   bool m_HasLoaded = false;
   std::vector<Action> _actions;
-  std::mutex _actionsLock;  // the lock of _actions
+  std::mutex _actionsLock;              // the lock of _actions
   std::vector<Action> _currentActions;  // reused from frame to frame
   int frameTask_ = 0;
   bool standBy_ = false;

@@ -7,16 +7,17 @@
 #include "engine/behaviour.h"
 #include "engine/display.h"
 
+struct ToastLook {
+  engine::ArtRef background;  // null: the kit's toast pill
+  engine::Color textColor = engine::Color::White();
+  float fontSize = 46;
+};
+
 class Toast : public engine::Behaviour {
  public:
+  using Look = ToastLook;
   static constexpr float kShowSeconds = 3;
   static constexpr float kMinTextWidth = 390, kPadding = 40, kMaxWidth = 975;
-
-  struct Look {
-    engine::ArtRef background;  // null: the kit's toast pill
-    engine::Color textColor = engine::Color::White();
-    float fontSize = 46;
-  };
 
   explicit Toast(Look look = {}, std::string name = "Toast");
 

@@ -34,13 +34,12 @@ void GameHelper::setFirUserProperty(const std::string& name, const std::string& 
   if (NativeHelper* h = NativeBridge::HelperFor("setFirUserProperty")) h->setFirUserProperty(name, value);
 }
 
-void GameHelper::notificationDaily(const std::string& title, const std::string& body, int hour, int minute,
-                                   int id) {
-  if (NativeHelper* h = NativeBridge::HelperFor("notificationDaily")) h->notificationDaily(title, body, hour, minute, id);
+void GameHelper::notificationDaily(const std::string& title, const std::string& body, int hour, int minute, int id) {
+  if (NativeHelper* h = NativeBridge::HelperFor("notificationDaily"))
+    h->notificationDaily(title, body, hour, minute, id);
 }
 
-void GameHelper::notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds,
-                                   int id) {
+void GameHelper::notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds, int id) {
   if (NativeHelper* h = NativeBridge::HelperFor("notificationEvent"))
     h->notificationEvent(title, body, delaySeconds, id);
 }

@@ -1,5 +1,3 @@
-#include "online/native_helper.h"
-
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -7,6 +5,7 @@
 
 #include "engine/log.h"
 #include "framework/loom.h"
+#include "online/native_helper.h"
 
 namespace {
 

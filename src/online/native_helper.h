@@ -50,10 +50,8 @@ class NativeHelper {
   virtual void logAFEvent(const std::string& event, const std::string& text) = 0;
   virtual void logFirEventWithParams(const std::string& event, const std::string& paramsJson) = 0;
   virtual void setFirUserProperty(const std::string& name, const std::string& value) = 0;
-  virtual void notificationDaily(const std::string& title, const std::string& body, int hour, int minute,
-                                 int id) = 0;
-  virtual void notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds,
-                                 int id) = 0;
+  virtual void notificationDaily(const std::string& title, const std::string& body, int hour, int minute, int id) = 0;
+  virtual void notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds, int id) = 0;
   virtual void notificationRemove(int id) = 0;
   virtual void requestInfoIAP(const std::string& productIds) = 0;  // ids joined by "-"
   virtual void purchaseProduct(const std::string& productId) = 0;

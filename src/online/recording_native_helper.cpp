@@ -127,13 +127,13 @@ void RecordingNativeHelper::setFirUserProperty(const std::string& name, const st
   Record("setFirUserProperty", {name, value});
 }
 
-void RecordingNativeHelper::notificationDaily(const std::string& title, const std::string& body, int hour,
-                                              int minute, int id) {
+void RecordingNativeHelper::notificationDaily(const std::string& title, const std::string& body, int hour, int minute,
+                                              int id) {
   Record("notificationDaily", {title, body, Text(hour), Text(minute), Text(id)});
 }
 
-void RecordingNativeHelper::notificationEvent(const std::string& title, const std::string& body,
-                                              int64_t delaySeconds, int id) {
+void RecordingNativeHelper::notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds,
+                                              int id) {
   Record("notificationEvent", {title, body, Text(delaySeconds), Text(id)});
 }
 

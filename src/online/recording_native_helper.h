@@ -62,10 +62,8 @@ class RecordingNativeHelper : public NativeHelper {
   void logAFEvent(const std::string& event, const std::string& text) override;
   void logFirEventWithParams(const std::string& event, const std::string& paramsJson) override;
   void setFirUserProperty(const std::string& name, const std::string& value) override;
-  void notificationDaily(const std::string& title, const std::string& body, int hour, int minute,
-                         int id) override;
-  void notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds,
-                         int id) override;
+  void notificationDaily(const std::string& title, const std::string& body, int hour, int minute, int id) override;
+  void notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds, int id) override;
   void notificationRemove(int id) override;
   void requestInfoIAP(const std::string& productIds) override;
   void purchaseProduct(const std::string& productId) override;

@@ -1,5 +1,7 @@
 // The main-thread dispatcher and the singleton base: ordering across threads, failures in
 // queued work, finding, creating and keeping the one object across scene changes.
+#include "framework/loom.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,7 +13,6 @@
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "framework/loom.h"
 #include "framework/singleton.h"
 
 using namespace engine;

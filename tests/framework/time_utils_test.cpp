@@ -1,11 +1,12 @@
 // Countdown texts, day rounding and the local / UTC clocks read from the engine's clock.
+#include "framework/time_utils.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "engine/engine.h"
-#include "framework/time_utils.h"
 #include "online/game_helper.h"
 
 using namespace engine;
@@ -23,9 +24,9 @@ TEST(TimeUtilsTest, CountdownTextPicksDaysHoursOrMinutes) {
     const char* text;
   };
   const Case cases[] = {
-      {90061, "1d 01h"},    {86400, "1d 00h"},  {10 * kDay + 23 * 3600, "10d 23h"},
-      {86399, "23h:59m"},   {3661, "01h:01m"},  {3600, "01h:00m"},
-      {3599, "59m:59s"},    {59, "00m:59s"},    {0, "00m:00s"},
+      {90061, "1d 01h"},  {86400, "1d 00h"}, {10 * kDay + 23 * 3600, "10d 23h"},
+      {86399, "23h:59m"}, {3661, "01h:01m"}, {3600, "01h:00m"},
+      {3599, "59m:59s"},  {59, "00m:59s"},   {0, "00m:00s"},
       {-5, "00m:-05s"},  // an end already passed: no crash, the sign stays visible
   };
   for (const Case& c : cases) EXPECT_EQ(GM_TimeUtils::GetTimeTo(kOrigin + c.left), c.text) << c.left << " s left";

@@ -1,21 +1,21 @@
 // The native helper seam: the bridge that carries replies to the frame loop, the static
 // wrappers the game calls, and the desktop stand-in's files and answers.
+#include "online/native_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "online/ads_helper.h"
 #include "online/game_helper.h"
-#include "online/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "support/harness.h"
@@ -48,9 +48,10 @@ class BridgeFixture : public ::testing::Test {
 
   // Records what arrives for each route, with the thread it arrived on.
   void Listen(const char* receiver, const std::string& method) {
-    NativeBridge::Register(receiver, method, [this, route = std::string(receiver) + "." + method](const std::string& t) {
-      received.push_back({route, t, std::this_thread::get_id()});
-    });
+    NativeBridge::Register(receiver, method,
+                           [this, route = std::string(receiver) + "." + method](const std::string& t) {
+                             received.push_back({route, t, std::this_thread::get_id()});
+                           });
   }
 
   Engine e;
@@ -87,7 +88,8 @@ TEST_F(NativeHelperTest, MessagesNobodyReceivesAreLoggedAndDropped) {
   LogCapture log;
   Listen(kReceiverMyApp, "nativeOnDataAB");
   const void* owner = &log;
-  NativeBridge::Register(kReceiverAdsManager, "nativeOnShowGift", [](const std::string&) { FAIL(); }, owner);
+  NativeBridge::Register(
+      kReceiverAdsManager, "nativeOnShowGift", [](const std::string&) { FAIL(); }, owner);
   NativeBridge::Unregister(owner);
 
   helper.Reply("Nobody", "nativeOnDataAB", "1,2,3");
@@ -136,8 +138,9 @@ TEST_F(NativeHelperTest, ACallCanBeAnsweredAsADeviceWould) {
   GameHelper::purchaseProduct("com.tindleblocks.goldpack1");
   helper.WaitForReplies();
   e.Frame(kStep);
-  EXPECT_EQ(received, (std::vector<Received>{
-                          {"MyApp.nativeOnResultProduct", "1=;=com.tindleblocks.goldpack1=;=tok=;=order", {}}}));
+  EXPECT_EQ(
+      received,
+      (std::vector<Received>{{"MyApp.nativeOnResultProduct", "1=;=com.tindleblocks.goldpack1=;=tok=;=order", {}}}));
 }
 
 class NativeHelperMissingTest : public BridgeFixture {};
@@ -224,7 +227,8 @@ TEST_F(DesktopNativeHelperTest, AnswersAdvertsAndPurchasesAsADeviceWithNothingTo
   Open();
   for (const char* m : {"nativeOnGetFullFail", "nativeOnGetFull", "nativeOnGetInfoInapp", "nativeOnResultProduct"})
     Listen(kReceiverMyApp, m);
-  for (const char* m : {"nativeOnShowFull", "nativeOnShowGift", "nativeOnVisibleOpenAd"}) Listen(kReceiverAdsManager, m);
+  for (const char* m : {"nativeOnShowFull", "nativeOnShowGift", "nativeOnVisibleOpenAd"})
+    Listen(kReceiverAdsManager, m);
 
   AdsHelper::requestAdsFull(1);
   AdsHelper::requestAdsGift(1);
@@ -258,7 +262,8 @@ TEST_F(DesktopNativeHelperTest, SettingsMakeAdvertsShowAndPurchasesSucceed) {
   Listen(kReceiverMyApp, "nativeOnGetFull");
   Listen(kReceiverMyApp, "nativeOnCfData");
   Listen(kReceiverMyApp, "nativeOnResultProduct");
-  for (const char* m : {"nativeOnShowFull", "nativeOnShowGift", "nativeOnVisibleOpenAd"}) Listen(kReceiverAdsManager, m);
+  for (const char* m : {"nativeOnShowFull", "nativeOnShowGift", "nativeOnVisibleOpenAd"})
+    Listen(kReceiverAdsManager, m);
 
   AdsHelper::initAds(0, false, 0);
   GameHelper::getIdxShowAds();
@@ -268,18 +273,19 @@ TEST_F(DesktopNativeHelperTest, SettingsMakeAdvertsShowAndPurchasesSucceed) {
   GameHelper::purchaseProduct("com.tindleblocks.goldpack2");
   Settle();
 
-  EXPECT_EQ(received, (std::vector<Received>{
-                          {"MyApp.nativeOnCfData", R"({"ad_inter":5})", {}},
-                          {"MyApp.nativeOnGetFull", "3-45-2-1-2", {}},
-                          {"AdsManager.nativeOnShowFull", "2-0", {}},
-                          {"AdsManager.nativeOnShowFull", "7-0", {}},
-                          {"AdsManager.nativeOnShowGift", "2-1", {}},
-                          {"AdsManager.nativeOnShowGift", "4-1", {}},
-                          {"AdsManager.nativeOnVisibleOpenAd", "1", {}},
-                          {"AdsManager.nativeOnVisibleOpenAd", "0", {}},
-                          {"MyApp.nativeOnResultProduct",
-                           "1=;=com.tindleblocks.goldpack2=;=desktop-token-1=;=desktop-order-1", {}},
-                      }));
+  EXPECT_EQ(
+      received,
+      (std::vector<Received>{
+          {"MyApp.nativeOnCfData", R"({"ad_inter":5})", {}},
+          {"MyApp.nativeOnGetFull", "3-45-2-1-2", {}},
+          {"AdsManager.nativeOnShowFull", "2-0", {}},
+          {"AdsManager.nativeOnShowFull", "7-0", {}},
+          {"AdsManager.nativeOnShowGift", "2-1", {}},
+          {"AdsManager.nativeOnShowGift", "4-1", {}},
+          {"AdsManager.nativeOnVisibleOpenAd", "1", {}},
+          {"AdsManager.nativeOnVisibleOpenAd", "0", {}},
+          {"MyApp.nativeOnResultProduct", "1=;=com.tindleblocks.goldpack2=;=desktop-token-1=;=desktop-order-1", {}},
+      }));
 }
 
 TEST_F(DesktopNativeHelperTest, KeepsTheNotificationScheduleAcrossReopen) {
@@ -304,7 +310,8 @@ TEST_F(DesktopNativeHelperTest, KeepsTheNotificationScheduleAcrossReopen) {
   auto file = Folder() / DesktopNativeHelper::kNotificationsFile;
   json doc = json::parse(std::ifstream(file));
   EXPECT_EQ(doc["daily"].size(), 1u);
-  EXPECT_EQ(doc["events"][1], json::parse(R"({"id":1,"title":"Tindle Sort!","body":"Lives are full","due":1700006000})"));
+  EXPECT_EQ(doc["events"][1],
+            json::parse(R"({"id":1,"title":"Tindle Sort!","body":"Lives are full","due":1700006000})"));
 }
 
 TEST_F(DesktopNativeHelperTest, ABrokenScheduleFileStartsEmptyWithALogLine) {

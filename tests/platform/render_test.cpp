@@ -371,24 +371,28 @@ TEST(RenderWindow, OpensOnTheDummyDriverAndTakesPictures) {
 }
 
 TEST(RenderWindow, WithoutADisplayTheErrorNamesXvfbRun) {
-  std::string oldDriver = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
-  std::string oldDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-  std::string oldWayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  std::string error;
-  auto window = platform::CreateWindowBackend({}, &error);
+  auto saved = [](const char* name) { return std::getenv(name) ? std::string(std::getenv(name)) : std::string(); };
   auto restore = [](const char* name, const std::string& value) {
     if (value.empty()) unsetenv(name);
     else setenv(name, value.c_str(), 1);
   };
+  std::string oldDriver = saved("SDL_VIDEODRIVER"), oldDisplay = saved("DISPLAY"), oldWayland = saved("WAYLAND_DISPLAY");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  // Asking for X11 outright, and asking for nothing, where SDL would fall back to a driver
+  // that draws nowhere.
+  for (const char* driver : {"x11", ""}) {
+    SCOPED_TRACE(driver);
+    restore("SDL_VIDEODRIVER", driver);
+    std::string error;
+    auto window = platform::CreateWindowBackend({}, &error);
+    EXPECT_FALSE(window);
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
+  }
   restore("SDL_VIDEODRIVER", oldDriver);
   restore("DISPLAY", oldDisplay);
   restore("WAYLAND_DISPLAY", oldWayland);
-  EXPECT_FALSE(window);
-  EXPECT_NE(error.find("no display"), std::string::npos) << error;
-  EXPECT_NE(error.find("xvfb-run"), std::string::npos) << error;
 }
 
 }  // namespace

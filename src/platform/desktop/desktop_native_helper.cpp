@@ -94,9 +94,8 @@ void DesktopNativeHelper::WriteLine(const char* fileName, const std::string& lin
 }
 
 void DesktopNativeHelper::Answer(const char* receiver, const char* method, std::string text) {
-  worker_.Post([receiver, method, text = std::move(text)]() mutable {
-    NativeBridge::Send(receiver, method, std::move(text));
-  });
+  worker_.Post(
+      [receiver, method, text = std::move(text)]() mutable { NativeBridge::Send(receiver, method, std::move(text)); });
 }
 
 // ---- Adverts --------------------------------------------------------------------------------
@@ -220,8 +219,8 @@ void DesktopNativeHelper::purchaseProduct(const std::string& productId) {
       std::lock_guard lock(lock_);
       n = ++purchases_;
     }
-    text = std::to_string(status) + "=;=" + productId + "=;=desktop-token-" + std::to_string(n) +
-           "=;=desktop-order-" + std::to_string(n);
+    text = std::to_string(status) + "=;=" + productId + "=;=desktop-token-" + std::to_string(n) + "=;=desktop-order-" +
+           std::to_string(n);
   } else {
     // A refused purchase carries no product, token or transaction.
     text = std::to_string(status) + "=;==;==;=";
@@ -231,8 +230,8 @@ void DesktopNativeHelper::purchaseProduct(const std::string& productId) {
 
 // ---- Notifications --------------------------------------------------------------------------
 
-void DesktopNativeHelper::notificationDaily(const std::string& title, const std::string& body, int hour,
-                                            int minute, int id) {
+void DesktopNativeHelper::notificationDaily(const std::string& title, const std::string& body, int hour, int minute,
+                                            int id) {
   RecordCall("notificationDaily", {title, body, hour, minute, id});
   ScheduledNotification n;
   n.id = id;
@@ -244,8 +243,8 @@ void DesktopNativeHelper::notificationDaily(const std::string& title, const std:
   Schedule(std::move(n));
 }
 
-void DesktopNativeHelper::notificationEvent(const std::string& title, const std::string& body,
-                                            int64_t delaySeconds, int id) {
+void DesktopNativeHelper::notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds,
+                                            int id) {
   RecordCall("notificationEvent", {title, body, delaySeconds, id});
   ScheduledNotification n;
   n.id = id;

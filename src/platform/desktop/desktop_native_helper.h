@@ -13,20 +13,19 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "online/native_helper.h"
 #include "online/serial_worker.h"
 
 // How the stand-in behaves, for tests and headless runs.
 struct DesktopNativeSettings {
-  bool advertAvailable = false;    // interstitial, rewarded and open-app adverts can be shown
-  bool advertClosedEarly = false;  // the player closes a rewarded advert before its reward
-  int purchaseStatus = -3;         // answer of purchaseProduct; above 0 the purchase succeeds
+  bool advertAvailable = false;        // interstitial, rewarded and open-app adverts can be shown
+  bool advertClosedEarly = false;      // the player closes a rewarded advert before its reward
+  int purchaseStatus = -3;             // answer of purchaseProduct; above 0 the purchase succeeds
   std::string productListJson = "[]";  // the product list answered to requestInfoIAP
   // Answer to getIdxShowAds: the pacing text of "nativeOnGetFull" (five parts joined by "-");
   // empty: "nativeOnGetFullFail", as without remote settings.
@@ -89,10 +88,8 @@ class DesktopNativeHelper : public NativeHelper {
   void logAFEvent(const std::string& event, const std::string& text) override;
   void logFirEventWithParams(const std::string& event, const std::string& paramsJson) override;
   void setFirUserProperty(const std::string& name, const std::string& value) override;
-  void notificationDaily(const std::string& title, const std::string& body, int hour, int minute,
-                         int id) override;
-  void notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds,
-                         int id) override;
+  void notificationDaily(const std::string& title, const std::string& body, int hour, int minute, int id) override;
+  void notificationEvent(const std::string& title, const std::string& body, int64_t delaySeconds, int id) override;
   void notificationRemove(int id) override;
   void requestInfoIAP(const std::string& productIds) override;
   void purchaseProduct(const std::string& productId) override;
@@ -115,5 +112,5 @@ class DesktopNativeHelper : public NativeHelper {
   std::map<int, ScheduledNotification> notifications_;
   int purchases_ = 0;
   std::map<std::string, bool> writeFailed_;  // worker only: one log line per file
-  SerialWorker worker_;  // last: its thread stops before the state above goes
+  SerialWorker worker_;                      // last: its thread stops before the state above goes
 };

@@ -16,6 +16,17 @@ namespace {
 constexpr int kMinWidth = 270, kMinHeight = 480;
 constexpr double kFrameSeconds = 1.0 / 60;
 
+// Without a display SDL quietly picks a driver that draws nowhere. That is only right when
+// someone asked for it by name (the tests run on the dummy driver).
+bool IsInvisibleFallback() {
+  const char* current = SDL_GetCurrentVideoDriver();
+  if (!current) return true;
+  std::string name = current;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return !asked || std::string(asked).find(name) == std::string::npos;
+}
+
 std::string NoDisplayError(const char* sdlError) {
   return std::string("cannot open a window: no display is available (") + sdlError +
          "). Run the game under a virtual display with xvfb-run (e.g. xvfb-run -a scripts/play), or use --headless.";
@@ -35,6 +46,7 @@ class WindowBackend final : public Backend {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, NoDisplayError(SDL_GetError()));
     videoStarted_ = true;
     if (SDL_GetNumVideoDisplays() < 1) return Fail(error, NoDisplayError("no video display found"));
+    if (IsInvisibleFallback()) return Fail(error, NoDisplayError("SDL found no screen to show a window on"));
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
     window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(o.width, kMinWidth), std::max(o.height, kMinHeight), flags));

@@ -1,0 +1,16 @@
+#pragma once
+// The block template: builds a Ball with every display part (picture, hidden cover, outline
+// and aura, ice overlay, done effect, sorting group) as child nodes, for one colour.
+#include <memory>
+
+#include "board/ball.h"
+#include "engine/node.h"
+
+// A new block of colour `colorId` (0..13) under `parent` (null: no block). Its picture is
+// the colour's block picture already; the board loader still calls SetSprite with
+// GameManager's list, which also gives the block its trail effect.
+Ball* CreateBall(engine::Node* parent, int colorId);
+
+// The trail effect of a colour: a detached node whose particles only flow while the block
+// moves, as a trail does.
+std::unique_ptr<engine::Node> CreateBallTrail(int colorId);

@@ -1,0 +1,65 @@
+// The board controller's life: the one instance, its frame update, and the questions the
+// scene and the dump ask about the board.
+#include "board/game_manager.h"
+
+#include <algorithm>
+
+#include "board/ball.h"
+#include "board/board_dump.h"
+#include "board/tube.h"
+#include "engine/engine.h"
+#include "framework/driver_registry.h"
+
+GameManager::GameManager() : Behaviour("GameManager") { Instance = this; }
+
+GameManager::~GameManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Awake() {
+  Instance = this;
+  InitColorResources();
+  // Scripted runs and tests find stacks and read the board through the driver registry.
+  DriverRegistry::SetStackLocator([this](int index) -> std::optional<engine::Vec3> {
+    if (index < 0 || index >= int(tubes.size())) return std::nullopt;
+    const Tube* t = tubes[size_t(index)];
+    if (!t->box2d) return t->WorldPosition();
+    return t->box2d->WorldPosition() + engine::Vec3(t->box2d->offset);
+  });
+  DriverRegistry::SetDumpSection("board", [this] { return DumpBoard(*this); });
+}
+
+void GameManager::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  DriverRegistry::SetStackLocator(nullptr);
+  DriverRegistry::RemoveDumpSection("board");
+}
+
+void GameManager::Update() {
+  HandleInput();
+  // A developer's shortcut straight to the win of the board being played.
+  if (engine::Engine::Get().Input().GetKeyDown('t')) StartCoroutine(_GoVictory());
+}
+
+int32_t GameManager::ConvertId(int32_t idOrigin) const {
+#ifdef BUILD_VIDEO_EDT
+  return ConvertFileColorId(idOrigin, true);
+#else
+  return ConvertFileColorId(idOrigin, false);
+#endif
+}
+
+Tube* GameManager::TubeOf(const Ball* ball) const {
+  if (!ball) return nullptr;
+  for (Tube* t : tubes) {
+    auto& balls = t->ballsInTube();
+    if (std::find(balls.begin(), balls.end(), ball) != balls.end()) return t;
+  }
+  return nullptr;
+}
+
+int32_t GameManager::IndexOf(const Tube* tube) const {
+  auto it = std::find(tubes.begin(), tubes.end(), tube);
+  return it == tubes.end() ? -1 : int32_t(it - tubes.begin());
+}

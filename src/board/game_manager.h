@@ -1,0 +1,160 @@
+#pragma once
+// GameManager: the one board controller of a play scene. It builds the stacks of a level,
+// takes at most one tap per frame, picks up runs, moves blocks block by block, records every
+// move for undo and runs the boosters. The model changes at once; blocks catch up visually.
+//
+// Its sources are split by idea: game_manager_input.cpp (taps and selection),
+// game_manager_moves.cpp (the move routine and the win test), game_manager_undo.cpp (undo),
+// game_manager_boosters.cpp (Key, Hidden, curtains, leaves), game_manager_load.cpp (building
+// a board), game_manager_effects.cpp (the per-colour resources and uncovering effects).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/game_defs.h"
+#include "board/level_data.h"
+#include "engine/behaviour.h"
+#include "engine/display.h"
+#include "engine/math.h"
+#include "engine/routine.h"
+
+class Ball;
+class Tube;
+
+class GameManager : public engine::Behaviour {
+ public:
+  // One move, as undo needs it: the moved blocks in the order they left the source (the
+  // source's top block first, which is the lowest of them in the destination).
+  struct Move {
+    std::vector<Ball*> balls;
+    Tube* sourceTube = nullptr;
+    Tube* destinationTube = nullptr;
+  };
+
+  // Builds a detached effect node (its owner parents and places it).
+  using EffectTemplate = std::function<std::unique_ptr<engine::Node>()>;
+
+  GameManager();
+  ~GameManager() override;
+
+  // The one controller of the play scene (null when none is up).
+  inline static GameManager* Instance = nullptr;
+  // Where the last lookup with setLoadFrom found its text: 1 downloaded folder, 0 built-in.
+  inline static int32_t loadFrom = 0;
+
+  // ---- Tap handling and moves ------------------------------------------------------------
+  GameState mGameState = GameState::Play;
+  bool mStarted = false;
+  std::vector<Tube*> tubes;
+  std::vector<Ball*> selectedBalls;  // top block first; empty = nothing picked up
+  std::vector<Move> moveHistory;     // newest at the back
+  float delayBetweenBallMoves = 0.05f;
+  bool isMoving = false;
+  bool _IsTutorial = false;
+  int32_t mForceTube = -1;
+  bool forceWait = false;
+  bool forceBooster = false;
+  engine::Node* objHardUi = nullptr;
+  engine::Node* objSpecialUi = nullptr;
+
+  // ---- Level flow ------------------------------------------------------------------------
+  int32_t mLevel = 0;
+  int32_t mStage = 0;
+  bool multiLevel = false;
+  LevelData levelData;
+  engine::Node* mHolderStage = nullptr;
+  bool lvContainLocker = false, lvContainHidden = false, lvContainSpecialColor = false;
+  int32_t tubeNormalCapacity = -1;
+  float maxPosBallX = 0, maxPosBallY = 0;
+  bool isTutLocker = false, isTutHidden = false;
+  engine::Node* mBtnBoosterHidden = nullptr;
+  bool isXFocus = true;
+  // The remote "play_stack" setting as the play scene read it (0: play every stage).
+  int32_t playStack = 0;
+  // Where stacks are built; the controller's own node when null.
+  engine::Node* boardRoot = nullptr;
+  // Scene hooks: place the stacks of a freshly built board (the board layout), and react
+  // once it is built (the camera fit).
+  std::function<void()> layoutTubes;
+  std::function<void()> onBoardBuilt;
+
+  // ---- Per-colour resources (scene values, filled by InitColorResources) -----------------
+  std::vector<engine::ArtRef> ballSprites;           // block pictures
+  std::vector<engine::Color> colorsOut;              // aura colours
+  std::vector<EffectTemplate> moveEffTemplates;      // trail effects
+  std::vector<engine::ArtRef> ballSignalSprites;     // special-colour markers
+  std::vector<engine::ArtRef> deSprites;             // special-colour bases
+  std::vector<engine::ArtRef> tubeSignalSprites;     // special-colour bodies
+  std::vector<engine::ArtRef> curtainSignalSprites;  // by curtain colour
+  std::vector<engine::ArtRef> curtainSprites;
+  std::vector<engine::ArtRef> curtainFlyingSprites;
+  std::vector<EffectTemplate> impactEffTemplates;    // uncovering impact, by effect index
+  std::vector<EffectTemplate> moveHidEffTemplates;   // uncovering flight, by effect index
+
+  // Fills the lists above (game_manager_effects.cpp).
+  void InitColorResources();
+  // The uncovering effects of a colour through the effect map, and where they start.
+  EffectTemplate GetObjImpact(int id);
+  EffectTemplate GetObjMoveHid(int id);
+  engine::Vec3 GetPosStartMoveHid();
+
+  // ---- Lifecycle -------------------------------------------------------------------------
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // ---- Colours and loading (game_manager_load.cpp) ---------------------------------------
+  int32_t ConvertId(int32_t idOrigin) const;
+  // Finds the stage's text (Kest_DataUtils lookups) and builds it; false when no board could
+  // be read (logged).
+  bool LoadLevel(int32_t stage);
+  // Builds `level` as the board of the current stage: the old stacks are deactivated and
+  // the history and selection start empty.
+  void BuildBoard(const LevelData& level);
+
+  // ---- Taps (game_manager_input.cpp) -----------------------------------------------------
+  void HandleInput();
+  // The tap rules once the pointer has been resolved: a tap on `tube`, or on nothing when
+  // null (`hitOther`: on something that is not a stack). True when the tap was taken.
+  bool TapTube(Tube* tube, bool hitOther = false);
+  // Taps are handled in Play, outside the Hidden lesson, with no banner up and no move or
+  // undo running.
+  bool AcceptsTaps() const;
+  void ProcessTubeTouch(Tube* tube);
+  void SelectConsecutiveBalls(Tube* tube);
+  int32_t CalculateMovableBallCount(Tube* destinationTube);
+  void DeselectAndResetBalls();
+  void DeselectAllBalls();
+  engine::Routine SoundingSelect(int32_t cc);
+
+  // ---- Moves and the win (game_manager_moves.cpp) ----------------------------------------
+  engine::Routine MoveBallsSequentially(std::vector<Ball*> ballsToMove, Tube* sourceTube, Tube* destinationTube);
+  void CheckLevelCompletion();
+  // Next stage, or the won board (the victory flow belongs to the play scene).
+  engine::Routine _GoVictory();
+  // Called once when the last stage is won; the board scene logs it, the play scene opens
+  // the victory flow.
+  std::function<void()> onLevelWon;
+
+  // ---- Undo and boosters (game_manager_undo.cpp, game_manager_boosters.cpp) ---------------
+  bool UndoLastMove();
+  engine::Routine UndoMoveSequentially(Move lastMove);
+  bool FindLockerAndOpen();
+  bool OpenHidden();
+  bool FindCurtainAndOpen(int32_t idBall);
+  bool FindMappleAndOpen(Tube* rTube);
+
+  // ---- Queries for the scene and the dump ------------------------------------------------
+  // The stack whose current layer holds `ball`.
+  Tube* TubeOf(const Ball* ball) const;
+  int32_t IndexOf(const Tube* tube) const;
+
+ private:
+  void LowerAll(const std::vector<Ball*>& balls);
+  void DropRunBack(Tube* source);
+  void ForgetFromHistory(Ball* ball, Tube* source, Tube* destination);
+  void ShowDropMarkers(Tube* picked, int32_t color);
+  void HideAllMarkers();
+};

@@ -1,0 +1,101 @@
+// Building a board: the level text of a stage is found (downloaded or built in), read into
+// records, and one stack is built per record.
+#include <algorithm>
+
+#include "board/ball.h"
+#include "board/game_manager.h"
+#include "board/kest_data_utils.h"
+#include "board/tube.h"
+#include "board/tube_template.h"
+#include "engine/log.h"
+#include "engine/tween_shortcuts.h"
+
+namespace {
+
+std::string LevelPath(int32_t shownNumber, const char* suffix) {
+  return "Levels/Level_" + std::to_string(shownNumber) + suffix;
+}
+
+}  // namespace
+
+bool GameManager::LoadLevel(int32_t stage) {
+  const int32_t n = mLevel + 1;
+  std::string text;
+  if (stage == 1) {
+    text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "a"), false);
+    engine::Log::Info("Load Stage 2");
+  } else if (stage == 2) {
+    text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "b"), false);
+    engine::Log::Info("Load Stage 3");
+  } else {
+    text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, ""), true);
+    const int32_t f1 = loadFrom;
+    const std::string stageA = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "a"), true);
+    const int32_t f2 = loadFrom;
+    if (!stageA.empty() && f1 == f2) {
+      if (playStack == 0)
+        multiLevel = true;
+      else
+        text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "b"), false);
+    }
+  }
+  std::string why;
+  auto level = text.empty() ? std::nullopt : ParseLevelData(text, &why);
+  if (!level) {
+    engine::Log::Error("LoadLevel: level " + std::to_string(n) + " stage " + std::to_string(stage) +
+                       (text.empty() ? std::string(" has no level file") : " cannot be read: " + why) + ".");
+    return false;
+  }
+  mStage = stage;
+  BuildBoard(*level);
+  return true;
+}
+
+void GameManager::BuildBoard(const LevelData& level) {
+  for (Tube* t : tubes) t->SetActive(false);
+  lvContainLocker = false;
+  lvContainHidden = false;
+  tubes.clear();
+  moveHistory.clear();
+  selectedBalls.clear();
+
+  levelData = level;
+  for (const TubeData& record : levelData.tubes) {
+    if (record.Type() == TubeType::Normal) {
+      tubeNormalCapacity = record.maxBallCapacity;
+      break;
+    }
+  }
+
+  engine::Node* parent = (mStage > 0 && mHolderStage) ? mHolderStage : (boardRoot ? boardRoot : this);
+  for (size_t i = 0; i < levelData.tubes.size(); ++i) {
+    const TubeData& record = levelData.tubes[i];
+    Tube* tube = CreateTube(parent, "Tube" + std::to_string(i));
+    tube->SetLocalPosition({2.f * float(i) - 5.f, 0, 0});
+    tube->InitData(record);
+    tubes.push_back(tube);
+    if (record.Type() == TubeType::SpecialColor) lvContainSpecialColor = true;
+    if (record.Type() == TubeType::Hidden) lvContainHidden = true;
+    if (record.Type() == TubeType::Locker) lvContainLocker = true;
+  }
+
+  if (layoutTubes) layoutTubes();
+
+  maxPosBallX = 0;
+  maxPosBallY = 0;
+  _IsTutorial = mLevel < 3;
+  for (Tube* t : tubes) {
+    t->ReloadPosition(true, true);
+    maxPosBallX = std::max(maxPosBallX, t->WorldPosition().x);
+    maxPosBallY = std::max(maxPosBallY, t->GetPeakPosition().y);
+    for (auto& layer : t->ballLayers)
+      for (Ball* b : layer.ballsInTube)
+        if (b && b->id >= 0 && b->id < int32_t(ballSprites.size())) b->SetSprite(ballSprites[size_t(b->id)]);
+  }
+
+  if (mStage > 0 && mHolderStage) {
+    mHolderStage->SetLocalPosition({15, 0, 0});
+    engine::DOLocalMove(mHolderStage, {0, 0, 0}, 1.f);
+  }
+  if (onBoardBuilt) onBoardBuilt();
+}

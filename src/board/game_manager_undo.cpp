@@ -1,0 +1,47 @@
+// Undo: the newest move is taken back block by block, the destination's top block first, so
+// the blocks land in the source in the order they had before the move.
+#include <algorithm>
+
+#include "board/ball.h"
+#include "board/game_manager.h"
+#include "board/tube.h"
+
+bool GameManager::UndoLastMove() {
+  if (isMoving || moveHistory.empty()) return false;
+  Move last = std::move(moveHistory.back());
+  moveHistory.pop_back();
+  isMoving = true;
+  StartCoroutine(UndoMoveSequentially(std::move(last)));
+  return true;
+}
+
+engine::Routine GameManager::UndoMoveSequentially(Move lastMove) {
+  isMoving = true;
+  Tube* source = lastMove.sourceTube;
+  Tube* destination = lastMove.destinationTube;
+  // A transition still running would advance its stack after the block was taken out of the
+  // finished layer, leaving that layer one block short: let it finish first.
+  if (source->isTransitionLayering || destination->isTransitionLayering)
+    co_await engine::WaitUntil([source, destination] {
+      return !source->isTransitionLayering && !destination->isTransitionLayering;
+    });
+
+  std::reverse(lastMove.balls.begin(), lastMove.balls.end());
+  for (Ball* b : lastMove.balls) {
+    destination->ReturnBall(b);
+    destination->UpdateViewArrow(false);
+    destination->ReloadPosSignal();
+    source->BackBall(b);
+    if (source->tubeType == TubeType::Spawner) source->UpdateTextTubeSpawner();
+    b->SetParent(source, true);
+    auto& layer = source->ballsInTube();
+    const auto k = int32_t(std::find(layer.begin(), layer.end(), b) - layer.begin());
+    const int32_t slot = k < int32_t(layer.size()) ? k : -1;  // a block BackBall could not place
+    b->Deselect();
+    b->MoveTo(source->GetBallPosition(slot), destination, source);
+    if (b->_spriteRenderer) b->_spriteRenderer->color = engine::Color::White();
+    co_await engine::Wait(delayBetweenBallMoves);
+  }
+  DeselectAllBalls();
+  isMoving = false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Kest_DataUtils: where a level file's text comes from. A downloaded level archive (unpacked
+// into the data folder) wins over the built-in files once its data version is at least the
+// built-in one; otherwise the built-in text is used.
+#include <cstdint>
+#include <string>
+
+class Kest_DataUtils {
+ public:
+  // The preference key of the installed level-data version, and the built-in version.
+  static constexpr const char* KEY_VER_FILE = "key_ver_data_x";
+  static constexpr int32_t VER_FILE = 6;
+
+  // `path` is a level name without extension ("Levels/Level_3a"). Returns the text, or ""
+  // when neither source has it. With `setLoadFrom` GameManager::loadFrom records the source.
+  static std::string GetDataClientByFolder(const std::string& path, bool setLoadFrom);
+  // The built-in text "datagame/" + nameFile, or "".
+  static std::string GetDataClientByResources(const std::string& nameFile);
+};

@@ -1,0 +1,167 @@
+#pragma once
+// Tube: one stack on the board. It owns its blocks, grouped into layers played one after
+// another; only the current layer is shown and playable. The stack answers the move rules
+// (may a block be added, is the layer sorted and full, is the stack complete), adds and
+// removes blocks at once, and runs its layer transitions as routines on its own node.
+//
+// The stack template (tube_template.h) creates the node and its display parts and assigns
+// the display-part fields below; parts a kind does not use stay null or inactive. InitData
+// sizes the parts for the stack's capacity, so the template builds them for one unit.
+//
+// Geometry: the stack's origin (or baseBallPositionTransform) is the foot of slot 0 and
+// "up" is +y. InitData resizes parts by setting their `size` (world units), so parts that
+// grow with the stack's height keep their pivot at their foot (pivot.y = 0) and stand on
+// the origin; the base (botVisual) rests at local y -0.15 and sinks to -0.1 when the last
+// layer is done.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/game_defs.h"
+#include "board/level_data.h"
+#include "engine/behaviour.h"
+#include "engine/display.h"
+#include "engine/math.h"
+#include "engine/particles.h"
+#include "engine/physics.h"
+#include "engine/routine.h"
+
+class Ball;
+class Locker;
+class MappleLeaf;
+
+class Tube : public engine::Behaviour {
+ public:
+  // One layer of the stack.
+  class BallLayer {
+   public:
+    int32_t id = 0;                  // its index in ballLayers
+    std::vector<Ball*> ballsInTube;  // index 0 = bottom slot
+    int32_t maxCapacity = 0;         // the stack's capacity when the layer was built
+
+    bool IsCleared() const;
+    void ActiveLayer();
+    void DeactiveLayer();
+  };
+
+  explicit Tube(std::string name = "Tube") : Behaviour(std::move(name)) {}
+
+  // ---- Model fields, in their declared order -------------------------------------------
+  std::vector<BallLayer> ballLayers;
+  TubeType tubeType = TubeType::Normal;
+  int32_t maxBallCapacity = 4;
+  engine::Node* baseBallPositionTransform = nullptr;  // slot 0; the stack itself when null
+  float ballVerticalOffset = 1.0f;
+  int32_t idLayerBall = 0;
+  float peakHeightOffset = 0.5f;
+  int32_t customData = -1;  // curtain colour (game id)
+  std::optional<std::string> allowedData;
+  int32_t mappleData = 0;
+  int32_t lockCount = 0;
+  std::vector<Locker*> lockers;  // bottom one first
+  bool isTransitionLayering = false;
+  std::vector<MappleLeaf*> mappleLeaves;
+  bool isBackingLayer = false;
+
+  // ---- Display parts (assigned by the stack template; null when absent) -----------------
+  engine::Sprite *sprSpecialColor = nullptr, *mVisual = nullptr, *botVisual = nullptr, *mVisualSorted = nullptr,
+                 *sprCurtain = nullptr, *sprCurtainId = nullptr, *sprCurtainVisualFlying = nullptr,
+                 *sprIceVisual = nullptr, *sprVisualSpawner = nullptr;
+  engine::Node *objPlaceable = nullptr, *objNotPlace = nullptr, *objHeadSpawner = nullptr,
+               *objReloaderLine = nullptr, *mVisualReloader = nullptr, *mVisualReloaderMask = nullptr,
+               *objStorage = nullptr, *visualLine = nullptr, *visualMultiLayerReloader = nullptr,
+               *arrowDown = nullptr, *arrowUp = nullptr, *objHighlight = nullptr, *objHighlight2 = nullptr,
+               *objIce = nullptr, *mappleHolder = nullptr;
+  engine::TextLabel* txtSpawnerRemaining = nullptr;
+  engine::BoxCollider2D* box2d = nullptr;
+  engine::ParticleBurst* ppSnow = nullptr;
+  // The pictures the stack swaps back to when a special-colour layer ends, and the body
+  // picture of a supply (spawner) layer.
+  engine::ArtRef spriteTubeNormal, spriteDeNormal, spriteTubeSpawner;
+  float scaleOfMaskPerBall = 0.35f;
+
+  // ---- Building --------------------------------------------------------------------------
+  void InitData(const TubeData& tubeData);
+
+  // ---- Queries ---------------------------------------------------------------------------
+  // The current layer's blocks. Without layers (or with the index out of range) a scratch
+  // empty list that is cleared on every call, so adding to it changes nothing.
+  std::vector<Ball*>& ballsInTube();
+  int32_t GetMaxBallCapacity() const;
+  engine::Vec3 GetBallPosition(int32_t index) const;
+  engine::Vec3 GetPeakPosition() const;
+  int32_t GetAllowedId() const;
+  bool CanAddBall(Ball* ball);
+  bool IsCurrentLayerSortedAndFull();
+  bool IsTubeFullyComplete();
+  // The same answer without the spawner's log line, for dumps and displays that ask often.
+  bool IsCompleteQuiet();
+  bool HasFurtherLayer() const { return idLayerBall + 1 < int32_t(ballLayers.size()); }
+  bool IsCurtainShown() const;
+  bool IsMappleShown() const;
+  bool IsStorageShown() const;
+
+  // ---- Moving blocks ---------------------------------------------------------------------
+  engine::Vec3 AddBall(Ball* ball);
+  void ThrowBall(Ball* ballThrow);
+  void SetLayerBallCurrent(int32_t id, bool reloadOther, bool reloadBallPos);
+  void ReloadPosition(bool reloadOther, bool reloadBallPos);
+
+  // ---- Layer transitions -----------------------------------------------------------------
+  void ReloadLayerBall();
+  engine::Routine ApplyTransitionLayer(std::function<void()> actDone);
+  engine::Routine ReBackLayer();
+  void UpdateViewArrow(bool isInitialize);
+  void ActiveArrow();
+  void DeactiveArrow();
+  void SetHighlight(bool isActive);
+
+  // ---- Undo ------------------------------------------------------------------------------
+  void ReturnBall(Ball* ballReturn);
+  void BackBall(Ball* ballBack);
+
+  // ---- Special elements ------------------------------------------------------------------
+  bool OpenLocker();
+  bool OpenHidden();
+  void ReloadHidden();
+  bool OpenCurtain(int32_t idCurtain);
+  bool OpenMapple();
+  void PlayLeafAnim();
+  void ReloadPosSignal();
+  void UpdateTextTubeSpawner();
+  void EffAppearLayerBall();
+  void UpdateTubeSpecialColorToSpawner(bool withChangeLayer);
+  void UpdateTubeSpecialColorToStorage(bool withChangeLayer);
+  // The snow of an Ice stack, played when a pick-up is refused.
+  void PlaySnow();
+
+ private:
+  // Kind set-up steps of InitData.
+  void SizeParts();
+  void SetupLockers();
+  void SetupCurtain();
+  void SetupIce();
+  void SetupMapple();
+  void BuildLayers(const TubeData& tubeData);
+  void SetupSpawner();
+  void SetupSpecialColor();
+  void SizeBody();
+  void ApplyHiddenCoverRule(BallLayer& layer);
+  void RepictureSpecialColor();
+  void ShowSpentSpawner();
+  void FadeSpawnerBack();
+  engine::ArtRef SpawnerBodyPicture() const;
+  int32_t RemainingLayers() const;
+  void PlaceSignalAboveTop();
+  void ShowSignalPictures(int32_t color);
+  void HideHead();
+  void ShowHead();
+  void HideStorageFrame();
+  void ShowStorageFrame();
+  float SlotsHeight() const { return ballVerticalOffset * maxBallCapacity; }
+  BallLayer* CurrentLayer();
+
+  std::vector<Ball*> scratch_;
+};

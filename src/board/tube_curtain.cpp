@@ -1,0 +1,37 @@
+// Curtain stacks stay closed until a layer of the curtain's colour is sorted anywhere on the
+// board; every curtain of that colour then flies up and away.
+#include "board/tube.h"
+#include "board/tube_internal.h"
+#include "engine/log.h"
+#include "engine/tween_shortcuts.h"
+
+using namespace tube_detail;
+
+void Tube::SetupCurtain() {
+  if (tubeType != TubeType::Curtain) return;
+  const float h = SlotsHeight();
+  if (customData < 0 || customData >= kColorCount)
+    engine::Log::Warning("Tube '" + Name() + "': curtain colour " + std::to_string(customData) +
+                         " has no pictures; the curtain opens for no colour.");
+  SetArt(sprCurtainId, ArtAt(ColorList(&GameManager::curtainSignalSprites), customData));
+  SetLocalPos(sprCurtainId, {0, h - 0.7f, 0});
+  SetShown(sprCurtainId, true);
+  SetArt(sprCurtain, ArtAt(ColorList(&GameManager::curtainSprites), customData));
+  SetHeight(sprCurtain, h + 1.75f);
+  SetShown(sprCurtain, true);
+  SetArt(sprCurtainVisualFlying, ArtAt(ColorList(&GameManager::curtainFlyingSprites), customData));
+  SetHeight(sprCurtainVisualFlying, h + 1.75f);
+  SetShown(sprCurtainVisualFlying, false);
+}
+
+bool Tube::OpenCurtain(int32_t idCurtain) {
+  if (!IsCurtainShown() || idCurtain != customData) return false;
+  SetShown(sprCurtain, false);
+  SetShown(sprCurtainId, false);
+  if (engine::Sprite* flying = sprCurtainVisualFlying) {
+    flying->SetActive(true);
+    engine::DOLocalMoveY(flying, flying->LocalPosition().y + 2.f, 0.5f);
+    engine::DOFade(flying, 0.f, 0.5f).OnComplete([flying] { flying->SetActive(false); });
+  }
+  return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Kest_UserData: the save store. One per run, kept across scene changes; it owns the saved
+// containers (DataUser, then DataTutorial: the order of the save text), reads them once at
+// start and writes them all, synchronously, whenever saved state changes.
+//
+// The save file is replaced atomically (temporary file, flush, rename, flush of the folder),
+// so a crash or a power cut leaves the previous save or the new one, never a torn one. A save
+// the reader cannot use is never overwritten: it is kept aside beside the save and the run
+// goes on with defaults.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/data_tutorial.h"
+#include "data/data_user.h"
+#include "data/save_config.h"
+#include "engine/scene.h"
+#include "framework/singleton.h"
+
+class Kest_UserData : public SingletonX<Kest_UserData> {
+ public:
+  static constexpr int32_t MAX_LEVEL = 350;
+  static constexpr int32_t UNLOCKED_HOME = 9;
+  static constexpr int32_t UNLOCKED_ADS = 9;
+  static constexpr int32_t GPRICE_LIVES = 450;
+  // Unreadable saves kept aside ("userdata.dat.corrupt-1" ...) before the store gives up
+  // saving rather than overwrite another one.
+  static constexpr int kKeepAsideSlots = 100;
+
+  Kest_UserData();
+
+  // Scene values.
+  SaveType saveType = SaveType::File;
+  // While true the first scene holds before leaving loading; the policy popup clears it.
+  bool mForceWait = false;
+
+  DataUser dataUser;
+  DataTutorial dataTutorial;
+  // Every saved container, in save order.
+  std::vector<Kest_BaseDataContainer*> dataContainers;
+
+  void Awake() override;
+  void Start() override;  // LoadData, then the day check of dataUser
+  void OnDestroy() override;
+
+  // Writes every container; the preference store is flushed with it, so the markers kept
+  // there (the level left open, the advert count of the day) land with the save.
+  void SaveData();
+  void LoadData();
+  // The next level, never above MAX_LEVEL - 1; saves.
+  void NextLevel();
+  // Pays goldValue when the balance allows it (logs, saves, then actSuccess and the gold
+  // counter's event); otherwise only actFail runs.
+  void UsingGold(int32_t goldValue, std::function<void()> actFail, std::function<void()> actSuccess,
+                 const std::string& loc, const std::string& reason);
+
+  std::string BuildSaveText() const;
+  static std::filesystem::path SaveFilePath();
+
+ private:
+  bool ReadSaveText(std::string* text);
+  void ApplySaveText(const engine::JsonNode& root);
+  void KeepUnreadableSaveAside(const std::string& why);
+  // False once a save that could be neither read nor moved aside was found: writing would
+  // replace the player's progress with defaults.
+  bool savesAllowed_ = true;
+};
+
+// Puts the save store into `scene` (the first scene, or the persistent one); a second store
+// removes itself, so calling this again after a scene change is harmless.
+Kest_UserData* InstallSaveStore(engine::Scene& scene);

@@ -1,0 +1,99 @@
+// A process killed at any point of a save leaves a save that loads whole: the previous one
+// or the new one. A child saves in a tight loop and is killed (SIGKILL) after a random
+// delay, again and again; after every kill the save must read back as exactly one of the
+// saves the children wrote, and never an older one than seen before.
+//
+// TINDLE_SAVE_CRASH_KILLS sets the number of kills (default 300) for a longer run alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "data/kest_user_data.h"
+#include "engine/files.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "support/harness.h"
+
+namespace {
+
+constexpr int kDefaultKills = 300;
+constexpr int64_t kPerChild = 1000000;  // save numbers of child k: k * kPerChild + i
+
+int KillsToRun() {
+  const char* env = std::getenv("TINDLE_SAVE_CRASH_KILLS");
+  int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : kDefaultKills;
+}
+
+// Save number n sets every container from n, so a save can be checked against its number.
+void SetFromSaveNumber(Kest_UserData& store, int64_t n) {
+  DataUser& u = store.dataUser;
+  u.mGold = int32_t(n % 2000000000);
+  u.mLevel = int32_t(n % Kest_UserData::MAX_LEVEL);
+  u.mLivesInfinity = (int64_t(1) << 40) + n;
+  u.mNextTimeAddLive = -n;
+  u.mDataIap = {int32_t(n % 2), 1, int32_t(n % 3), 0, int32_t(n % 7)};
+  u.winStreak = int32_t(n % 97);
+  store.dataTutorial.mTutorialProgress[10] = int32_t(n % 11);
+}
+
+[[noreturn]] void SaveForever(int64_t first) {
+  Kest_UserData store;
+  for (int64_t n = first;; ++n) {
+    SetFromSaveNumber(store, n);
+    store.SaveData();
+  }
+}
+
+}  // namespace
+
+TEST(SaveCrash, KilledMidSaveAlwaysLeavesAWholeSave) {
+  testing_support::TempDir dir;
+  engine::Platform::SetDataFolder(dir.Path());
+  engine::Prefs::Get();  // opened before the children are forked
+  const auto path = dir.Path() / "userdata.dat";
+  std::mt19937 rng(12345);
+  std::uniform_int_distribution<int> delayUs(0, 4000);
+
+  const int kills = KillsToRun();
+  int64_t lastSeen = -1;
+  int childrenThatSaved = 0;
+  for (int k = 0; k < kills; ++k) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0) << "fork failed";
+    if (pid == 0) SaveForever(int64_t(k) * kPerChild);
+    usleep(useconds_t(delayUs(rng)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+
+    auto text = engine::ReadFile(path);
+    if (!text) {
+      ASSERT_EQ(lastSeen, -1) << "the save vanished after kill " << k;
+      continue;
+    }
+    Kest_UserData loaded;
+    loaded.LoadData();
+    const int64_t n = loaded.dataUser.mLivesInfinity - (int64_t(1) << 40);
+    Kest_UserData expected;
+    SetFromSaveNumber(expected, n);
+    ASSERT_EQ(*text, expected.BuildSaveText()) << "kill " << k << ": not a save that was written";
+    ASSERT_EQ(loaded.BuildSaveText(), *text) << "kill " << k;
+    ASSERT_GE(n, lastSeen) << "kill " << k << ": an older save came back";
+    ASSERT_LT(n, int64_t(k + 1) * kPerChild);
+    if (n >= int64_t(k) * kPerChild) ++childrenThatSaved;
+    lastSeen = n;
+  }
+  // The kills must land while saves happen, not only before the first one.
+  EXPECT_GT(childrenThatSaved, kills / 10);
+  for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+  engine::Prefs::CloseShared();
+}
