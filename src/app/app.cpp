@@ -8,9 +8,10 @@
 #include <iostream>
 
 #include "app/options.h"
-#include "app/preview_board.h"
 #include "app/script_runner.h"
+#include "board/board_scene.h"
 #include "board/level_data.h"
+#include "data/kest_user_data.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/files.h"
@@ -112,7 +113,7 @@ int RunApp(int argc, char** argv) {
     script = std::move(*parsedScript);
   }
 
-  LevelData level = BuiltInPreviewLevel();
+  LevelData level = BuiltInBoardLevel();
   if (!o.levelFile.empty()) {
     LoadedLevel loaded = LoadLevelFile(o.levelFile);
     if (!loaded.error.empty()) {
@@ -166,13 +167,17 @@ int RunApp(int argc, char** argv) {
   DesktopNativeHelper nativeHelper(dataFolder);
   NativeBridge::SetHelper(&nativeHelper);
 
+  // The save store sits beside every scene from the first frame on: it loads the save and
+  // runs the day check before any scene's first update.
+  InstallSaveStore(*engine.Scenes().PersistentScene());
+
   if (o.demo) {
     // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
     RegisterDemoScene(engine.Scenes());
     engine.Scenes().LoadScene("Demo");
   } else {
-    RegisterPreviewScene(engine.Scenes(), std::move(level));
-    engine.Scenes().LoadScene("Preview");
+    RegisterBoardScene(engine.Scenes(), std::move(level));
+    engine.Scenes().LoadScene("Board");
   }
   // The first scene comes up at the end of a frame; scripts start once it is there.
   backend->PumpEvents(engine);

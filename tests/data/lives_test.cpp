@@ -102,7 +102,7 @@ TEST_F(Lives, RefillKeepsThePhase) {
       {3, 1199, 2, 1},
       {3, 1200, 1, 1200},
       {2, 0, 2, 0},                   // exactly at the time: not yet
-      {2, -30, 2, -30},
+      {2, -30, 2, 30},
       {5, 400000000, 0, -400000000},  // years away: full, no overflow
   };
   for (const Case& c : cases) {

@@ -74,13 +74,15 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
   auto* b = e.Scenes().PersistentScene()->AddRoot<Probe>("b");
   Weak<Probe> wb(b);
   bool bAliveDuringPass = false;
+  int bUpdates = 0;
+  b->onUpdate = [&] { ++bUpdates; };
   a->onUpdate = [&] {
     Destroy(b);
     bAliveDuringPass = wb.get() != nullptr;
   };
   e.Frame(kStep);
   EXPECT_TRUE(bAliveDuringPass);
-  EXPECT_EQ(b->updates, 0) << "a node destroyed earlier in the pass is not updated";
+  EXPECT_EQ(bUpdates, 0) << "a node destroyed earlier in the pass is not updated";
   EXPECT_FALSE(wb);
   EXPECT_EQ(g_log.back(), "b.OnDestroy");
 }

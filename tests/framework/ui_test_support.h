@@ -12,6 +12,7 @@
 #include "engine/prefs.h"
 #include "framework/gm_global_event.h"
 #include "framework/panel_registry.h"
+#include "framework/sound_manager.h"
 #include "online/native_bridge.h"
 #include "online/recording_native_helper.h"
 #include "support/harness.h"
@@ -41,6 +42,28 @@ class RecordingAudioDevice : public engine::AudioDevice {
   int voices_ = 0;
 };
 
+// A sound manager on `audio` with `pool` channels for overlapping sounds and a short clip
+// named `clip` for each (name, clip) pair, as the first scene would hold it.
+inline GM_SoundManager* AddSoundManager(engine::Scene& scene, engine::Audio& audio,
+                                        const std::vector<std::pair<SoundName, std::string>>& clips, int pool = 3) {
+  auto manager = std::make_unique<GM_SoundManager>();
+  manager->mainAudio = audio.CreateChannel();
+  manager->threadAudio = audio.CreateChannel();
+  manager->backgroundAudio = audio.CreateChannel();
+  for (int i = 0; i < pool; ++i) manager->poolSounds.push_back(audio.CreateChannel());
+  for (auto& [name, clipName] : clips) {
+    engine::AudioClip clip;
+    clip.name = clipName;
+    clip.samples.assign(441, 1000);
+    manager->soundsData.sounds.push_back({name, audio.RegisterClip(clip)});
+  }
+  engine::AudioClip music;
+  music.name = "music";
+  music.samples.assign(4410, 500);
+  manager->backgroundClip = audio.RegisterClip(music);
+  return static_cast<GM_SoundManager*>(scene.AdoptRoot(std::move(manager)));
+}
+
 class UiTest : public ::testing::Test {
  protected:
   UiTest() {
@@ -55,6 +78,7 @@ class UiTest : public ::testing::Test {
   }
 
   engine::Prefs& Prefs() { return engine::Prefs::Get(); }
+  engine::Scene& Scene() { return *h.Engine().Scenes().ActiveScene(); }
   int Pulses() const { return native.CountOf("vibrationTime"); }
 
   testing_support::Harness h;

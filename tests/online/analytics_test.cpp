@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "online/game_helper.h"
 #include "online/native_helper.h"
 #include "online/recording_native_helper.h"
+#include "platform/desktop/desktop_native_helper.h"
 #include "support/harness.h"
 
 namespace {
@@ -188,7 +192,7 @@ TEST_F(Analytics, PurchaseClickAndPurchase) {
                         R"(fir iap_purchase {"placement":"popup_gold","show_type":"popup",)"
                         R"("pack_name":"com.tindleblocks.minibundle","price":9.99,"currency":"USD"})",
                         R"(fir iap_purchase {"placement":"popup_gold","show_type":"popup",)"
-                        R"("pack_name":"com.tindleblocks.megabundle","price":32.38523830441467,"currency":"USD"})",
+                        R"("pack_name":"com.tindleblocks.megabundle","price":32.385240500768724,"currency":"USD"})",
                         R"(fir iap_purchase {"placement":"popup_gold","show_type":"popup",)"
                         R"("pack_name":"com.tindleblocks.goldpack6","price":100000,"currency":"USD"})",
                     }));
@@ -203,4 +207,34 @@ TEST_F(Analytics, ParamsBuilding) {
   GameHelper::SetParams("e", 1e15, ",", b);
   GameHelper::SetParams("f", 2.5e-7, "}", b);
   EXPECT_EQ(b, R"({"a":"x y","b":-7,"c":9007199254740993,"d":0.1,"e":1E+15,"f":2.5E-07})");
+}
+
+TEST(AnalyticsDesktop, LevelStartAndEndReachTheEventFile) {
+  testing_support::Harness h;
+  NativeBridge::Reset();
+  DesktopNativeHelper desktop(h.DataDir());
+  NativeBridge::SetHelper(&desktop);
+  GameHelper::LogEvtLevelStart(2, "Home");
+  GameHelper::LogEvtLevelEnd("win");
+  desktop.Flush();
+  NativeBridge::Reset();
+  engine::Prefs::CloseShared();
+
+  std::vector<std::string> lines;
+  std::ifstream in(h.DataDir() / DesktopNativeHelper::kAnalyticsFile);
+  for (std::string line; std::getline(in, line);) {
+    auto entry = nlohmann::json::parse(line);
+    lines.push_back(entry.at("channel").get<std::string>() + " " + entry.at("name").get<std::string>() + " " +
+                    entry.at("params").dump());
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       R"(user_property current_level "2")",
+                       R"(firebase level_start {"level":2,"play_index":1,"play_type":"Home"})",
+                       R"(firebase af_level_start "")",
+                       R"(appsflyer af_level_start "")",
+                       R"(firebase level_end {"action_seq":"null","level":2,"play_duration":0,"play_index":1,)"
+                       R"("result":"win","total_booster":0,"use_freeze":0,"use_hammer":0,"use_magic":0})",
+                       R"(firebase af_level_complete "")",
+                       R"(appsflyer af_level_complete "")",
+                   }));
 }

@@ -3,7 +3,7 @@
 // it the way a player would: taps on stacks and buttons, keys, and time passing.
 //
 //   Harness h;
-//   h.LoadScene("Preview");
+//   h.LoadScene("Board");
 //   h.TapTube(1); h.RunFor(0.6);
 #include <filesystem>
 #include <string>
