@@ -75,16 +75,16 @@ std::unique_ptr<engine::Node> CreateBallTrail(int colorId) {
   engine::Color c = board_art::BallColor(colorId);
   trail->looping = true;
   trail->duration = 0.05f;
-  trail->count = 3;
-  trail->maxParticles = 48;
-  trail->lifetimeMin = 0.18f;
-  trail->lifetimeMax = 0.3f;
+  trail->count = 6;
+  trail->maxParticles = 64;
+  trail->lifetimeMin = 0.14f;
+  trail->lifetimeMax = 0.24f;
   trail->speedMin = 0;
-  trail->speedMax = 0.4f;
-  trail->emitRadius = 0.12f;
-  trail->startSize = board_art::kBallSize * 0.55f;
-  trail->endSize = 0.02f;
-  trail->startColor = c.WithAlpha(0.55f);
+  trail->speedMax = 0.3f;
+  trail->emitRadius = 0.16f;
+  trail->startSize = board_art::kBallSize * 0.6f;
+  trail->endSize = 0.04f;
+  trail->startColor = engine::Lerp(c, engine::Color::White(), 0.25f).WithAlpha(0.45f);
   trail->endColor = c.WithAlpha(0);
   trail->simulationSpace = engine::ParticleSpace::World;
   // Above the blocks at rest, under the flying ones.

@@ -336,13 +336,14 @@ ArtRef HiddenCoverArt() {
 ArtRef BallIceArt() {
   static ArtRef art = [] {
     auto a = NewArt("ball-ice");
-    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.22f, Color()), Color::Hex(0xe6f8ff, 0.55f),
-                                         Color::Hex(0x7cc8f0, 0.45f)),
-                                Color(1, 1, 1, 0.85f), 0.05f));
-    a->parts.push_back(Rotated(Rounded({-0.18f, 0.2f}, {0.42f, 0.07f}, 0.5f, Color(1, 1, 1, 0.7f)), 35));
-    a->parts.push_back(Rotated(Rounded({-0.05f, 0.3f}, {0.18f, 0.04f}, 0.5f, Color(1, 1, 1, 0.6f)), 35));
-    a->parts.push_back(Rotated(Rounded({0.2f, -0.16f}, {0.3f, 0.025f}, 0.5f, Color(1, 1, 1, 0.55f)), -50));
-    a->parts.push_back(Rotated(Rounded({0.26f, -0.04f}, {0.14f, 0.02f}, 0.5f, Color(1, 1, 1, 0.5f)), 20));
+    // Clear enough that the block's colour still reads through the ice.
+    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.22f, Color()), Color::Hex(0xf2fbff, 0.3f),
+                                         Color::Hex(0xc8ecff, 0.18f)),
+                                Color(1, 1, 1, 0.9f), 0.05f));
+    a->parts.push_back(Rotated(Rounded({-0.2f, 0.24f}, {0.4f, 0.06f}, 0.5f, Color(1, 1, 1, 0.75f)), 35));
+    a->parts.push_back(Rotated(Rounded({-0.06f, 0.33f}, {0.16f, 0.04f}, 0.5f, Color(1, 1, 1, 0.65f)), 35));
+    a->parts.push_back(Rotated(Rounded({0.22f, -0.2f}, {0.28f, 0.022f}, 0.5f, Color(1, 1, 1, 0.6f)), -50));
+    a->parts.push_back(Rotated(Rounded({0.3f, -0.06f}, {0.12f, 0.02f}, 0.5f, Color(1, 1, 1, 0.55f)), 20));
     return a;
   }();
   return art;
@@ -564,15 +565,15 @@ ArtRef NotPlaceArt() {
 ArtRef IceTubeArt() {
   static ArtRef art = [] {
     auto a = NewArt("ice-tube");
-    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.42f, Color()), Color::Hex(0xdff6ff, 0.34f),
-                                         Color::Hex(0x8fd3f5, 0.24f)),
+    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.42f, Color()), Color::Hex(0xe8f8ff, 0.2f),
+                                         Color::Hex(0xa8def8, 0.14f)),
                                 Color::Hex(0xeefaff, 0.95f), 0.08f));
-    // Frost creeping in from the corners, and a few cracks.
-    a->parts.push_back(Polygon({{-0.5f, 0.5f}, {0.1f, 0.5f}, {-0.1f, 0.46f}, {-0.5f, 0.4f}}, Color(1, 1, 1, 0.55f)));
-    a->parts.push_back(Polygon({{0.5f, -0.5f}, {-0.15f, -0.5f}, {0.1f, -0.46f}, {0.5f, -0.38f}}, Color(1, 1, 1, 0.5f)));
-    a->parts.push_back(Rotated(Rounded({0.12f, 0.18f}, {0.5f, 0.012f}, 0.5f, Color(1, 1, 1, 0.6f)), 62));
-    a->parts.push_back(Rotated(Rounded({-0.14f, -0.2f}, {0.4f, 0.01f}, 0.5f, Color(1, 1, 1, 0.5f)), -70));
-    a->parts.push_back(Rounded({-0.33f, 0.02f}, {0.07f, 0.84f}, 0.5f, Color(1, 1, 1, 0.3f)));
+    // Frost gathered inside the rim and at the foot, and a few cracks.
+    a->parts.push_back(Part(ShapeKind::Ellipse, {-0.18f, 0.47f}, {0.5f, 0.025f}, Color(1, 1, 1, 0.6f)));
+    a->parts.push_back(Part(ShapeKind::Ellipse, {0.16f, -0.47f}, {0.55f, 0.03f}, Color(1, 1, 1, 0.5f)));
+    a->parts.push_back(Rotated(Rounded({0.14f, 0.2f}, {0.42f, 0.01f}, 0.5f, Color(1, 1, 1, 0.55f)), 70));
+    a->parts.push_back(Rotated(Rounded({-0.16f, -0.22f}, {0.34f, 0.009f}, 0.5f, Color(1, 1, 1, 0.45f)), -72));
+    a->parts.push_back(Rounded({-0.36f, 0.02f}, {0.06f, 0.84f}, 0.5f, Color(1, 1, 1, 0.32f)));
     return a;
   }();
   return art;

@@ -42,6 +42,14 @@ engine::Routine GameManager::UndoMoveSequentially(Move lastMove) {
     if (b->_spriteRenderer) b->_spriteRenderer->color = engine::Color::White();
     co_await engine::Wait(delayBetweenBallMoves);
   }
+  // A run still picked up would otherwise stay lifted above its slots.
+  const std::vector<Ball*> picked = selectedBalls;
   DeselectAllBalls();
+  for (Ball* b : picked) {
+    Tube* t = TubeOf(b);
+    if (!t || b->IsFlying()) continue;
+    auto& layer = t->ballsInTube();
+    b->SetWorldPosition(t->GetBallPosition(int32_t(std::find(layer.begin(), layer.end(), b) - layer.begin())));
+  }
   isMoving = false;
 }

@@ -69,39 +69,36 @@ void Tube::ReloadPosSignal() {
 void Tube::HideHead() {
   if (!IsShown(objHeadSpawner)) return;
   engine::Node* head = objHeadSpawner;
-  engine::DOKill(head);
+  // The fade stops the part's running tweens, so it goes first and the scale after it.
+  FadeSprites(head, 0.f, 0.5f);
   head->SetLocalScale(1.f);
   engine::DOScale(head, 0.f, 0.5f).SetEase(engine::Ease::Linear).OnComplete([head] { head->SetActive(false); });
-  FadeSprites(head, 0.f, 0.5f);
 }
 
 void Tube::ShowHead() {
   if (!objHeadSpawner || IsShown(objHeadSpawner)) return;
   engine::Node* head = objHeadSpawner;
   head->SetActive(true);
-  engine::DOKill(head);
+  FadeSprites(head, 1.f, 0.5f);
   head->SetLocalScale(0.f);
   engine::DOScale(head, 1.f, 0.5f).SetEase(engine::Ease::OutBack);
-  FadeSprites(head, 1.f, 0.5f);
 }
 
 void Tube::HideStorageFrame() {
   if (!IsShown(objStorage)) return;
   engine::Node* frame = objStorage;
-  engine::DOKill(frame);
+  FadeSprites(frame, 0.f, 0.5f);
   frame->SetLocalScale(1.f);
   engine::DOScale(frame, 0.f, 0.5f).SetEase(engine::Ease::Linear).OnComplete([frame] { frame->SetActive(false); });
-  FadeSprites(frame, 0.f, 0.5f);
 }
 
 void Tube::ShowStorageFrame() {
   if (!objStorage || IsShown(objStorage)) return;
   engine::Node* frame = objStorage;
   frame->SetActive(true);
-  engine::DOKill(frame);
+  FadeSprites(frame, 1.f, 0.5f);
   frame->SetLocalScale(0.f);
   engine::DOScale(frame, 1.f, 0.5f).SetEase(engine::Ease::OutBack);
-  FadeSprites(frame, 1.f, 0.5f);
 }
 
 void Tube::UpdateTubeSpecialColorToSpawner(bool withChangeLayer) {

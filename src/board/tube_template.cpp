@@ -66,6 +66,34 @@ class ReloaderClipSync : public engine::Behaviour {
   float maskPerBall_;
 };
 
+// A part that grows and shrinks as a whole (a scale tween on it) while its picture fades:
+// the picture is a child, so stopping the picture's fades never stops the part's scale. The
+// stack sizes the part; the picture takes the part's size.
+class FittedPart : public engine::Behaviour {
+ public:
+  explicit FittedPart(const char* name) : Behaviour(name) {}
+  Sprite* picture = nullptr;
+  void Start() override { Fit(); }
+  void Update() override { Fit(); }
+  void Fit() {
+    if (!picture) return;
+    picture->size = size;
+    picture->pivot = pivot;
+  }
+};
+
+FittedPart* AddFitted(Node* parent, const char* name, engine::ArtRef art, Vec2 size, Vec3 at, const char* layer,
+                      int order) {
+  auto* part = parent->AddChild<FittedPart>(name);
+  part->size = size;
+  part->pivot = {0.5f, 0};
+  part->SetLocalPosition(at);
+  part->picture = AddSprite(part, "Picture", std::move(art), size, {}, layer, order, true);
+  part->picture->anchor = part->pivot;  // stands on the part's foot, not on its middle
+  part->SetActive(false);
+  return part;
+}
+
 engine::SkeletonAnim* AddReloaderGear(Node* lid) {
   auto* anim = lid->AddChild<engine::SkeletonAnim>("Anim");
   anim->SetLocalPosition({0, 0.32f, 0});
@@ -104,12 +132,10 @@ void BuildMultiLayerMarks(Tube* tube) {
 }
 
 void BuildSpawner(Tube* tube) {
-  // The head is one picture, so it is both the part that shows and scales and the picture
-  // that fades.
-  auto* head = AddHidden(AddSprite(tube, "objHeadSpawner", board_art::SpawnerHeadArt(), {kW + 0.26f, 1},
-                                   {0, kBodyFoot, 0}, "Ball", 55, true));
+  auto* head = AddFitted(tube, "objHeadSpawner", board_art::SpawnerHeadArt(), {kW + 0.26f, 1}, {0, kBodyFoot, 0},
+                         "Ball", 55);
   tube->objHeadSpawner = head;
-  tube->sprVisualSpawner = head;
+  tube->sprVisualSpawner = head->picture;
   tube->spriteTubeSpawner = board_art::SpawnerBodyArt();
 
   auto* holder = tube->AddChild<Node>("SpawnerText");
@@ -127,8 +153,8 @@ void BuildSpawner(Tube* tube) {
 }
 
 void BuildCurtain(Tube* tube) {
-  // The curtain hangs from a rod above the stack and reaches below its base.
-  const Vec3 hang{0, -0.45f, 0};
+  // The curtain hangs from a rod above the stack and reaches down over its base.
+  const Vec3 hang{0, -0.6f, 0};
   tube->sprCurtain = AddHidden(AddSprite(tube, "sprCurtain", nullptr, {kW + 0.34f, 1}, hang, "Ball", 50, true));
   tube->sprCurtainVisualFlying =
       AddHidden(AddSprite(tube, "sprCurtainVisualFlying", nullptr, {kW + 0.34f, 1}, hang, "Ball", 51, true));
@@ -171,10 +197,11 @@ void BuildHighlightsAndMarkers(Tube* tube) {
                                            {kW + 0.55f, 4 * kSlot + 0.75f}, {0, -0.38f, 0}, "Tube", -6, true));
   tube->objHighlight2 = AddHidden(AddSprite(tube, "objHighlight2", board_art::HighlightArt(),
                                             {kW + 0.55f, 3 * kSlot + 0.75f}, {0, -0.38f, 0}, "Tube", -6, true));
+  // The markers stand on the peak point, over every stack part but under a block in flight.
   tube->objPlaceable =
-      AddHidden(AddSprite(tube, "objPlaceable", board_art::PlaceableArt(), {0.62f, 0.62f}, {}, "Effect", 0));
+      AddHidden(AddSprite(tube, "objPlaceable", board_art::PlaceableArt(), {0.62f, 0.62f}, {}, "ballmove", -2));
   tube->objNotPlace =
-      AddHidden(AddSprite(tube, "objNotPlace", board_art::NotPlaceArt(), {0.62f, 0.62f}, {}, "Effect", 0));
+      AddHidden(AddSprite(tube, "objNotPlace", board_art::NotPlaceArt(), {0.62f, 0.62f}, {}, "ballmove", -2));
 }
 
 void BuildSignal(Tube* tube) {
@@ -196,8 +223,7 @@ void BuildBody(Tube* tube) {
   tube->visualLine =
       AddSprite(tube, "visualLine", board_art::SlotLineArt(), {0.12f, kSlot}, {0, kSlot / 2, 0}, "Tube", 1, true);
   tube->botVisual = AddSprite(tube, "botVisual", tube->spriteDeNormal, {kW + 0.3f, 0.3f}, {0, -0.15f, 0}, "Tube", 3);
-  tube->objStorage = AddHidden(
-      AddSprite(tube, "objStorage", board_art::StorageFrameArt(), {kW + 0.24f, 1}, {0, 0, 0}, "Tube", 5, true));
+  tube->objStorage = AddFitted(tube, "objStorage", board_art::StorageFrameArt(), {kW + 0.24f, 1}, {0, 0, 0}, "Tube", 5);
 }
 
 }  // namespace

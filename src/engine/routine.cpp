@@ -136,10 +136,13 @@ void RoutineScheduler::Step(int64_t frame, double time, double unscaledTime) {
     RoutineState& s = *e.state;
     if (s.kind == WaitKind::None || frame <= s.setFrame) continue;
     bool ready = false;
+    // A wait of three 1/60 s steps must end on the third step, though the clock's sum of
+    // those steps may fall a rounding error short of the deadline.
+    constexpr double kClockSlack = 1e-9;
     switch (s.kind) {
       case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Seconds: ready = time >= s.until; break;
-      case WaitKind::RealSeconds: ready = unscaledTime >= s.until; break;
+      case WaitKind::Seconds: ready = time + kClockSlack >= s.until; break;
+      case WaitKind::RealSeconds: ready = unscaledTime + kClockSlack >= s.until; break;
       case WaitKind::Until: ready = !s.predicate || s.predicate(); break;
       case WaitKind::None: break;
     }

@@ -1,5 +1,6 @@
 #include "framework/s_move_ui.h"
 
+#include "engine/time.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/safe_area_ui.h"
 
@@ -26,27 +27,36 @@ void SMoveUi::Capture(MoveElement& e) {
 void SMoveUi::Visualize() {
   if (safeAreaUI && !safeAreaUI->_Initialized) safeAreaUI->SafeInitialize();
   for (MoveElement& e : mElements) Capture(e);
+  if (parkBeforeTurn)
+    for (MoveElement& e : mElements) Park(e);
   StopCoroutine(stagger_);
   stagger_ = StartCoroutine(Stagger());
 }
 
 engine::Routine SMoveUi::Stagger() {
+  // Starts are kept on a timeline from the first one, so a wait that ends a frame late does
+  // not push every later element back.
+  double next = engine::Time::time();
   for (size_t i = 0; i < mElements.size(); ++i) {
     Slide(mElements[i]);
-    // The list may not change while a stagger runs; the index is re-read after each wait.
-    if (mElements[i].mTimeNext > 0) co_await engine::Wait(mElements[i].mTimeNext);
+    next += mElements[i].mTimeNext;
+    if (double left = next - engine::Time::time(); left > 0) co_await engine::Wait(left);
   }
+}
+
+void SMoveUi::Park(MoveElement& e) {
+  if (!e.mTarget) return;
+  engine::Vec3 p = e.mTarget->LocalPosition();
+  if (Horizontal(e.moveType)) p.x = OffscreenValue(e.moveType);
+  else p.y = OffscreenValue(e.moveType);
+  e.mTarget->SetLocalPosition(p);
 }
 
 void SMoveUi::Slide(MoveElement& e) {
   engine::Node* target = e.mTarget;
   if (!target) return;
-  engine::Vec3 p = target->LocalPosition();
-  float from = OffscreenValue(e.moveType);
+  Park(e);
   bool horizontal = Horizontal(e.moveType);
-  if (horizontal) p.x = from;
-  else p.y = from;
-  target->SetLocalPosition(p);
   engine::Tween& t = horizontal ? engine::DOLocalMoveX(target, e.oriPos.x, e.mDuration)
                                 : engine::DOLocalMoveY(target, e.oriPos.y, e.mDuration);
   t.SetEase(e.mEase).OnComplete([target] { engine::DOKill(target); });

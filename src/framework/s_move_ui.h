@@ -33,6 +33,9 @@ class SMoveUi : public engine::Behaviour {
   std::vector<MoveElement> mElements;
   bool isCallOnEnable = false;
   SafeAreaUI* safeAreaUI = nullptr;  // settled first, so resting positions include it
+  // Park every element at its off-screen start as the entrance begins, for layouts whose
+  // later elements must not be seen at rest before their turn.
+  bool parkBeforeTurn = false;
 
   void Visualize();
   void Reverse();
@@ -46,6 +49,7 @@ class SMoveUi : public engine::Behaviour {
  private:
   engine::Routine Stagger();
   void Slide(MoveElement& e);
+  static void Park(MoveElement& e);
   void Capture(MoveElement& e);
   engine::RoutineHandle stagger_;
 };

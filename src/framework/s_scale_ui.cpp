@@ -1,5 +1,6 @@
 #include "framework/s_scale_ui.h"
 
+#include "engine/time.h"
 #include "engine/tween_shortcuts.h"
 
 void SScaleUi::OnEnable() {
@@ -26,6 +27,8 @@ void SScaleUi::Reverse() {
 }
 
 engine::Routine SScaleUi::Stagger(bool entrance) {
+  // Starts are kept on a timeline from the first one, so late waits do not add up.
+  double next = engine::Time::time();
   for (size_t i = 0; i < mElements.size(); ++i) {
     MoveElement& e = mElements[i];
     if (engine::Node* target = e.mTarget) {
@@ -37,6 +40,7 @@ engine::Routine SScaleUi::Stagger(bool entrance) {
       engine::Tween& t = engine::DOScale(target, entrance ? e.oriScale : engine::Vec3{}, e.mDuration).SetEase(e.mEase);
       if (entrance) t.OnComplete([target] { engine::DOKill(target); });
     }
-    if (mElements[i].mTimeNext > 0) co_await engine::Wait(mElements[i].mTimeNext);
+    next += mElements[i].mTimeNext;
+    if (double left = next - engine::Time::time(); left > 0) co_await engine::Wait(left);
   }
 }

@@ -25,10 +25,11 @@ engine::Vec2 Toast::BackgroundSize(engine::Vec2 text) {
 }
 
 void Toast::Show(const std::string& text) {
-  // A message wider than the widest background wraps instead of spilling out of it.
+  // The width the text asks for decides the background (capped); a message wider than the
+  // widest background then wraps inside it instead of spilling out.
+  float wanted = text_metrics::PreferredSize(text, txt->fontSize, txt->bold).x;
   txt->text = text_metrics::WrapToWidth(text, txt->fontSize, txt->bold, kMaxWidth - kPadding);
-  engine::Vec2 preferred = text_metrics::PreferredSize(txt->text, txt->fontSize, txt->bold);
-  BG->size = BackgroundSize(preferred);
+  BG->size = BackgroundSize({wanted, text_metrics::PreferredSize(txt->text, txt->fontSize, txt->bold).y});
   size = BG->size;
   SetActive(true);
   StopAllCoroutines();

@@ -10,6 +10,13 @@
 
 namespace {
 
+// The video-capture build films the game without reporting anything.
+#ifdef BUILD_VIDEO
+constexpr bool kVideoCaptureBuild = true;
+#else
+constexpr bool kVideoCaptureBuild = false;
+#endif
+
 // The two records that tie a level end to its level start. They outlive the run, so that a
 // level the player was killed in still gets its end ("exit") at the next start.
 constexpr const char* kKeyLogStart = "key_log_evt_start";  // "<highest level>,<starts>"
@@ -131,13 +138,15 @@ void LogResourceEvent(const char* eventName, ResourceLogs& logs) {
 }  // namespace
 
 void GameHelper::LogFirEventWithParams(const std::string& evtName, const std::string& text) {
-  logFirEventWithParams(evtName, text);
+  if (!kVideoCaptureBuild) logFirEventWithParams(evtName, text);
 }
 
-void GameHelper::LogAFEvent(const std::string& evtName, const std::string& text) { logAFEvent(evtName, text); }
+void GameHelper::LogAFEvent(const std::string& evtName, const std::string& text) {
+  if (!kVideoCaptureBuild) logAFEvent(evtName, text);
+}
 
 void GameHelper::SetFirUserProperty(const std::string& prName, const std::string& prValue) {
-  setFirUserProperty(prName, prValue);
+  if (!kVideoCaptureBuild) setFirUserProperty(prName, prValue);
 }
 
 void GameHelper::SetParams(std::string_view key, std::string_view value, std::string_view last,

@@ -12,6 +12,7 @@
 #include "framework/gm_menu.h"
 #include "framework/localization_manager.h"
 #include "framework/panel_registry.h"
+#include "framework/s_fade_ui.h"
 #include "framework/s_move_ui.h"
 #include "framework/s_scale_ui.h"
 #include "framework/text_keys.h"
@@ -93,13 +94,18 @@ DemoPanel::DemoPanel() : GM_Panel("DemoPanel") {
   easeTypeOnEnable = engine::Ease::OutBack;
   easeTypeOnDisable = engine::Ease::InBack;
   mTimeDoFx = 0.32f;
-  canFadeAll = true;
+  canFadeAll = false;  // the card stays opaque while it grows; only the dim fades
   originalMainFramePosition = {0, 30, 0};
   size = {engine::Engine::kReferenceWidth, engine::Engine::kReferenceHeight};
 
   auto* group = AddChild<engine::CanvasGroup>("Group");
   // The dim behind the card also takes the taps that would reach the screen below.
-  ui_kit::AddImage(group, "Backdrop", ui_kit::BackdropArt(), {2400, 3200}, {}, true);
+  auto* dim = group->AddChild<engine::CanvasGroup>("Dim");
+  ui_kit::AddImage(dim, "Backdrop", ui_kit::BackdropArt(), {2400, 3200}, {}, true);
+  fade = AddChild<SFadeUi>("DimIn");
+  fade->mCanvas = dim;
+  fade->mTimeFading = 0.25f;
+  fade->callOnEnable = true;
   engine::Image* frame = ui_kit::AddImage(group, "MainFrame", ui_kit::CardArt(), {900, 1120}, originalMainFramePosition, true);
 
   engine::Image* ribbon = ui_kit::AddImage(frame, "Ribbon", ui_kit::RibbonArt(), {800, 190}, {0, 545, 0});
@@ -131,9 +137,12 @@ DemoPanel::DemoPanel() : GM_Panel("DemoPanel") {
   // The tiles slide in one after another while the ribbon and the button pop.
   tiles = frame->AddChild<SMoveUi>("TilesIn");
   tiles->isCallOnEnable = true;
-  tiles->mElements = {{.mTarget = tileGold, .moveType = SMoveUi::MoveType::FromLeft, .mDuration = 0.55f, .mTimeNext = 0.09f},
-                      {.mTarget = tileKey, .moveType = SMoveUi::MoveType::FromBottom, .mDuration = 0.55f, .mTimeNext = 0.09f},
-                      {.mTarget = tileLife, .moveType = SMoveUi::MoveType::FromRight, .mDuration = 0.55f}};
+  tiles->parkBeforeTurn = true;
+  constexpr engine::Ease kLand = engine::Ease::OutCubic;  // the frame overshoots; the tiles land softly
+  tiles->mElements = {
+      {.mTarget = tileGold, .moveType = SMoveUi::MoveType::FromLeft, .mEase = kLand, .mDuration = 0.5f, .mTimeNext = 0.09f},
+      {.mTarget = tileKey, .moveType = SMoveUi::MoveType::FromBottom, .mEase = kLand, .mDuration = 0.5f, .mTimeNext = 0.09f},
+      {.mTarget = tileLife, .moveType = SMoveUi::MoveType::FromRight, .mEase = kLand, .mDuration = 0.5f}};
   pops = frame->AddChild<SScaleUi>("PopsIn");
   pops->isCallOnEnable = true;
   pops->mElements = {{.mTarget = ribbon, .mDuration = 0.45f, .mTimeNext = 0.25f},
@@ -146,6 +155,11 @@ void DemoPanel::OnEnable() {
   btnClaim->SetButtonState(true);
   btnClose->SetButtonState(true);
   PlaySfx(SoundName::PopRw);
+}
+
+void DemoPanel::OnCloseClick() {
+  fade->FadeOut();
+  GM_Panel::OnCloseClick();
 }
 
 void DemoPanel::Claim() {
@@ -173,7 +187,7 @@ engine::Routine DemoPanel::CloseAfterCoins() {
 
 namespace {
 
-void BuildHud(engine::Node* canvas) {
+DemoHud* BuildHud(engine::Node* canvas) {
   auto* hud = canvas->AddChild<DemoHud>();
   ui_kit::AddImage(hud, "Sky", ui_kit::SkyArt(), {2400, 3200});
 
@@ -192,24 +206,28 @@ void BuildHud(engine::Node* canvas) {
                        {board_art::kBallSize * kUnit, board_art::kBallSize * kUnit}, {0, y, 0});
     }
   }
-  ui_kit::LabelStyle logo{.fontSize = 132, .color = Color::White(), .outlineWidth = 9, .outlineColor = Color::Hex(0x3a2160)};
+  ui_kit::LabelStyle logo{.fontSize = 120, .color = Color::White(), .outlineWidth = 9, .outlineColor = Color::Hex(0x3a2160)};
   ui_kit::AddLabel(hud, "Logo", "Tindle Sort!", logo, {0, 520, 0});
-
-  // The gold counter at the top: a pill with the coin the icons fly into.
-  engine::Image* pill = ui_kit::AddImage(hud, "GoldCounter", ui_kit::PillArt(Color{0.08f, 0.06f, 0.16f, 0.55f}, Color::White().WithAlpha(0.25f)),
-                                         {330, 96}, {-300, 830, 0});
-  hud->goldIcon = ui_kit::AddImage(pill, "GoldIcon", ui_kit::CoinArt(), {112, 112}, {-150, 2, 0});
-  ui_kit::LabelStyle gold{.fontSize = 56, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.4f}};
-  hud->goldLabel = ui_kit::AddLabel(pill, "Gold", std::to_string(hud->gold), gold, {20, 0, 0});
-  engine::Image* lives = ui_kit::AddImage(hud, "LivesCounter", ui_kit::PillArt(Color{0.08f, 0.06f, 0.16f, 0.55f}, Color::White().WithAlpha(0.25f)),
-                                          {250, 96}, {300, 830, 0});
-  ui_kit::AddImage(lives, "HeartIcon", ui_kit::HeartArt(), {104, 96}, {-110, 4, 0});
-  ui_kit::AddLabel(lives, "Lives", "5", gold, {20, 0, 0});
 
   hud->btnOpen = ui_kit::AddButton(hud, "OpenReward", ui_kit::BlueButtonArt(), {520, 160}, {0, -640, 0},
                                    Text("305", "Open Reward"), 66);
   hud->btnOpen->multiScale = 0.92f;
   hud->btnOpen->multiDuration = 0.12f;
+  return hud;
+}
+
+// The resource bar stays above popups, so the player sees the coins land in it.
+void BuildTopBar(engine::Node* canvas, DemoHud* hud) {
+  auto* bar = canvas->AddChild<engine::Node>("TopBar");
+  engine::Image* pill = ui_kit::AddImage(bar, "GoldCounter", ui_kit::PillArt(Color{0.08f, 0.06f, 0.16f, 0.55f}, Color::White().WithAlpha(0.25f)),
+                                         {330, 96}, {-300, 830, 0});
+  hud->goldIcon = ui_kit::AddImage(pill, "GoldIcon", ui_kit::CoinArt(), {112, 112}, {-150, 2, 0});
+  ui_kit::LabelStyle gold{.fontSize = 56, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.4f}};
+  hud->goldLabel = ui_kit::AddLabel(pill, "Gold", std::to_string(hud->gold), gold, {20, 0, 0});
+  engine::Image* lives = ui_kit::AddImage(bar, "LivesCounter", ui_kit::PillArt(Color{0.08f, 0.06f, 0.16f, 0.55f}, Color::White().WithAlpha(0.25f)),
+                                          {250, 96}, {300, 830, 0});
+  ui_kit::AddImage(lives, "HeartIcon", ui_kit::HeartArt(), {104, 96}, {-110, 4, 0});
+  ui_kit::AddLabel(lives, "Lives", "5", gold, {20, 0, 0});
 }
 
 void BuildDemo(engine::Scene& s) {
@@ -219,9 +237,10 @@ void BuildDemo(engine::Scene& s) {
   SpawnSoundManager(s, engine::Audio::Current());
 
   auto* canvas = s.AddRoot<engine::Canvas>("Canvas");
-  BuildHud(canvas);
+  DemoHud* hud = BuildHud(canvas);
   auto* screens = canvas->AddChild<engine::Node>("Screens");
   auto* popups = canvas->AddChild<engine::Node>("Popups");
+  BuildTopBar(canvas, hud);
 
   // Icons fly above the popups, and toasts sit above everything.
   auto* icon = canvas->AddChild<ItemUiFx>(Vec2{92, 92}, "CoinIcon");
@@ -237,7 +256,7 @@ void BuildDemo(engine::Scene& s) {
 
   auto* toasts = canvas->AddChild<DialogToast>();
   toasts->objToast = toasts->AddChild<Toast>();
-  toasts->objToast->SetLocalPosition({0, -470, 0});
+  toasts->objToast->SetLocalPosition({0, -830, 0});
 
   auto* menu = s.AddRoot<GM_Menu>();
   menu->screenHolder = screens;

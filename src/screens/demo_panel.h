@@ -11,6 +11,7 @@
 class GM_Button;
 class SMoveUi;
 class SScaleUi;
+class SFadeUi;
 namespace engine {
 class TextLabel;
 }
@@ -23,12 +24,14 @@ class DemoPanel : public GM_Panel {
   void Claim();
 
   void OnEnable() override;
+  void OnCloseClick() override;
 
   GM_Button* btnClaim = nullptr;
   GM_Button* btnClose = nullptr;
   engine::Node* goldSource = nullptr;  // where the coins burst out
   SMoveUi* tiles = nullptr;
   SScaleUi* pops = nullptr;
+  SFadeUi* fade = nullptr;
 
  private:
   engine::Routine CloseAfterCoins();

@@ -97,6 +97,38 @@ TEST_F(PresentationTest, BlocksStandCentredInTheirSlotsInsideTheGlassAndTheTouch
   }
 }
 
+// The vertical extent of a picture in the world.
+std::pair<float, float> Span(const Sprite* s) {
+  float bottom = s->WorldPosition().y - s->pivot.y * s->size.y;
+  return {bottom, bottom + s->size.y};
+}
+
+TEST_F(PresentationTest, PartsThatGrowWithTheStackSpanIt) {
+  struct Case {
+    const char* what;
+    TubeData record;
+    std::function<const Sprite*(const Tube*)> part;
+    float bottom, top;  // above the stack's foot, h = slots
+  };
+  const std::vector<Case> cases = {
+      {"body", Record(TubeType::Normal, 5, {{}}), [](const Tube* t) { return t->mVisual; }, -0.06f, 5.06f},
+      {"spawner head", Record(TubeType::Spawner, 5, {{1}}), [](const Tube* t) { return t->sprVisualSpawner; },
+       -0.06f, 5.76f},
+      {"storage frame", Record(TubeType::Storage, 3, {{}}),
+       [](const Tube* t) { return dynamic_cast<const Sprite*>(t->objStorage->GetChild(0)); }, 0.f, 3.f},
+      {"ice", Record(TubeType::Ice, 6, {{}}), [](const Tube* t) { return t->sprIceVisual; }, -0.06f, 6.06f},
+  };
+  for (const Case& c : cases) {
+    Tube* t = Build(c.record);
+    const Sprite* s = c.part(t);
+    ASSERT_NE(s, nullptr) << c.what;
+    const float foot = t->GetBallPosition(0).y;
+    auto [bottom, top] = Span(s);
+    EXPECT_NEAR(bottom - foot, c.bottom, 1e-3) << c.what;
+    EXPECT_NEAR(top - foot, c.top, 1e-3) << c.what;
+  }
+}
+
 TEST_F(PresentationTest, LocksAndLeavesCoverTheirOwnSlots) {
   Tube* t = Build(Record(TubeType::Locker, 4, {{}}, -1, std::nullopt, 1));
   ASSERT_EQ(t->lockers.size(), 4u);
@@ -135,6 +167,11 @@ std::vector<KindCase> KindCases() {
        [](const Tube* t) { return Marks{t->sprCurtain, t->sprCurtainId}; }},
       {"ice", Record(TubeType::Ice, 4, {{1, 2}}), [](const Tube* t) { return Marks{t->sprIceVisual}; }},
       {"locker", Record(TubeType::Locker, 4, {{}}), [](const Tube* t) { return Marks{t->lockers.back()->mLockObj}; }},
+      {"supply layer of a special colour to spawner",
+       Record(TubeType::SpecialColorToSpawner, 4, {{1, 1}, {}}, -1, "-1,2"),
+       [](const Tube* t) { return Marks{t->objHeadSpawner, t->txtSpawnerRemaining}; }},
+      {"storage layer of a special colour to storage", Record(TubeType::SpecialColorToStorage, 4, {{1}, {}}, -1, "-1,2"),
+       [](const Tube* t) { return Marks{t->objStorage}; }},
       {"maple leaves", Record(TubeType::Normal, 4, {{1}}, -1, std::nullopt, 1),
        [](const Tube* t) { return Marks{t->mappleHolder}; }},
   };
@@ -147,6 +184,7 @@ TEST_F(PresentationTest, EverySpecialStackShowsAPictureAPlainStackDoesNot) {
 
   for (const KindCase& c : KindCases()) {
     Tube* t = Build(c.record);
+    h.RunFor(0.6);  // parts that grow in when a layer becomes current have grown
     for (const engine::Node* mark : c.marks(t)) {
       ASSERT_NE(mark, nullptr) << c.what;
       EXPECT_TRUE(mark->ActiveInHierarchy()) << c.what << ": " << mark->Name();
@@ -160,6 +198,7 @@ TEST_F(PresentationTest, EverySpecialStackShowsAPictureAPlainStackDoesNot) {
       check(*mark);
       mark->ForEachDescendant([&](engine::Node& n) { check(n); });
       EXPECT_TRUE(drawn) << c.what << ": " << mark->Name() << " draws nothing";
+      EXPECT_NEAR(mark->WorldScale().y, 1.f, 0.01f) << c.what << ": " << mark->Name() << " not at full size";
       EXPECT_EQ(std::count(plainNames.begin(), plainNames.end(), mark->Name()), 0) << c.what;
     }
   }

@@ -72,7 +72,7 @@ TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
   std::vector<std::string> log;
   auto h = host->StartCoroutine(Outer(&log));
   EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
-  Frames(7);
+  Frames(6);  // 0.1 s is six steps of 1/60 s
   EXPECT_EQ(log.size(), 4u);
   EXPECT_EQ(log[3], "outer after inner");
   EXPECT_TRUE(h.IsRunning());
