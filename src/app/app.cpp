@@ -19,7 +19,9 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/web.h"
+#include "framework/localization_manager.h"
 #include "framework/loom.h"
+#include "framework/game_sounds.h"
 #include "online/native_helper.h"
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
@@ -169,7 +171,11 @@ int RunApp(int argc, char** argv) {
 
   // The save store sits beside every scene from the first frame on: it loads the save and
   // runs the day check before any scene's first update.
-  InstallSaveStore(*engine.Scenes().PersistentScene());
+  // The managers that live for the whole run: save store, texts, sounds.
+  engine::Scene& firstScene = *engine.Scenes().PersistentScene();
+  InstallSaveStore(firstScene);
+  firstScene.AddRoot<LocalizationManager>();
+  SpawnSoundManager(firstScene, &audio);
 
   if (o.demo) {
     // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.

@@ -47,7 +47,7 @@ void Ball::Awake() {
 void Ball::OnDisable() {
   // A block hidden mid-flight (its layer replaced under it) must stand in its slot when
   // it is shown again, not hang where its routine stopped.
-  if (flying_) EndFlightAtOnce();
+  if (flying_) EndFlightAtOnce(false);
 }
 
 void Ball::OnDestroy() {
@@ -95,13 +95,14 @@ void Ball::Select() {
   SetDrawingLayer("ballmove");
   // A block still landing from the last move is put in its slot first, so the lift starts
   // from where the block rests and never fights the flight.
-  if (flying_) EndFlightAtOnce();
+  if (flying_) EndFlightAtOnce(true);
   shakeTween.Kill();
   moveYTween.Kill();
   rotateTween_.Kill();
+  AddBallOutline(*this);
   if (objMoveEff) objMoveEff->SetLocalScale(1);
-  moveYTween = engine::DOLocalMoveY(this, LocalPosition().y + selectYOffset, selectAnimDuration)
-                   .SetEase(engine::Ease::OutQuad);
+  moveYTween =
+      engine::DOLocalMoveY(this, LocalPosition().y + selectYOffset, selectAnimDuration).SetEase(engine::Ease::OutQuad);
   shakeTween = engine::DOShakeRotation(this, selectShakeDuration, engine::Vec3{0, 0, selectShakeStrength}, 2, 90, false)
                    .SetEase(engine::Ease::OutQuad)
                    .SetLoops(-1, engine::LoopType::Yoyo);
@@ -169,7 +170,7 @@ void Ball::MoveTo(engine::Vec3 targetPosition, Tube* sourceTube, Tube* destinati
   flightDestination_ = destinationTube;
   flight_ = StartCoroutine(MoveSequence(startTop, endTop, targetPosition, destinationTube));
   // A hidden block cannot run routines; it simply arrives.
-  if (!flight_ && flying_) EndFlightAtOnce();
+  if (!flight_ && flying_) EndFlightAtOnce(false);
 }
 
 engine::Routine Ball::MoveSequence(engine::Vec3 startTubeTop, engine::Vec3 endTubeTop, engine::Vec3 finalPosition,
@@ -182,7 +183,7 @@ engine::Routine Ball::MoveSequence(engine::Vec3 startTubeTop, engine::Vec3 endTu
   co_await MoveToPosition({endTubeTop.x, cruise, endTubeTop.z});
   co_await MoveToPosition(finalPosition);
   flight_ = {};
-  Land(destination.get());
+  Land(destination.get(), true);
 }
 
 engine::Routine Ball::MoveToPosition(engine::Vec3 targetPosition) {
@@ -198,17 +199,17 @@ engine::Routine Ball::MoveToPosition(engine::Vec3 targetPosition) {
   SetWorldPosition(targetPosition);
 }
 
-void Ball::EndFlightAtOnce() {
+void Ball::EndFlightAtOnce(bool felt) {
   if (flight_) StopCoroutine(flight_);
   flight_ = {};
   SetWorldPosition(flightTarget_);
-  Land(flightDestination_.get());
+  Land(flightDestination_.get(), felt);
 }
 
-void Ball::Land(Tube* destinationTube) {
+void Ball::Land(Tube* destinationTube, bool felt) {
   flying_ = false;
   SetLocalRotation(originalLocalRotation);
-  GameHelper::Vibration(20, -1);
+  if (felt) GameHelper::Vibration(20, -1);
   SetDrawingLayer("Ball");
   // Frozen exactly when it came to rest in ice: blocks dropped in freeze, blocks taken out
   // by undo thaw.
@@ -220,6 +221,7 @@ void Ball::Land(Tube* destinationTube) {
 bool Ball::IsCovered() const { return hiddenLayer && hiddenLayer->ActiveSelf(); }
 
 void Ball::SetCovered(bool covered) {
+  if (covered) AddBallCover(*this);
   if (!hiddenLayer) return;
   engine::DOKill(hiddenLayer);
   uncovering_ = false;
@@ -235,15 +237,12 @@ void Ball::BreakHidden(bool withEff) {
     return;
   }
   GameManager* gm = GameManager::Instance;
-  ObjectTemplate flyTemplate = gm ? gm->GetObjMoveHid(id) : board_art::HiddenFlyTemplate(board_art::HiddenEffectIndex(id));
+  ObjectTemplate flyTemplate =
+      gm ? gm->GetObjMoveHid(id) : board_art::HiddenFlyTemplate(board_art::HiddenEffectIndex(id));
   engine::Vec3 start = gm ? gm->GetPosStartMoveHid() : FallbackBoosterPoint(*this);
   engine::Node* fly = nullptr;
-  if (flyTemplate) {
-    if (auto node = flyTemplate()) {
-      fly = AdoptEffect(std::move(node));
-      fly->SetWorldPosition(start);
-    }
-  }
+  if (flyTemplate)
+    if (auto node = flyTemplate()) fly = AdoptEffect(std::move(node), start);
   PlaySfx(SoundName::HammerFly, GM_SoundManager::PlayType::Single);
   engine::Weak<Ball> self(this);
   engine::Weak<engine::Node> flyRef(fly);
@@ -259,8 +258,7 @@ void Ball::StrikeCover() {
       gm ? gm->GetObjImpact(id) : board_art::HiddenImpactTemplate(board_art::HiddenEffectIndex(id));
   if (impactTemplate) {
     if (auto node = impactTemplate()) {
-      engine::Node* impact = AdoptEffect(std::move(node));
-      impact->SetWorldPosition(WorldPosition() + kPictureCentre);
+      engine::Node* impact = AdoptEffect(std::move(node), WorldPosition() + kPictureCentre);
       engine::Destroy(impact, kImpactLifetime);
     }
   }
@@ -286,12 +284,14 @@ void Ball::FadeCoverOut(bool hitSound) {
 // ---- Ice and the done effect ------------------------------------------------------------------
 
 void Ball::SetFrozen(bool frozen) {
+  if (frozen) AddBallIce(*this);
   if (objIce) objIce->SetActive(frozen);
 }
 
 bool Ball::IsFrozen() const { return objIce && objIce->ActiveSelf(); }
 
 void Ball::PlayDone() {
+  AddBallDoneEffect(*this);
   if (fxDone) {
     engine::Vec3 at = WorldPosition() + kPictureCentre;
     // Detached, so that the sparks stay when the finished layer is hidden.
@@ -315,8 +315,14 @@ engine::Node* Ball::TopAncestor() {
   return n;
 }
 
-engine::Node* Ball::AdoptEffect(std::unique_ptr<engine::Node> effect) {
-  // Effects live in the world, not under the block: they must outlive a hidden layer.
-  if (engine::Scene* scene = OwnerScene()) return scene->AdoptRoot(std::move(effect));
-  return TopAncestor()->Adopt(std::move(effect));
+engine::Node* Ball::AdoptEffect(std::unique_ptr<engine::Node> effect, engine::Vec3 at) {
+  // Effects live in the world, not under the block: they must outlive a hidden layer. They
+  // are placed before they wake, since a burst that plays on waking emits where it stands.
+  if (engine::Scene* scene = OwnerScene()) {
+    effect->SetLocalPosition(at);
+    return scene->AdoptRoot(std::move(effect));
+  }
+  engine::Node* root = TopAncestor();
+  effect->SetLocalPosition(root->InverseTransformPoint(at));
+  return root->Adopt(std::move(effect));
 }

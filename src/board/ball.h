@@ -29,23 +29,23 @@ class Ball : public engine::Behaviour {
   explicit Ball(std::string name = "Ball") : Behaviour(std::move(name)) {}
 
   // ---- Fields, in their declared order -------------------------------------------------
-  int32_t id = 0;                                 // game colour id 0..13
-  float moveSpeed = 8;                            // flight speed, world units per second
-  engine::Sprite* _spriteRenderer = nullptr;      // the block picture
-  engine::Sprite* hiddenLayer = nullptr;          // the hidden cover; shown = covered
-  engine::Sprite* auraLayer = nullptr;            // the selection aura
-  engine::Node* objOutline = nullptr;             // the selection outline
-  engine::Node* objMoveEff = nullptr;             // the trail effect, created on first SetSprite
-  engine::ParticleBurst* fxDone = nullptr;        // the done effect
-  float selectYOffset = 1;                        // lift height when picked up
-  float selectAnimDuration = 0.25f;               // seconds of the lift and of the return to rest
-  float selectShakeDuration = 2;                  // seconds of one shake cycle
-  float selectShakeStrength = 10;                 // degrees about the view axis
-  engine::Vec3 originalScale{1, 1, 1};            // local scale when created
-  float originalLocalRotation = 0;                // local rotation (degrees) when created
-  engine::TweenHandle shakeTween, moveYTween;     // the running shake and lift
-  engine::SortingGroup* sortingGroup = nullptr;   // "Ball" at rest, "ballmove" picked up or flying
-  engine::Node* objIce = nullptr;                 // the ice overlay
+  int32_t id = 0;                                // game colour id 0..13
+  float moveSpeed = 8;                           // flight speed, world units per second
+  engine::Sprite* _spriteRenderer = nullptr;     // the block picture
+  engine::Sprite* hiddenLayer = nullptr;         // the hidden cover; shown = covered
+  engine::Sprite* auraLayer = nullptr;           // the selection aura
+  engine::Node* objOutline = nullptr;            // the selection outline
+  engine::Node* objMoveEff = nullptr;            // the trail effect, created on first SetSprite
+  engine::ParticleBurst* fxDone = nullptr;       // the done effect
+  float selectYOffset = 1;                       // lift height when picked up
+  float selectAnimDuration = 0.25f;              // seconds of the lift and of the return to rest
+  float selectShakeDuration = 2;                 // seconds of one shake cycle
+  float selectShakeStrength = 10;                // degrees about the view axis
+  engine::Vec3 originalScale{1, 1, 1};           // local scale when created
+  float originalLocalRotation = 0;               // local rotation (degrees) when created
+  engine::TweenHandle shakeTween, moveYTween;    // the running shake and lift
+  engine::SortingGroup* sortingGroup = nullptr;  // "Ball" at rest, "ballmove" picked up or flying
+  engine::Node* objIce = nullptr;                // the ice overlay
 
   // ---- Lifecycle -----------------------------------------------------------------------
   void Awake() override;
@@ -93,12 +93,14 @@ class Ball : public engine::Behaviour {
  private:
   void FindSpriteRenderer();
   void SetDrawingLayer(const char* layer);
-  void EndFlightAtOnce();
-  void Land(Tube* destinationTube);
+  // `felt`: the landing pulses the phone; a block put away unseen (hidden, or at the end of
+  // the scene) lands silently.
+  void EndFlightAtOnce(bool felt);
+  void Land(Tube* destinationTube, bool felt);
   void StrikeCover();
   void FadeCoverOut(bool hitSound);
   engine::Node* TopAncestor();
-  engine::Node* AdoptEffect(std::unique_ptr<engine::Node> effect);
+  engine::Node* AdoptEffect(std::unique_ptr<engine::Node> effect, engine::Vec3 at);
 
   engine::TweenHandle rotateTween_, scaleTween_;  // Deselect's return to rest
   engine::RoutineHandle flight_;

@@ -46,26 +46,11 @@ Sprite* AddPicture(engine::Node* parent, const char* name, engine::ArtRef art, f
   return s;
 }
 
-engine::ParticleBurst* AddDoneEffect(engine::Node* parent, int colorId) {
-  auto* fx = parent->AddChild<engine::ParticleBurst>("fxDone");
-  fx->SetLocalPosition({0, kPictureY, 0});
-  engine::Color c = board_art::BallColor(colorId);
-  fx->count = 14;
-  fx->lifetimeMin = 0.35f;
-  fx->lifetimeMax = 0.65f;
-  fx->speedMin = 1.6f;
-  fx->speedMax = 3.2f;
-  fx->drag = 3;
-  fx->emitRadius = 0.2f;
-  fx->startSize = 0.24f;
-  fx->endSize = 0.02f;
-  fx->startColor = engine::Lerp(c, engine::Color::White(), 0.45f);
-  fx->endColor = c.WithAlpha(0);
-  fx->shape = engine::ParticleShape::Star;
-  fx->rotationSpeedMin = -300;
-  fx->rotationSpeedMax = 300;
-  fx->sortingLayer = "Effect";
-  return fx;
+// Where a block's parts go: inside its sorting group, so they move between drawing layers
+// with the block.
+engine::Node* PartsRoot(Ball& ball) {
+  if (ball.sortingGroup) return ball.sortingGroup;
+  return &ball;
 }
 
 }  // namespace
@@ -93,38 +78,66 @@ std::unique_ptr<engine::Node> CreateBallTrail(int colorId) {
   return trail;
 }
 
+void AddBallOutline(Ball& ball) {
+  if (ball.objOutline) return;
+  const float size = board_art::kBallSize;
+  auto* outline = PartsRoot(ball)->AddChild<engine::Node>("Outline");
+  outline->SetLocalPosition({0, kPictureY, 0});
+  ball.auraLayer = AddPicture(outline, "Aura", board_art::BallAuraArt(), size * 1.45f, -2);
+  ball.auraLayer->color = board_art::AuraColor(ball.id);
+  AddPicture(outline, "Ring", board_art::BallOutlineArt(), size * 1.1f, 4);
+  outline->SetActive(false);
+  ball.objOutline = outline;
+}
+
+void AddBallCover(Ball& ball) {
+  if (ball.hiddenLayer) return;
+  auto* cover = AddPicture(PartsRoot(ball), "Hidden", board_art::HiddenCoverArt(), board_art::kBallSize * 1.02f, 3);
+  cover->SetLocalPosition({0, kPictureY, 0});
+  cover->SetActive(false);
+  ball.hiddenLayer = cover;
+}
+
+void AddBallIce(Ball& ball) {
+  if (ball.objIce) return;
+  auto* ice = AddPicture(PartsRoot(ball), "Ice", board_art::BallIceArt(), board_art::kBallSize * 1.1f, 2);
+  ice->SetLocalPosition({0, kPictureY, 0});
+  ice->SetActive(false);
+  ball.objIce = ice;
+}
+
+void AddBallDoneEffect(Ball& ball) {
+  if (ball.fxDone) return;
+  auto* fx = ball.AddChild<engine::ParticleBurst>("fxDone");
+  fx->SetLocalPosition({0, kPictureY, 0});
+  engine::Color c = board_art::BallColor(ball.id);
+  fx->count = 14;
+  fx->lifetimeMin = 0.35f;
+  fx->lifetimeMax = 0.65f;
+  fx->speedMin = 1.6f;
+  fx->speedMax = 3.2f;
+  fx->drag = 3;
+  fx->emitRadius = 0.2f;
+  fx->startSize = 0.24f;
+  fx->endSize = 0.02f;
+  fx->startColor = engine::Lerp(c, engine::Color::White(), 0.45f);
+  fx->endColor = c.WithAlpha(0);
+  fx->shape = engine::ParticleShape::Star;
+  fx->rotationSpeedMin = -300;
+  fx->rotationSpeedMax = 300;
+  fx->sortingLayer = "Effect";
+  ball.fxDone = fx;
+}
+
 Ball* CreateBall(engine::Node* parent, int colorId) {
   if (!parent) return nullptr;
-  // Built detached and adopted last, so the block wakes up with every part in place.
+  // Built detached and adopted last, so the block wakes up with its picture in place.
   auto ball = std::make_unique<Ball>("Ball");
   ball->id = colorId;
-
   auto* group = ball->AddChild<engine::SortingGroup>("Visual");
   group->sortingLayer = "Ball";
   ball->sortingGroup = group;
-
-  const float s = board_art::kBallSize;
-  ball->_spriteRenderer = AddPicture(group, "Sprite", board_art::BallArt(colorId), s, 0);
+  ball->_spriteRenderer = AddPicture(group, "Sprite", board_art::BallArt(colorId), board_art::kBallSize, 0);
   ball->_spriteRenderer->SetLocalPosition({0, kPictureY, 0});
-
-  auto* outline = group->AddChild<engine::Node>("Outline");
-  outline->SetLocalPosition({0, kPictureY, 0});
-  ball->auraLayer = AddPicture(outline, "Aura", board_art::BallAuraArt(), s * 1.45f, -2);
-  ball->auraLayer->color = board_art::AuraColor(colorId);
-  AddPicture(outline, "Ring", board_art::BallOutlineArt(), s * 1.1f, 4);
-  outline->SetActive(false);
-  ball->objOutline = outline;
-
-  auto* ice = AddPicture(group, "Ice", board_art::BallIceArt(), s * 1.1f, 2);
-  ice->SetLocalPosition({0, kPictureY, 0});
-  ice->SetActive(false);
-  ball->objIce = ice;
-
-  auto* cover = AddPicture(group, "Hidden", board_art::HiddenCoverArt(), s * 1.02f, 3);
-  cover->SetLocalPosition({0, kPictureY, 0});
-  cover->SetActive(false);
-  ball->hiddenLayer = cover;
-
-  ball->fxDone = AddDoneEffect(ball.get(), colorId);
   return static_cast<Ball*>(parent->Adopt(std::move(ball)));
 }

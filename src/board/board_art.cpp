@@ -91,8 +91,8 @@ std::vector<Vec2> ArcBand(Vec2 c, float radius, float width, float a0, float a1,
   return v;
 }
 
-const std::vector<Vec2> kPlus = {{-0.5f, 0.17f}, {-0.17f, 0.17f}, {-0.17f, 0.5f},  {0.17f, 0.5f},
-                                 {0.17f, 0.17f}, {0.5f, 0.17f},   {0.5f, -0.17f},  {0.17f, -0.17f},
+const std::vector<Vec2> kPlus = {{-0.5f, 0.17f}, {-0.17f, 0.17f}, {-0.17f, 0.5f},   {0.17f, 0.5f},
+                                 {0.17f, 0.17f}, {0.5f, 0.17f},   {0.5f, -0.17f},   {0.17f, -0.17f},
                                  {0.17f, -0.5f}, {-0.17f, -0.5f}, {-0.17f, -0.17f}, {-0.5f, -0.17f}};
 
 std::shared_ptr<SpriteArt> NewArt(const char* name, bool shadow = false) {
@@ -124,23 +124,38 @@ ShapePart ColourMark(int slot, Color tint) {
   constexpr float s = 0.34f;
   const Vec2 at{0, -0.04f};
   switch (slot) {
-    case 0: return Part(ShapeKind::Ellipse, at, {s * 0.8f, s * 0.8f}, tint);
-    case 1: return Polygon(StarPoints(3, 0.5f, 0.5f), tint, {0, -0.06f}, {s, s});
-    case 2: return Part(ShapeKind::Rect, at, {s * 0.72f, s * 0.72f}, tint);
-    case 3: return Polygon(StarPoints(4, 0.5f, 0.5f), tint, at, {s, s * 1.1f});
-    case 4: return Polygon(StarPoints(5, 0.55f, 0.24f), tint, at, {s * 1.1f, s * 1.1f});
-    case 5: return Polygon(kPlus, tint, at, {s, s});
-    case 6: return Polygon(StarPoints(6, 0.5f, 0.5f), tint, at, {s, s});
-    case 7: return Ring(at, {s * 0.85f, s * 0.85f}, 0.32f, tint);
-    case 8: return Rotated(Polygon(kPlus, tint, at, {s, s}), 45);
-    case 9: return Polygon({{0, 0.5f}, {0.42f, -0.35f}, {-0.42f, -0.35f}}, tint, {0, -0.02f}, {s, -s});
-    case 10: return Rounded(at, {s * 0.95f, s * 0.36f}, 0.5f, tint);
-    case 11: return Polygon({{-0.5f, 0.25f}, {0, -0.25f}, {0.5f, 0.25f}, {0.5f, -0.05f}, {0, -0.55f}, {-0.5f, -0.05f}},
-                            tint, {0, 0}, {s, s});
-    case 12: return Polygon({{0, 0.55f}, {0.38f, -0.05f}, {0.3f, -0.35f}, {0, -0.5f}, {-0.3f, -0.35f}, {-0.38f, -0.05f}},
-                            tint, at, {s * 0.9f, s});
-    case 13: return Rounded(at, {s * 0.36f, s * 0.95f}, 0.5f, tint);
-    default: return Part(ShapeKind::Ellipse, at, {0.2f, 0.2f}, tint.WithAlpha(0));
+    case 0:
+      return Part(ShapeKind::Ellipse, at, {s * 0.8f, s * 0.8f}, tint);
+    case 1:
+      return Polygon(StarPoints(3, 0.5f, 0.5f), tint, {0, -0.06f}, {s, s});
+    case 2:
+      return Part(ShapeKind::Rect, at, {s * 0.72f, s * 0.72f}, tint);
+    case 3:
+      return Polygon(StarPoints(4, 0.5f, 0.5f), tint, at, {s, s * 1.1f});
+    case 4:
+      return Polygon(StarPoints(5, 0.55f, 0.24f), tint, at, {s * 1.1f, s * 1.1f});
+    case 5:
+      return Polygon(kPlus, tint, at, {s, s});
+    case 6:
+      return Polygon(StarPoints(6, 0.5f, 0.5f), tint, at, {s, s});
+    case 7:
+      return Ring(at, {s * 0.85f, s * 0.85f}, 0.32f, tint);
+    case 8:
+      return Rotated(Polygon(kPlus, tint, at, {s, s}), 45);
+    case 9:
+      return Polygon({{0, 0.5f}, {0.42f, -0.35f}, {-0.42f, -0.35f}}, tint, {0, -0.02f}, {s, -s});
+    case 10:
+      return Rounded(at, {s * 0.95f, s * 0.36f}, 0.5f, tint);
+    case 11:
+      return Polygon({{-0.5f, 0.25f}, {0, -0.25f}, {0.5f, 0.25f}, {0.5f, -0.05f}, {0, -0.55f}, {-0.5f, -0.05f}}, tint,
+                     {0, 0}, {s, s});
+    case 12:
+      return Polygon({{0, 0.55f}, {0.38f, -0.05f}, {0.3f, -0.35f}, {0, -0.5f}, {-0.3f, -0.35f}, {-0.38f, -0.05f}}, tint,
+                     at, {s * 0.9f, s});
+    case 13:
+      return Rounded(at, {s * 0.36f, s * 0.95f}, 0.5f, tint);
+    default:
+      return Part(ShapeKind::Ellipse, at, {0.2f, 0.2f}, tint.WithAlpha(0));
   }
 }
 
@@ -179,8 +194,8 @@ ArtRef MakeTube(Color edge, Color tint, float edgeAlpha) {
 ArtRef MakeBase(Color top, Color bottom) {
   auto a = NewArt("tube-base", true);
   a->shadowOffset = {0.0f, -0.06f};
-  a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.5f, Color()), top, bottom), Darker(bottom, 0.7f),
-                              0.08f));
+  a->parts.push_back(
+      Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.5f, Color()), top, bottom), Darker(bottom, 0.7f), 0.08f));
   a->parts.push_back(Rounded({0, 0.2f}, {0.8f, 0.18f}, 0.5f, Color(1, 1, 1, 0.22f)));
   return a;
 }
@@ -200,9 +215,9 @@ ArtRef MakeCurtain(Color c, bool flying) {
     }
   }
   // The rod and valance the drapes hang from.
-  a->parts.push_back(Outlined(Gradient(Rounded({0, 0.45f}, {1.08f, 0.07f}, 0.5f, Color()), Color::Hex(0xffe08a),
-                                       Color::Hex(0xb07a1e)),
-                              Color::Hex(0x6b4a12), 0.1f));
+  a->parts.push_back(
+      Outlined(Gradient(Rounded({0, 0.45f}, {1.08f, 0.07f}, 0.5f, Color()), Color::Hex(0xffe08a), Color::Hex(0xb07a1e)),
+               Color::Hex(0x6b4a12), 0.1f));
   a->parts.push_back(Gradient(Rounded({0, 0.39f}, {1.0f, 0.07f}, 0.3f, Color()), Lighter(c, 0.25f), Darker(c, 0.6f)));
   return a;
 }
@@ -215,9 +230,9 @@ ArtRef MakeLock(bool top) {
   // Shackle, then the body over its feet, then the keyhole.
   a->parts.push_back(Ring({0, 0.16f * s}, {0.46f * s, 0.56f * s}, 0.2f, metalDark));
   a->parts.push_back(Ring({0, 0.16f * s}, {0.4f * s, 0.5f * s}, 0.14f, Lighter(metal, 0.2f)));
-  a->parts.push_back(Outlined(Gradient(Rounded({0, -0.13f * s}, {0.62f * s, 0.46f * s}, 0.22f, Color()),
-                                       Lighter(metal, 0.25f), metalDark),
-                              Darker(metalDark, 0.6f), 0.07f));
+  a->parts.push_back(Outlined(
+      Gradient(Rounded({0, -0.13f * s}, {0.62f * s, 0.46f * s}, 0.22f, Color()), Lighter(metal, 0.25f), metalDark),
+      Darker(metalDark, 0.6f), 0.07f));
   a->parts.push_back(Part(ShapeKind::Ellipse, {0, -0.08f * s}, {0.12f * s, 0.12f * s}, Color::Hex(0x2a1c08)));
   a->parts.push_back(Polygon({{-0.035f, 0}, {0.035f, 0}, {0.06f, -0.16f}, {-0.06f, -0.16f}}, Color::Hex(0x2a1c08),
                              {0, -0.09f * s}, {s, s}));
@@ -317,9 +332,9 @@ ArtRef HiddenCoverArt() {
   static ArtRef art = [] {
     auto a = NewArt("hidden-cover", true);
     a->shadowOffset = {0.02f, -0.05f};
-    a->parts.push_back(Outlined(Gradient(Part(ShapeKind::Ellipse, {0, 0}, {1, 1}, Color()), Color::Hex(0x585f86),
-                                         Color::Hex(0x23263c)),
-                                Color::Hex(0x9aa3d6), 0.055f));
+    a->parts.push_back(Outlined(
+        Gradient(Part(ShapeKind::Ellipse, {0, 0}, {1, 1}, Color()), Color::Hex(0x585f86), Color::Hex(0x23263c)),
+        Color::Hex(0x9aa3d6), 0.055f));
     a->parts.push_back(Rotated(Gradient(Part(ShapeKind::Ellipse, {-0.15f, 0.22f}, {0.44f, 0.26f}, Color()),
                                         Color(1, 1, 1, 0.35f), Color(1, 1, 1, 0.04f)),
                                22));
@@ -337,9 +352,9 @@ ArtRef BallIceArt() {
   static ArtRef art = [] {
     auto a = NewArt("ball-ice");
     // Clear enough that the block's colour still reads through the ice.
-    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.22f, Color()), Color::Hex(0xf2fbff, 0.3f),
-                                         Color::Hex(0xc8ecff, 0.18f)),
-                                Color(1, 1, 1, 0.9f), 0.05f));
+    a->parts.push_back(Outlined(
+        Gradient(Rounded({0, 0}, {1, 1}, 0.22f, Color()), Color::Hex(0xf2fbff, 0.16f), Color::Hex(0xc8ecff, 0.08f)),
+        Color(1, 1, 1, 0.9f), 0.05f));
     a->parts.push_back(Rotated(Rounded({-0.2f, 0.24f}, {0.4f, 0.06f}, 0.5f, Color(1, 1, 1, 0.75f)), 35));
     a->parts.push_back(Rotated(Rounded({-0.06f, 0.33f}, {0.16f, 0.04f}, 0.5f, Color(1, 1, 1, 0.65f)), 35));
     a->parts.push_back(Rotated(Rounded({0.22f, -0.2f}, {0.28f, 0.022f}, 0.5f, Color(1, 1, 1, 0.6f)), -50));
@@ -387,11 +402,13 @@ ArtRef SortedGlowArt() {
   static ArtRef art = [] {
     auto a = NewArt("sorted-glow");
     Color gold = Color::Hex(0xffd45a);
-    a->parts.push_back(Rounded({0, 0}, {1, 1}, 0.45f, gold.WithAlpha(0.12f)));
-    a->parts.push_back(Outlined(Rounded({0, 0}, {0.965f, 0.985f}, 0.45f, gold.WithAlpha(0.08f)), gold.WithAlpha(0.55f),
-                                0.05f));
-    a->parts.push_back(Outlined(Rounded({0, 0}, {0.9f, 0.965f}, 0.45f, Color(1, 1, 1, 0)),
-                                Color::Hex(0xfff4c0).WithAlpha(0.95f), 0.035f));
+    // A halo around the glass and a warm light inside it: a finished stack reads as done.
+    a->parts.push_back(Rounded({0, 0}, {1, 1}, 0.45f, gold.WithAlpha(0.16f)));
+    a->parts.push_back(Rounded({0, 0}, {0.95f, 0.98f}, 0.45f, gold.WithAlpha(0.16f)));
+    a->parts.push_back(
+        Outlined(Rounded({0, 0}, {0.9f, 0.965f}, 0.45f, gold.WithAlpha(0.1f)), gold.WithAlpha(0.95f), 0.06f));
+    a->parts.push_back(Outlined(Rounded({0, 0}, {0.86f, 0.955f}, 0.45f, Color(1, 1, 1, 0)),
+                                Color::Hex(0xfff7d0).WithAlpha(0.9f), 0.025f));
     return a;
   }();
   return art;
@@ -425,9 +442,9 @@ ArtRef SpawnerBodyArt() {
   static ArtRef art = [] {
     auto a = NewArt("spawner-body");
     Color teal = Color::Hex(0x39d2c0);
-    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.42f, Color()), Color::Hex(0x123a44, 0.7f),
-                                         Color::Hex(0x0a1c2a, 0.8f)),
-                                teal, 0.06f));
+    a->parts.push_back(Outlined(
+        Gradient(Rounded({0, 0}, {1, 1}, 0.42f, Color()), Color::Hex(0x123a44, 0.7f), Color::Hex(0x0a1c2a, 0.8f)), teal,
+        0.06f));
     a->parts.push_back(Rounded({-0.4f, 0}, {0.05f, 0.9f}, 0.5f, teal.WithAlpha(0.35f)));
     a->parts.push_back(Rounded({0.4f, 0}, {0.05f, 0.9f}, 0.5f, teal.WithAlpha(0.35f)));
     a->parts.push_back(Rounded({-0.28f, 0.03f}, {0.06f, 0.84f}, 0.5f, Color(1, 1, 1, 0.12f)));
@@ -445,10 +462,10 @@ ArtRef SpawnerHeadArt() {
     // blocks stay visible.
     a->parts.push_back(Gradient(Rounded({-0.47f, -0.02f}, {0.1f, 0.96f}, 0.5f, Color()), Lighter(steel, 0.3f), steel));
     a->parts.push_back(Gradient(Rounded({0.47f, -0.02f}, {0.1f, 0.96f}, 0.5f, Color()), Lighter(steel, 0.3f), steel));
-    a->parts.push_back(Outlined(Gradient(Polygon({{-0.56f, 0.5f}, {0.56f, 0.5f}, {0.5f, 0.36f}, {-0.5f, 0.36f}},
-                                                 Color()),
-                                         Lighter(steel, 0.35f), steel),
-                                teal, 0.04f));
+    a->parts.push_back(
+        Outlined(Gradient(Polygon({{-0.56f, 0.5f}, {0.56f, 0.5f}, {0.5f, 0.36f}, {-0.5f, 0.36f}}, Color()),
+                          Lighter(steel, 0.35f), steel),
+                 teal, 0.04f));
     a->parts.push_back(Rounded({0, 0.37f}, {0.7f, 0.02f}, 0.5f, teal));
     return a;
   }();
@@ -474,9 +491,9 @@ ArtRef ReloaderShutterArt() {
     auto a = NewArt("reloader-shutter", true);
     a->shadowOffset = {0.0f, -0.03f};
     Color steel = Color::Hex(0x4a6a8e);
-    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.3f, Color()), Lighter(steel, 0.25f),
-                                         Darker(steel, 0.6f)),
-                                Color::Hex(0x5fe6ff), 0.05f));
+    a->parts.push_back(
+        Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.3f, Color()), Lighter(steel, 0.25f), Darker(steel, 0.6f)),
+                 Color::Hex(0x5fe6ff), 0.05f));
     for (int i = 1; i < 8; ++i)
       a->parts.push_back(Part(ShapeKind::Rect, {0, -0.5f + float(i) / 8}, {0.86f, 0.012f}, Color(0, 0, 0, 0.25f)));
     a->parts.push_back(Rounded({0, -0.47f}, {0.96f, 0.05f}, 0.5f, Color::Hex(0x5fe6ff)));
@@ -488,7 +505,8 @@ ArtRef ReloaderShutterArt() {
 ArtRef ReloaderGearArt() {
   static ArtRef art = [] {
     auto a = NewArt("reloader-gear", true);
-    a->parts.push_back(Outlined(Polygon(StarPoints(8, 0.5f, 0.38f), Color::Hex(0xd7e4f2)), Color::Hex(0x44576e), 0.06f));
+    a->parts.push_back(
+        Outlined(Polygon(StarPoints(8, 0.5f, 0.38f), Color::Hex(0xd7e4f2)), Color::Hex(0x44576e), 0.06f));
     a->parts.push_back(Part(ShapeKind::Ellipse, {0, 0}, {0.34f, 0.34f}, Color::Hex(0x5fe6ff)));
     a->parts.push_back(Part(ShapeKind::Ellipse, {0, 0}, {0.12f, 0.12f}, Color::Hex(0x1c2c40)));
     return a;
@@ -543,9 +561,9 @@ ArtRef PlaceableArt() {
   static ArtRef art = [] {
     auto a = NewArt("placeable", true);
     a->parts.push_back(Outlined(Part(ShapeKind::Ellipse, {0, 0}, {1, 1}, Color::Hex(0x34c25c)), Color::White(), 0.08f));
-    a->parts.push_back(Polygon({{-0.5f, 0.15f}, {-0.2f, 0.15f}, {-0.2f, 0.55f}, {0.2f, 0.55f}, {0.2f, 0.15f},
-                                {0.5f, 0.15f}, {0, -0.5f}},
-                               Color::White(), {0, -0.02f}, {0.5f, 0.6f}));
+    a->parts.push_back(Polygon(
+        {{-0.5f, 0.15f}, {-0.2f, 0.15f}, {-0.2f, 0.55f}, {0.2f, 0.55f}, {0.2f, 0.15f}, {0.5f, 0.15f}, {0, -0.5f}},
+        Color::White(), {0, -0.02f}, {0.5f, 0.6f}));
     return a;
   }();
   return art;
@@ -565,9 +583,9 @@ ArtRef NotPlaceArt() {
 ArtRef IceTubeArt() {
   static ArtRef art = [] {
     auto a = NewArt("ice-tube");
-    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.42f, Color()), Color::Hex(0xe8f8ff, 0.2f),
-                                         Color::Hex(0xa8def8, 0.14f)),
-                                Color::Hex(0xeefaff, 0.95f), 0.08f));
+    a->parts.push_back(Outlined(
+        Gradient(Rounded({0, 0}, {1, 1}, 0.42f, Color()), Color::Hex(0xe8f8ff, 0.16f), Color::Hex(0xa8def8, 0.1f)),
+        Color::Hex(0xeefaff, 0.95f), 0.08f));
     // Frost gathered inside the rim and at the foot, and a few cracks.
     a->parts.push_back(Part(ShapeKind::Ellipse, {-0.18f, 0.47f}, {0.5f, 0.025f}, Color(1, 1, 1, 0.6f)));
     a->parts.push_back(Part(ShapeKind::Ellipse, {0.16f, -0.47f}, {0.55f, 0.03f}, Color(1, 1, 1, 0.5f)));
@@ -597,9 +615,9 @@ ArtRef CurtainSignalArt(int colorId) {
     a->parts.push_back(Outlined(Gradient(Part(ShapeKind::Ellipse, {0, 0.08f}, {0.8f, 0.8f}, Color()),
                                          Color::Hex(0xffe487), Color::Hex(0xc08a1c)),
                                 Color::Hex(0x6b4a12), 0.05f));
-    a->parts.push_back(Outlined(Gradient(Part(ShapeKind::Ellipse, {0, 0.08f}, {0.56f, 0.56f}, Color()), Lighter(c, 0.25f),
-                                         Darker(c, 0.6f)),
-                                Darker(c, 0.45f), 0.05f));
+    a->parts.push_back(Outlined(
+        Gradient(Part(ShapeKind::Ellipse, {0, 0.08f}, {0.56f, 0.56f}, Color()), Lighter(c, 0.25f), Darker(c, 0.6f)),
+        Darker(c, 0.45f), 0.05f));
     a->parts.push_back(Rotated(Part(ShapeKind::Ellipse, {-0.09f, 0.2f}, {0.22f, 0.12f}, Color(1, 1, 1, 0.55f)), 22));
     return a;
   });
@@ -614,9 +632,9 @@ ArtRef LockFrameArt() {
   static ArtRef art = [] {
     auto a = NewArt("lock-frame");
     Color steel = Color::Hex(0x5d6a85);
-    a->parts.push_back(Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.22f, Color()), Color::Hex(0x2c3550, 0.9f),
-                                         Color::Hex(0x1a2036, 0.92f)),
-                                Lighter(steel, 0.3f), 0.05f));
+    a->parts.push_back(Outlined(
+        Gradient(Rounded({0, 0}, {1, 1}, 0.22f, Color()), Color::Hex(0x2c3550, 0.9f), Color::Hex(0x1a2036, 0.92f)),
+        Lighter(steel, 0.3f), 0.05f));
     // Bars behind the padlock.
     for (float x : {-0.3f, -0.1f, 0.1f, 0.3f})
       a->parts.push_back(Gradient(Rounded({x, 0}, {0.07f, 0.86f}, 0.5f, Color()), Lighter(steel, 0.4f), steel));
@@ -749,13 +767,14 @@ ObjectTemplate HiddenFlyTemplate(int effectIndex) {
     auto* trail = root->AddChild<engine::ParticleBurst>("trail");
     trail->looping = true;
     trail->playOnAwake = true;
-    trail->duration = 0.1f;
-    trail->count = 8;
+    trail->duration = 0.05f;
+    trail->count = 10;
+    trail->emitRadius = 0.1f;
     trail->lifetimeMin = 0.2f;
-    trail->lifetimeMax = 0.4f;
+    trail->lifetimeMax = 0.35f;
     trail->speedMin = 0.1f;
     trail->speedMax = 0.6f;
-    trail->startSize = 0.32f;
+    trail->startSize = 0.36f;
     trail->endSize = 0;
     trail->startColor = c.WithAlpha(0.9f);
     trail->endColor = c.WithAlpha(0);

@@ -23,7 +23,7 @@ namespace board_art {
 constexpr float kSlotHeight = 1.0f;   // the stack's ballVerticalOffset
 constexpr float kBallSize = 0.86f;    // a block's picture, centred half a slot above its foot
 constexpr float kTubeWidth = 1.18f;   // body width, room around a block on both sides
-constexpr float kTubePadding = 0.2f;  // used by the temporary preview scene
+constexpr float kTubePadding = 0.2f;  // room above and below the slots in interface pictures
 inline float TubeHeight(int slots) { return slots * kSlotHeight + kTubePadding * 2; }
 
 // ---- Blocks ------------------------------------------------------------------------------
@@ -50,21 +50,21 @@ engine::ArtRef BallSignalArt(int colorId);      // marker of the required colour
 engine::ArtRef SortedGlowArt();                 // the sorted overlay
 engine::ArtRef SlotLineArt();                   // the faint spine behind the slots
 engine::ArtRef StorageFrameArt();
-engine::ArtRef SpawnerBodyArt();                // the body of a spawner (spriteTubeSpawner)
-engine::ArtRef SpawnerHeadArt();                // the spawner's housing (sprVisualSpawner)
+engine::ArtRef SpawnerBodyArt();  // the body of a spawner (spriteTubeSpawner)
+engine::ArtRef SpawnerHeadArt();  // the spawner's housing (sprVisualSpawner)
 engine::ArtRef ReloaderLineArt();
-engine::ArtRef ReloaderShutterArt();            // the reloader's lid that sweeps a layer away
+engine::ArtRef ReloaderShutterArt();  // the reloader's lid that sweeps a layer away
 engine::ArtRef ReloaderGearArt();
 engine::ArtRef MultiLayerArt();
 engine::ArtRef ArrowArt(bool up);
 engine::ArtRef HighlightArt();
-engine::ArtRef PlaceableArt();                  // tutorial "can drop here"
-engine::ArtRef NotPlaceArt();                   // tutorial "cannot drop here"
-engine::ArtRef IceTubeArt();                    // frosted glass over an Ice stack
-engine::ArtRef CurtainArt(int colorId);         // curtainSprites
-engine::ArtRef CurtainSignalArt(int colorId);   // curtainSignalSprites
-engine::ArtRef CurtainFlyingArt(int colorId);   // curtainFlyingSprites
-engine::ArtRef LockArt(int picture);            // 0: the top lock, 1: the others
+engine::ArtRef PlaceableArt();                 // tutorial "can drop here"
+engine::ArtRef NotPlaceArt();                  // tutorial "cannot drop here"
+engine::ArtRef IceTubeArt();                   // frosted glass over an Ice stack
+engine::ArtRef CurtainArt(int colorId);        // curtainSprites
+engine::ArtRef CurtainSignalArt(int colorId);  // curtainSignalSprites
+engine::ArtRef CurtainFlyingArt(int colorId);  // curtainFlyingSprites
+engine::ArtRef LockArt(int picture);           // 0: the top lock, 1: the others
 engine::ArtRef LockFrameArt();
 engine::ArtRef MappleLeafArt();
 
@@ -72,9 +72,9 @@ engine::ArtRef MappleLeafArt();
 // A lock on one slot of a Locker stack, built under `parent` (the Locker object, standing at
 // the slot's foot). The Locker keeps these as mFx, mLockObj, its frame sprite and sprVisuals.
 struct LockerVisual {
-  engine::Sprite* frame = nullptr;       // the slot's bars; fade out when unlocked
-  engine::Sprite* lockObj = nullptr;     // the padlock (mLockObj); grows and hides when unlocked
-  engine::ParticleBurst* fx = nullptr;   // sparks of the unlock (mFx)
+  engine::Sprite* frame = nullptr;             // the slot's bars; fade out when unlocked
+  engine::Sprite* lockObj = nullptr;           // the padlock (mLockObj); grows and hides when unlocked
+  engine::ParticleBurst* fx = nullptr;         // sparks of the unlock (mFx)
   std::array<engine::ArtRef, 2> sprVisuals{};  // 0: top lock, 1: the others
 };
 LockerVisual CreateLockerVisual(engine::Node* parent);

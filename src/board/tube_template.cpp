@@ -23,8 +23,8 @@ constexpr float kBodyFoot = -0.06f;
 
 // A picture part. Parts that InitData stretches with the stack stand on their foot
 // (pivot.y = 0) and start one unit tall.
-Sprite* AddSprite(Node* parent, const char* name, engine::ArtRef art, Vec2 size, Vec3 at, const char* layer,
-                  int order, bool standing = false) {
+Sprite* AddSprite(Node* parent, const char* name, engine::ArtRef art, Vec2 size, Vec3 at, const char* layer, int order,
+                  bool standing = false) {
   auto* s = parent->AddChild<Sprite>(name);
   s->art = std::move(art);
   s->size = size;
@@ -95,8 +95,10 @@ FittedPart* AddFitted(Node* parent, const char* name, engine::ArtRef art, Vec2 s
 }
 
 engine::SkeletonAnim* AddReloaderGear(Node* lid) {
+  // Anchored to the middle of the lid, so the gear turns in the middle of the stack while
+  // the lid covers it, whatever its height.
   auto* anim = lid->AddChild<engine::SkeletonAnim>("Anim");
-  anim->SetLocalPosition({0, 0.32f, 0});
+  anim->anchor = {0.5f, 0.5f};
   AddSprite(anim, "Gear", board_art::ReloaderGearArt(), {0.5f, 0.5f}, {0, 0, 0}, "Ball", 62);
   engine::AnimClip spin;
   spin.duration = 0.9f;
@@ -132,8 +134,8 @@ void BuildMultiLayerMarks(Tube* tube) {
 }
 
 void BuildSpawner(Tube* tube) {
-  auto* head = AddFitted(tube, "objHeadSpawner", board_art::SpawnerHeadArt(), {kW + 0.26f, 1}, {0, kBodyFoot, 0},
-                         "Ball", 55);
+  auto* head =
+      AddFitted(tube, "objHeadSpawner", board_art::SpawnerHeadArt(), {kW + 0.26f, 1}, {0, kBodyFoot, 0}, "Ball", 55);
   tube->objHeadSpawner = head;
   tube->sprVisualSpawner = head->picture;
   tube->spriteTubeSpawner = board_art::SpawnerBodyArt();
@@ -216,8 +218,8 @@ void BuildSignal(Tube* tube) {
 void BuildBody(Tube* tube) {
   tube->spriteTubeNormal = board_art::TubeArt();
   tube->spriteDeNormal = board_art::TubeBaseArt();
-  tube->mVisualSorted = AddSprite(tube, "mVisualSorted", board_art::SortedGlowArt(), {kW + 0.3f, 1}, {0, -0.12f, 0},
-                                  "Tube", -2, true);
+  tube->mVisualSorted =
+      AddSprite(tube, "mVisualSorted", board_art::SortedGlowArt(), {kW + 0.3f, 1}, {0, -0.12f, 0}, "Tube", -2, true);
   tube->mVisualSorted->color.a = 0;  // fades in when the stack is done
   tube->mVisual = AddSprite(tube, "mVisual", tube->spriteTubeNormal, {kW, 1}, {0, kBodyFoot, 0}, "Tube", 0, true);
   tube->visualLine =

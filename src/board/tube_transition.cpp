@@ -3,6 +3,7 @@
 // back (after a transition, and when undo takes a block out of a complete stack). Also the
 // arrows that tell a player more layers are coming, and the lesson highlight.
 #include <algorithm>
+#include <memory>
 
 #include "board/ball.h"
 #include "board/game_manager.h"
@@ -96,8 +97,10 @@ engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
   if (child) child->SetLocalRotation(0);
   if (auto* anim = ReloaderAnim(child)) anim->SetAnimation("animation", false);
   SetShown(mVisualReloaderMask, true);
-  engine::DOLocalMove(mVisualReloader, {0, -0.2f, 0}, 0.35f).SetTarget(this).OnComplete([this, actDone, child, rest] {
+  auto advanced = std::make_shared<bool>(false);
+  engine::DOLocalMove(mVisualReloader, {0, -0.2f, 0}, 0.35f).SetTarget(this).OnComplete([this, actDone, child, rest, advanced] {
     actDone();
+    *advanced = true;
     engine::Sequence& back = engine::Tweens().Seq();
     back.SetTarget(this);
     back.Append(engine::DOLocalRotate(child, 0.f, 0.25f))
@@ -113,6 +116,9 @@ engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
   if (tubeType == TubeType::SpecialColorToStorage) UpdateTubeSpecialColorToStorage(false);
 
   co_await ReBackLayer();
+  // A stack of fewer than four slots restores faster than the reloader swaps its layers:
+  // until the next layer is in, a move must not land on the finished one.
+  if (!*advanced) co_await engine::WaitUntil([advanced] { return *advanced; });
   isTransitionLayering = false;
 }
 

@@ -1,6 +1,7 @@
 #include "framework/dialog_toast.h"
 
 #include "engine/log.h"
+#include "framework/driver_registry.h"
 #include "engine/tween_shortcuts.h"
 
 engine::Weak<DialogToast> DialogToast::ins_;
@@ -10,8 +11,20 @@ DialogToast* DialogToast::Ins() {
   return d && !d->IsDestroyed() ? d : nullptr;
 }
 
+namespace {
+// What a scripted run sees: the texts of the toasts on screen.
+nlohmann::json DumpToasts() {
+  nlohmann::json shown = nlohmann::json::array();
+  if (DialogToast* d = DialogToast::Ins())
+    for (Toast* t : d->Toasts)
+      if (t->IsShowing()) shown.push_back(t->txt->text);
+  return shown;
+}
+}  // namespace
+
 void DialogToast::Awake() {
   if (!Ins()) ins_ = this;
+  DriverRegistry::SetDumpSection("toasts", DumpToasts);
 }
 
 void DialogToast::OnDestroy() {

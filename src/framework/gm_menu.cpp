@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "framework/driver_registry.h"
 
 engine::Weak<GM_Menu> GM_Menu::instance;
 
@@ -12,9 +13,25 @@ GM_Menu* GM_Menu::Instance() {
   return instance.get();
 }
 
+namespace {
+// What a scripted run sees of the panels: each loaded one and whether it is shown.
+nlohmann::json DumpPanels() {
+  GM_Menu* menu = GM_Menu::Instance();
+  if (!menu) return nullptr;
+  auto list = [](const std::vector<engine::Weak<GM_Panel>>& panels) {
+    nlohmann::json out = nlohmann::json::array();
+    for (auto& weak : panels)
+      if (GM_Panel* p = weak.get()) out.push_back({{"name", p->ClassName()}, {"shown", p->IsShown()}});
+    return out;
+  };
+  return {{"popups", list(menu->popups)}, {"screens", list(menu->screens)}};
+}
+}  // namespace
+
 void GM_Menu::Awake() {
   // The scene's own menu wins over one cached from a scene that is going away.
   if (!instance || instance->IsDestroyed()) instance = this;
+  DriverRegistry::SetDumpSection("panels", DumpPanels);
 }
 
 void GM_Menu::OnDestroy() {

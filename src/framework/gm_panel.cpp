@@ -65,4 +65,7 @@ void GM_Panel::AutoSetup() {
     }
 }
 
-std::string GM_Panel::ClassName() const { return SimpleClassName(typeid(*this)); }
+const std::string& GM_Panel::ClassName() const {
+  if (className_.empty()) className_ = SimpleClassName(typeid(*this));
+  return className_;
+}

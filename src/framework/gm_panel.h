@@ -52,5 +52,8 @@ class GM_Panel : public engine::Behaviour {
 
   bool IsShown() const { return ActiveSelf(); }
   // The class's simple name, which is also its resource name.
-  std::string ClassName() const;
+  const std::string& ClassName() const;
+
+ private:
+  mutable std::string className_;  // found on first use: the menu compares it on every lookup
 };

@@ -6,7 +6,9 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/tween_shortcuts.h"
+#include "engine/particles.h"
 #include "framework/dialog_toast.h"
+#include "framework/driver_registry.h"
 #include "framework/game_sounds.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
@@ -15,6 +17,7 @@
 #include "framework/s_fade_ui.h"
 #include "framework/s_move_ui.h"
 #include "framework/s_scale_ui.h"
+#include "framework/sfeedbacks.h"
 #include "framework/text_keys.h"
 #include "framework/text_metrics.h"
 #include "framework/toast.h"
@@ -49,6 +52,7 @@ class DemoHud : public engine::Behaviour {
   int gold = kStartGold;
   engine::TextLabel* goldLabel = nullptr;
   engine::Node* goldIcon = nullptr;
+  SFeedbacks* fbCoin = nullptr;  // sparkles on the counter when the coins land
   GM_Button* btnOpen = nullptr;
 
   void AddGold(int amount) {
@@ -58,8 +62,13 @@ class DemoHud : public engine::Behaviour {
 
   void Start() override {
     btnOpen->onClick.AddListener([] { ShowPopup(); }, this);
+    DriverRegistry::SetDumpSection("demo", [] {
+      DemoHud* hud = engine::Engine::Get().FindObjectOfType<DemoHud>();
+      return hud ? nlohmann::json{{"gold", hud->gold}} : nlohmann::json();
+    });
     StartCoroutine(Opening());
   }
+  void OnDestroy() override { DriverRegistry::RemoveDumpSection("demo"); }
 
   static void ShowPopup() {
     if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<DemoPanel>(PanelType::Popup, ShowType::NotHide);
@@ -168,9 +177,13 @@ void DemoPanel::Claim() {
   DemoHud* hud = Hud();
   UiVfxManager* vfx = UiVfxManager::Instance();
   if (hud && vfx) {
+    auto arrived = std::make_shared<int>(0);
     vfx->AddVisualMove(goldSource->WorldPosition(), kCoinsPerClaim, hud->goldIcon, vfx->sprs[3], 1.f,
-                       [] {
-                         if (DemoHud* h = Hud()) h->AddGold(kGoldPerCoin);
+                       [arrived] {
+                         DemoHud* h = Hud();
+                         if (!h) return;
+                         h->AddGold(kGoldPerCoin);
+                         if ((*arrived)++ == 0) h->fbCoin->PlayFeedbacks();
                        },
                        SoundName::Coin);
   } else if (hud) {
@@ -228,6 +241,26 @@ void BuildTopBar(engine::Node* canvas, DemoHud* hud) {
                                           {250, 96}, {300, 830, 0});
   ui_kit::AddImage(lives, "HeartIcon", ui_kit::HeartArt(), {104, 96}, {-110, 4, 0});
   ui_kit::AddLabel(lives, "Lives", "5", gold, {20, 0, 0});
+
+  auto* sparkle = bar->AddChild<engine::ParticleBurst>("Sparkle");
+  sparkle->SetLocalPosition(hud->goldIcon->WorldPosition());
+  sparkle->count = 18;
+  sparkle->lifetimeMin = 0.45f;
+  sparkle->lifetimeMax = 0.8f;
+  sparkle->speedMin = 220;
+  sparkle->speedMax = 520;
+  sparkle->gravity = {0, -600};
+  sparkle->drag = 1.2f;
+  sparkle->startSize = 46;
+  sparkle->endSize = 12;
+  sparkle->startColor = Color::Hex(0xfff6b0);
+  sparkle->endColor = pal::kGold.WithAlpha(0);
+  sparkle->shape = engine::ParticleShape::Star;
+  sparkle->rotationSpeedMin = -360;
+  sparkle->rotationSpeedMax = 360;
+  sparkle->seed = 7;
+  hud->fbCoin = bar->AddChild<SFeedbacks>("fbCoin");
+  hud->fbCoin->particleSystems = {sparkle};
 }
 
 void BuildDemo(engine::Scene& s) {

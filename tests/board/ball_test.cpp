@@ -1,5 +1,7 @@
 // A block's motion on the virtual clock: the lift and shake, the three-leg flight and its
 // leg timing, the trail, ice and hidden cover, the done effect, and the logged failures.
+#include "board/ball.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "board/ball.h"
 #include "board/ball_template.h"
 #include "board/tube.h"
 #include "board/tube_template.h"
@@ -289,6 +290,12 @@ TEST_F(BallTest, CoveredUntilTheFadeEndsWithoutAndWithTheFlyingEffect) {
         impactSeen = now;
         EXPECT_NEAR(r->WorldPosition().x, impactAt.x, kEps);
         EXPECT_NEAR(r->WorldPosition().y, impactAt.y, kEps);
+        // The burst goes off on the block, not where the effect was made.
+        auto* burst = dynamic_cast<engine::ParticleBurst*>(r.get());
+        ASSERT_NE(burst, nullptr);
+        ASSERT_GT(burst->ParticleCount(), 0u);
+        for (size_t p = 0; p < burst->ParticleCount(); ++p)
+          EXPECT_LT(engine::Distance(burst->PlacedPosition(burst->ParticleAt(p)), impactAt), 0.5f);
       }
   }
   EXPECT_NEAR(quietOff, 0.25, 2.5 / 60);
@@ -349,7 +356,8 @@ TEST_F(BallTest, BlockWithoutPictureLogsAtCreationAndOnSetSpriteButStillGetsItsT
   auto* bare = board->AddChild<Ball>("Bare");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Không tìm thấy SpriteRenderer trên GameObject Bare"));
   bare->SetSprite(nullptr);
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Sprite Renderer vẫn là null trên Ball Bare. Không thể đặt Sprite."));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Sprite Renderer vẫn là null trên Ball Bare. Không thể đặt Sprite."));
   EXPECT_NE(bare->objMoveEff, nullptr);
 }
 

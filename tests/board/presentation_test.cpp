@@ -112,8 +112,8 @@ TEST_F(PresentationTest, PartsThatGrowWithTheStackSpanIt) {
   };
   const std::vector<Case> cases = {
       {"body", Record(TubeType::Normal, 5, {{}}), [](const Tube* t) { return t->mVisual; }, -0.06f, 5.06f},
-      {"spawner head", Record(TubeType::Spawner, 5, {{1}}), [](const Tube* t) { return t->sprVisualSpawner; },
-       -0.06f, 5.76f},
+      {"spawner head", Record(TubeType::Spawner, 5, {{1}}), [](const Tube* t) { return t->sprVisualSpawner; }, -0.06f,
+       5.76f},
       {"storage frame", Record(TubeType::Storage, 3, {{}}),
        [](const Tube* t) { return dynamic_cast<const Sprite*>(t->objStorage->GetChild(0)); }, 0.f, 3.f},
       {"ice", Record(TubeType::Ice, 6, {{}}), [](const Tube* t) { return t->sprIceVisual; }, -0.06f, 6.06f},
@@ -158,19 +158,28 @@ std::vector<KindCase> KindCases() {
   return {
       {"storage", Record(TubeType::Storage, 4, {{}}), [](const Tube* t) { return Marks{t->objStorage}; }},
       {"spawner", Record(TubeType::Spawner, 4, {{1, 1}, {2, 2}}),
-       [](const Tube* t) { return Marks{t->objHeadSpawner, t->txtSpawnerRemaining}; }},
+       [](const Tube* t) {
+         return Marks{t->objHeadSpawner, t->txtSpawnerRemaining};
+       }},
       {"reloader", Record(TubeType::Reloader, 4, {{1}, {2}}),
-       [](const Tube* t) { return Marks{t->objReloaderLine, t->arrowUp, t->visualMultiLayerReloader}; }},
+       [](const Tube* t) {
+         return Marks{t->objReloaderLine, t->arrowUp, t->visualMultiLayerReloader};
+       }},
       {"special colour", Record(TubeType::SpecialColor, 4, {{1}}, -1, "1"),
        [](const Tube* t) { return Marks{t->sprSpecialColor}; }},
       {"curtain", Record(TubeType::Curtain, 4, {{1, 2}}, 3),
-       [](const Tube* t) { return Marks{t->sprCurtain, t->sprCurtainId}; }},
+       [](const Tube* t) {
+         return Marks{t->sprCurtain, t->sprCurtainId};
+       }},
       {"ice", Record(TubeType::Ice, 4, {{1, 2}}), [](const Tube* t) { return Marks{t->sprIceVisual}; }},
       {"locker", Record(TubeType::Locker, 4, {{}}), [](const Tube* t) { return Marks{t->lockers.back()->mLockObj}; }},
       {"supply layer of a special colour to spawner",
        Record(TubeType::SpecialColorToSpawner, 4, {{1, 1}, {}}, -1, "-1,2"),
-       [](const Tube* t) { return Marks{t->objHeadSpawner, t->txtSpawnerRemaining}; }},
-      {"storage layer of a special colour to storage", Record(TubeType::SpecialColorToStorage, 4, {{1}, {}}, -1, "-1,2"),
+       [](const Tube* t) {
+         return Marks{t->objHeadSpawner, t->txtSpawnerRemaining};
+       }},
+      {"storage layer of a special colour to storage",
+       Record(TubeType::SpecialColorToStorage, 4, {{1}, {}}, -1, "-1,2"),
        [](const Tube* t) { return Marks{t->objStorage}; }},
       {"maple leaves", Record(TubeType::Normal, 4, {{1}}, -1, std::nullopt, 1),
        [](const Tube* t) { return Marks{t->mappleHolder}; }},

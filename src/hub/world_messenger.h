@@ -1,0 +1,77 @@
+#pragma once
+// WorldMessenger: the game hub. One object for the whole run of the game, kept across scene
+// changes: the level catalogue (which levels are hard, which introduce a mechanic), the item
+// icons, and the static values that carry results from one scene to the next.
+//
+// The catalogue is two texts that the scene may replace before the hub first runs; they are
+// parsed once, then read through the lists.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/node.h"
+#include "framework/singleton.h"
+
+class WorldMessenger : public SingletonX<WorldMessenger> {
+ public:
+  // Level kind codes, as the level map shows them.
+  static constexpr int32_t CFG_LEVEL_NORMAL = 0;
+  static constexpr int32_t CFG_LEVEL_STACK = 1;
+  static constexpr int32_t CFG_LEVEL_SPECIAL = 2;
+  static constexpr int32_t CFG_LEVEL_SPAWNER = 3;
+  static constexpr int32_t CFG_LEVEL_MATCH_COLOR = 4;
+  static constexpr int32_t CFG_LEVEL_CURTAIN = 5;
+  static constexpr int32_t CFG_LEVEL_ICE = 6;
+  static constexpr int32_t CFG_LEVEL_MAPPLE = 7;
+
+  // The built-in catalogue: one kind code per level (level 1 first, 350 in all) and the
+  // zero-based indexes of the hard levels.
+  static const char* const kDefaultConfigLevels;
+  static const char* const kDefaultConfigHard;
+
+  // An item icon: the picture shown for item id mId.
+  struct ItemIcon {
+    int32_t mId = 0;
+    engine::ArtRef spr;
+  };
+
+  explicit WorldMessenger(std::string name = "WorldMessenger");
+
+  // ---- Scene values ----------------------------------------------------------------------
+  std::string configLevels = kDefaultConfigLevels;
+  std::string configHard = kDefaultConfigHard;
+  std::vector<ItemIcon> dataItem;
+  // Where flying gold, lives and level rewards land; set by the screens that show them.
+  engine::Weak<engine::Node> mCoinTop, mLiveTop, mPlayBtn;
+  // A development build saves all player data on the space key.
+  bool developmentBuild = false;
+
+  // ---- Parsed catalogue ------------------------------------------------------------------
+  std::vector<int32_t> listConfigLevels;
+  std::vector<int32_t> listConfigLevelsHard;
+
+  // ---- Shared state of the whole run (none of it saved) ----------------------------------
+  inline static bool isInPlayScene = false;
+  inline static bool isFirstPlay = true;
+  inline static bool isEffectCoin = false;
+  inline static int32_t moreGold = 20;
+  inline static std::string mDataMiniGold = "500#2500#5000#12500#25000#50000";
+  // Back to the values of a fresh launch.
+  static void ResetSharedValues();
+
+  // ---- Lifecycle -------------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+  // ---- Catalogue -------------------------------------------------------------------------
+  void LoadConfigLevels();
+  void LoadConfigHard();
+  // `level` is the zero-based level index.
+  bool IsLevelHard(int32_t level) const;
+  // The kind code of a zero-based level index; a level past the list is normal.
+  int32_t GetLevelKind(int32_t level) const;
+  // The icon of an item id; none for an id the table does not have.
+  engine::ArtRef GetItemSprite(int32_t id) const;
+};

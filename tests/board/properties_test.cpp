@@ -1,0 +1,199 @@
+// Two properties over many random taps on varied boards mixing every kind of stack: the
+// colours on the board never change, and undoing moves puts every stack back as it was
+// (undo never closes locks, covers, curtains or leaves, and those are not compared).
+#include <map>
+#include <random>
+
+#include "board_fixture.h"
+
+namespace board_test {
+namespace {
+int TraceBoard() { return getenv("TRACE_BOARD") ? atoi(getenv("TRACE_BOARD")) : -1; }
+
+// A random board: 2 to 8 stacks of every kind, 1 to 3 layers, a few colours.
+LevelData RandomLevel(std::mt19937& rng) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  LevelData level;
+  level.levelNumber = 50;
+  std::vector<int> colours;
+  for (int c = pick(2, 4); c > 0; --c) colours.push_back(pick(0, 13));
+  auto colour = [&] { return colours[size_t(pick(0, int(colours.size()) - 1))]; };
+  const int stacks = pick(2, 8);
+  for (int i = 0; i < stacks; ++i) {
+    TubeData t;
+    t.tubeType = pick(0, 3) == 0 ? 0 : pick(0, kTubeTypeCount - 1);
+    t.maxBallCapacity = pick(1, 5);
+    t.mappleData = pick(0, 6) == 0 ? 1 : 0;
+    const int layers = pick(1, 3);
+    std::string allowed;
+    for (int l = 0; l < layers; ++l) {
+      LayerData layer;
+      for (int k = pick(0, t.maxBallCapacity); k > 0; --k) layer.ballIds.push_back(colour());
+      t.layers.push_back(layer);
+      const int wanted = (t.tubeType == 4 || pick(0, 1) == 0) ? colour() : -1;
+      allowed += (l ? "," : "") + std::to_string(wanted);
+    }
+    if (t.tubeType == 4 || t.tubeType == 7 || t.tubeType == 8) t.allowedData = allowed;
+    if (t.tubeType == 9) t.allowedBallId = colour();
+    level.tubes.push_back(t);
+  }
+  return level;
+}
+
+class BoardProperties : public ::testing::Test {
+ protected:
+  static constexpr double kStep = 1.0 / 30;  // the rules do not depend on the frame rate
+
+  void SetUp() override {
+    engine::Log::SetStderrEnabled(false);
+    sink_ = engine::Log::AddSink([this](engine::LogLevel level, std::string_view text) {
+      if (level == engine::LogLevel::Error && errors_.size() < 5) errors_.emplace_back(text);
+    });
+  }
+  void TearDown() override {
+    engine::Log::RemoveSink(sink_);
+    engine::Log::SetStderrEnabled(true);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+  }
+
+  void Load(testing_support::Harness& h, const LevelData& level) {
+    RegisterBoardScene(h.Engine().Scenes(), level);
+    h.LoadScene("Board");
+    gm = GameManager::Instance;
+  }
+  void Step(testing_support::Harness& h, int frames) {
+    for (int i = 0; i < frames; ++i) {
+      h.Engine().Input().BeginFrame();
+      h.Engine().Frame(kStep);
+    }
+  }
+  bool Busy() {
+    if (gm->isMoving) return true;
+    for (Tube* t : gm->tubes)
+      if (t->isTransitionLayering) return true;
+    return false;
+  }
+  void Settle(testing_support::Harness& h) {
+    for (int f = 0; f < 300 && Busy(); ++f) Step(h, 1);
+    ASSERT_FALSE(Busy());
+  }
+
+  // One random thing a player does, then a random pause: none, a few frames, or until the
+  // board is at rest. Taps land during moves and transitions too (and are refused there).
+  void RandomAction(testing_support::Harness& h, std::mt19937& rng, bool withBack) {
+    const int roll = std::uniform_int_distribution<int>(0, 99)(rng);
+    if (trace) {
+      std::string st;
+      for (Tube* t : gm->tubes) {
+        st += t->Name() + " L" + std::to_string(t->idLayerBall) + (t->isTransitionLayering ? "T" : "") + " [";
+        for (auto& l : t->ballLayers) { st += "("; for (Ball* b : l.ballsInTube) st += std::to_string(b->id) + " "; st += ")"; }
+        st += "] ";
+      }
+      std::printf("state %s | sel %zu moving %d\n", st.c_str(), gm->selectedBalls.size(), int(gm->isMoving));
+    }
+    if (roll < 72) {
+      size_t idx = std::uniform_int_distribution<size_t>(0, gm->tubes.size() - 1)(rng);
+      bool ok = gm->TapTube(gm->tubes[idx]);
+      if (trace) std::printf("tap %zu -> %d\n", idx, int(ok));
+    } else if (roll < 78) {
+      gm->TapTube(nullptr);
+    } else if (roll < 85) {
+      gm->FindLockerAndOpen();
+    } else if (roll < 92) {
+      gm->OpenHidden();
+    } else if (withBack) {
+      bool ok = gm->UndoLastMove();
+      if (trace) std::printf("undo -> %d\n", int(ok));
+    }
+    const int pause = std::uniform_int_distribution<int>(0, 9)(rng);
+    if (pause < 5)
+      Settle(h);
+    else
+      Step(h, pause - 5);
+  }
+
+  std::map<int, int> Colours() {
+    std::map<int, int> count;
+    for (Tube* t : gm->tubes)
+      for (const auto& layer : t->ballLayers)
+        for (const Ball* b : layer.ballsInTube) ++count[b->id];
+    return count;
+  }
+  size_t DistinctBlocks() {
+    std::set<const Ball*> seen;
+    size_t total = 0;
+    for (Tube* t : gm->tubes)
+      for (const auto& layer : t->ballLayers)
+        for (const Ball* b : layer.ballsInTube) {
+          seen.insert(b);
+          ++total;
+        }
+    return seen.size() == total ? total : 0;
+  }
+
+  struct StackState {
+    int32_t layer;
+    std::vector<std::vector<Ball*>> layers;
+    bool operator==(const StackState&) const = default;
+  };
+  std::vector<StackState> Snapshot() {
+    std::vector<StackState> out;
+    for (Tube* t : gm->tubes) {
+      StackState s{t->idLayerBall, {}};
+      for (const auto& layer : t->ballLayers) s.layers.push_back(layer.ballsInTube);
+      out.push_back(std::move(s));
+    }
+    return out;
+  }
+
+  GameManager* gm = nullptr;
+  bool trace = false;
+  std::vector<std::string> errors_;
+  int sink_ = 0;
+};
+
+TEST_F(BoardProperties, TheColoursOnTheBoardNeverChange) {
+  std::mt19937 rng(20241126);
+  int taps = 0;
+  for (int board = 0; board < 40 && !HasFailure(); ++board) {
+    testing_support::Harness h;
+    LevelData lvl = RandomLevel(rng);
+    if (board == TraceBoard()) std::printf("%s\n", SerializeLevelData(lvl).c_str());
+    Load(h, lvl);
+    trace = board == TraceBoard();
+    const auto colours = Colours();
+    const size_t blocks = DistinctBlocks();
+    for (int i = 0; i < 260 && !HasFailure(); ++i, ++taps) {
+      RandomAction(h, rng, true);
+      ASSERT_EQ(Colours(), colours) << "board " << board << ", action " << i;
+      ASSERT_EQ(DistinctBlocks(), blocks) << "every block in exactly one layer";
+    }
+  }
+  EXPECT_GE(taps, 10000);
+}
+
+TEST_F(BoardProperties, UndoingMovesRestoresEveryStack) {
+  std::mt19937 rng(7);
+  int taps = 0;
+  for (int board = 0; board < 40 && !HasFailure(); ++board) {
+    testing_support::Harness h;
+    Load(h, RandomLevel(rng));
+    for (int round = 0; round < 4 && !HasFailure(); ++round) {
+      // Some moves stay; the moves after the snapshot are all taken back.
+      Settle(h);
+      const auto before = Snapshot();
+      const size_t kept = gm->moveHistory.size();
+      for (int i = 0; i < 65; ++i, ++taps) RandomAction(h, rng, false);
+      Settle(h);
+      while (gm->moveHistory.size() > kept) {
+        ASSERT_TRUE(gm->UndoLastMove());
+        Settle(h);
+      }
+      ASSERT_TRUE(Snapshot() == before) << "board " << board << ", round " << round;
+    }
+  }
+  EXPECT_GE(taps, 10000);
+}
+
+}  // namespace
+}  // namespace board_test
