@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/game_defs.h"
+#include "engine/art_builders.h"
 
 namespace board_art {
 namespace {
@@ -19,50 +20,11 @@ using engine::ShapePart;
 using engine::SpriteArt;
 using engine::Vec2;
 
+using namespace engine::art;
+
 constexpr float kPi = 3.14159265358979323846f;
 
-Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color Lighter(Color c, float k) { return {c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, c.a}; }
 float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-ShapePart Part(ShapeKind kind, Vec2 center, Vec2 size, Color fill) {
-  ShapePart p;
-  p.kind = kind;
-  p.center = center;
-  p.size = size;
-  p.fill = fill;
-  return p;
-}
-ShapePart Gradient(ShapePart p, Color top, Color bottom) {
-  p.gradient = true;
-  p.fill = top;
-  p.fill2 = bottom;
-  return p;
-}
-ShapePart Outlined(ShapePart p, Color outline, float width) {
-  p.outline = outline;
-  p.outlineWidth = width;
-  return p;
-}
-ShapePart Rounded(Vec2 center, Vec2 size, float corner, Color fill) {
-  ShapePart p = Part(ShapeKind::RoundedRect, center, size, fill);
-  p.corner = corner;
-  return p;
-}
-ShapePart Rotated(ShapePart p, float degrees) {
-  p.rotation = degrees;
-  return p;
-}
-ShapePart Polygon(std::vector<Vec2> points, Color fill, Vec2 center = {0, 0}, Vec2 size = {1, 1}) {
-  ShapePart p = Part(ShapeKind::Polygon, center, size, fill);
-  p.points = std::move(points);
-  return p;
-}
-ShapePart Ring(Vec2 center, Vec2 size, float thickness, Color fill) {
-  ShapePart p = Part(ShapeKind::Ring, center, size, fill);
-  p.thickness = thickness;
-  return p;
-}
 
 // A regular star, or a polygon when inner == outer, with `points` corners, point up.
 std::vector<Vec2> StarPoints(int points, float outer, float inner, float turn = 0) {

@@ -31,6 +31,9 @@ class GameManager : public engine::Behaviour {
     std::vector<Ball*> balls;
     Tube* sourceTube = nullptr;
     Tube* destinationTube = nullptr;
+    // The source's current layer when the blocks left it: a spawner or special-colour stack
+    // may have moved on since, and undo must put them back where they came from.
+    int32_t sourceLayer = -1;
   };
 
   // Builds a detached effect node (its owner parents and places it).

@@ -126,7 +126,7 @@ void GameManager::ProcessTubeTouch(Tube* tube) {
   std::stable_sort(run.begin(), run.end(), [&](Ball* a, Ball* b) { return slotOf(a) > slotOf(b); });
   std::vector<Ball*> moving(run.begin(), run.begin() + std::min<size_t>(size_t(n), run.size()));
   std::vector<Ball*> staying(run.begin() + std::ptrdiff_t(moving.size()), run.end());
-  moveHistory.push_back({moving, source, tube});
+  moveHistory.push_back({moving, source, tube, source->idLayerBall});
   selectedBalls.clear();
   if (!staying.empty()) {
     LowerAll(staying);

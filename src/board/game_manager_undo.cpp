@@ -31,7 +31,7 @@ engine::Routine GameManager::UndoMoveSequentially(Move lastMove) {
     destination->ReturnBall(b);
     destination->UpdateViewArrow(false);
     destination->ReloadPosSignal();
-    source->BackBall(b);
+    source->BackBall(b, lastMove.sourceLayer);
     if (source->tubeType == TubeType::Spawner) source->UpdateTextTubeSpawner();
     b->SetParent(source, true);
     auto& layer = source->ballsInTube();

@@ -120,7 +120,8 @@ class Tube : public engine::Behaviour {
 
   // ---- Undo ------------------------------------------------------------------------------
   void ReturnBall(Ball* ballReturn);
-  void BackBall(Ball* ballBack);
+  // `fromLayer`: the layer the block left (-1: unknown, the current one or the one before).
+  void BackBall(Ball* ballBack, int32_t fromLayer = -1);
 
   // ---- Special elements ------------------------------------------------------------------
   bool OpenLocker();

@@ -17,11 +17,6 @@ bool Holds(const std::vector<Ball*>& balls, const Ball* b) {
 
 void Remove(std::vector<Ball*>& balls, const Ball* b) { balls.erase(std::find(balls.begin(), balls.end(), b)); }
 
-// Kinds whose current layer moves on as soon as a move empties it.
-bool AdvancesWhenEmptied(TubeType t) {
-  return t == TubeType::Spawner || t == TubeType::SpecialColorToSpawner || t == TubeType::SpecialColorToStorage;
-}
-
 }  // namespace
 
 void Tube::ReturnBall(Ball* ballReturn) {
@@ -67,20 +62,22 @@ void Tube::ReturnBall(Ball* ballReturn) {
   if (tubeType == TubeType::SpecialColorToStorage) UpdateTubeSpecialColorToStorage(false);
 }
 
-void Tube::BackBall(Ball* ballBack) {
+void Tube::BackBall(Ball* ballBack, int32_t fromLayer) {
   if (!ballBack) return;
   const std::string color = std::to_string(ballBack->id);
-  // A stack that moved on because the move emptied its layer takes the block back into
-  // that emptied layer, whether or not the layer it moved on to has room: otherwise the
-  // block would land on top of a layer it never belonged to.
-  if (AdvancesWhenEmptied(tubeType) && idLayerBall > 0 && idLayerBall < int32_t(ballLayers.size()) &&
-      ballLayers[size_t(idLayerBall - 1)].ballsInTube.empty()) {
+  // A stack that moved on since the block left it (a spawner or special-colour stack whose
+  // layer the move emptied) takes the block back into the layer it came from, whether or
+  // not the layer it moved on to has room: otherwise the block would land on top of a
+  // layer it never belonged to.
+  const bool knownLayer = fromLayer >= 0 && fromLayer < int32_t(ballLayers.size()) && fromLayer != idLayerBall &&
+                          int32_t(ballLayers[size_t(fromLayer)].ballsInTube.size()) < maxBallCapacity;
+  if (knownLayer) {
     const int32_t old = idLayerBall;
-    idLayerBall = old - 1;
-    engine::Log::Warning("BackBall: Tube '" + Name() + "' moved on from its emptied layer " +
-                         std::to_string(idLayerBall) + " to layer " + std::to_string(old) + "; ball " + color +
-                         " goes back into layer " + std::to_string(idLayerBall) + ".");
-    ballLayers[size_t(idLayerBall)].ballsInTube.push_back(ballBack);
+    idLayerBall = fromLayer;
+    engine::Log::Warning("BackBall: Tube '" + Name() + "' moved from layer " + std::to_string(fromLayer) +
+                         " to layer " + std::to_string(old) + " after the move; ball " + color +
+                         " goes back into layer " + std::to_string(fromLayer) + ".");
+    ballLayers[size_t(fromLayer)].ballsInTube.push_back(ballBack);
     ballBack->SetActive(true);
     if (tubeType == TubeType::Spawner) FadeSpawnerBack();
     engine::Log::Info("Bal Reset Position");

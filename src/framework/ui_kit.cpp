@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/art_builders.h"
 #include "framework/gm_button.h"
 
 namespace ui_kit {
@@ -14,34 +15,9 @@ using engine::ShapePart;
 using engine::SpriteArt;
 using engine::Vec2;
 
+using namespace engine::art;
+
 constexpr float kPi = 3.14159265358979323846f;
-
-ShapePart Part(ShapeKind kind, Vec2 center, Vec2 size, Color fill) {
-  ShapePart p;
-  p.kind = kind;
-  p.center = center;
-  p.size = size;
-  p.fill = fill;
-  return p;
-}
-
-ShapePart Rounded(Vec2 center, Vec2 size, float corner, Color fill) {
-  ShapePart p = Part(ShapeKind::RoundedRect, center, size, fill);
-  p.corner = corner;
-  return p;
-}
-
-ShapePart Gradient(ShapePart p, Color bottom) {
-  p.gradient = true;
-  p.fill2 = bottom;
-  return p;
-}
-
-ShapePart Outlined(ShapePart p, Color outline, float width) {
-  p.outline = outline;
-  p.outlineWidth = width;
-  return p;
-}
 
 ShapePart Gloss(Vec2 center, Vec2 size, float alpha) {
   return Rounded(center, size, 0.5f, Color::White().WithAlpha(alpha));

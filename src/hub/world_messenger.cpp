@@ -1,0 +1,64 @@
+#include "hub/world_messenger.h"
+
+#include <algorithm>
+
+#include "data/kest_user_data.h"
+#include "engine/engine.h"
+#include "engine/input.h"
+#include "hub/config_list.h"
+
+// Fifty levels a line: the first line is levels 1 to 50.
+const char* const WorldMessenger::kDefaultConfigLevels =
+    "0,0,0,0,0,0,0,2,0,0,0,4,0,2,0,0,0,0,0,4,0,0,0,0,0,1,2,0,0,4,1,3,0,3,1,0,0,0,4,1,3,2,3,1,0,0,0,4,1,0,"
+    "0,3,1,2,0,0,4,1,3,0,3,1,0,0,0,4,1,2,2,3,1,2,0,0,4,1,2,2,2,1,0,0,0,4,1,3,0,3,1,2,0,0,4,1,0,0,2,1,0,0,"
+    "0,4,1,3,2,3,1,0,0,0,4,1,3,0,3,1,2,0,0,4,1,0,2,3,1,2,0,0,4,1,3,0,3,1,0,0,0,4,1,2,2,3,1,0,0,0,4,1,3,0,"
+    "3,1,2,0,0,4,1,3,0,2,0,0,0,0,4,1,0,2,3,1,2,0,0,4,1,3,2,2,1,0,0,0,4,1,1,0,3,1,2,2,0,0,1,0,0,3,1,0,0,0,"
+    "0,1,1,3,3,1,1,0,0,6,0,0,5,0,0,5,0,0,6,4,0,5,2,1,6,0,0,0,0,0,6,3,0,3,0,0,2,1,3,6,3,2,3,1,0,0,0,4,1,0,"
+    "0,7,0,0,7,0,3,7,2,0,7,0,0,7,0,3,7,3,0,7,0,0,7,0,3,7,2,0,5,0,0,0,5,3,5,3,0,3,0,2,0,0,4,0,0,0,2,0,0,0,"
+    "5,0,6,5,0,2,2,0,0,6,6,6,6,6,0,7,7,7,7,2,1,2,0,0,4,0,2,2,2,0,7,7,7,7,6,5,5,7,5,0,2,3,1,0,0,5,3,5,2,5";
+
+const char* const WorldMessenger::kDefaultConfigHard =
+    "104,30,88,149,48,118,61,145,79,133,150,82,34,100,111,70,86,43,106,58,97,55,44,102,35,143,64,94,99,52,73,154,17,20";
+
+WorldMessenger::WorldMessenger(std::string name) : SingletonX(std::move(name)) {}
+
+void WorldMessenger::ResetSharedValues() {
+  isInPlayScene = false;
+  isFirstPlay = true;
+  isEffectCoin = false;
+  moreGold = 20;
+  mDataMiniGold = "500#2500#5000#12500#25000#50000";
+}
+
+void WorldMessenger::Awake() { ClaimInstance(true); }
+
+void WorldMessenger::Start() {
+  if (!IsInstance()) return;
+  LoadConfigHard();
+  LoadConfigLevels();
+}
+
+void WorldMessenger::Update() {
+  if (!developmentBuild || !IsInstance()) return;
+  if (!engine::Engine::Get().Input().GetKeyDown(engine::KeySpace)) return;
+  if (Kest_UserData* store = Kest_UserData::Instance()) store->SaveData();
+}
+
+void WorldMessenger::LoadConfigLevels() { listConfigLevels = ParseConfigList(configLevels); }
+
+void WorldMessenger::LoadConfigHard() { listConfigLevelsHard = ParseConfigList(configHard); }
+
+bool WorldMessenger::IsLevelHard(int32_t level) const {
+  return std::find(listConfigLevelsHard.begin(), listConfigLevelsHard.end(), level) != listConfigLevelsHard.end();
+}
+
+int32_t WorldMessenger::GetLevelKind(int32_t level) const {
+  if (level < 0 || size_t(level) >= listConfigLevels.size()) return CFG_LEVEL_NORMAL;
+  return listConfigLevels[size_t(level)];
+}
+
+engine::ArtRef WorldMessenger::GetItemSprite(int32_t id) const {
+  for (const ItemIcon& icon : dataItem)
+    if (icon.mId == id) return icon.spr;
+  return nullptr;
+}
