@@ -198,6 +198,12 @@ Vec3 Node::WorldScale() const {
 }
 
 void Node::PropagateLive(bool live) {
+  if (children_.empty()) {  // the common case when a template adds its parts one by one
+    live_ = live;
+    if (!live) OnDeactivated();
+    else if (ActiveInHierarchy()) OnBecameLive();
+    return;
+  }
   // Snapshot first: hooks may add or move nodes while we walk.
   std::vector<Node*> nodes;
   nodes.push_back(this);

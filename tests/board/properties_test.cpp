@@ -93,6 +93,7 @@ class BoardProperties : public ::testing::Test {
     }
     if (roll < 72) {
       size_t idx = std::uniform_int_distribution<size_t>(0, gm->tubes.size() - 1)(rng);
+      if (!gm->selectedBalls.empty() && roll < 40) idx = LikelyDestination(rng, idx);
       bool ok = gm->TapTube(gm->tubes[idx]);
       if (trace) std::printf("tap %zu -> %d\n", idx, int(ok));
     } else if (roll < 78) {
@@ -110,6 +111,19 @@ class BoardProperties : public ::testing::Test {
       Settle(h);
     else
       Step(h, pause - 5);
+  }
+
+  // Half the time a run goes where it fits (same colour on top, or empty), so that a good
+  // share of the taps are moves rather than fresh pick-ups.
+  size_t LikelyDestination(std::mt19937& rng, size_t fallback) {
+    std::vector<size_t> fits;
+    const int colour = gm->selectedBalls.front()->id;
+    for (size_t i = 0; i < gm->tubes.size(); ++i) {
+      auto& balls = gm->tubes[i]->ballsInTube();
+      if (balls.empty() || balls.back()->id == colour) fits.push_back(i);
+    }
+    if (fits.empty()) return fallback;
+    return fits[std::uniform_int_distribution<size_t>(0, fits.size() - 1)(rng)];
   }
 
   std::map<int, int> Colours() {
@@ -174,7 +188,7 @@ TEST_F(BoardProperties, TheColoursOnTheBoardNeverChange) {
 
 TEST_F(BoardProperties, UndoingMovesRestoresEveryStack) {
   std::mt19937 rng(7);
-  int taps = 0;
+  int taps = 0, undone = 0;
   for (int board = 0; board < 40 && !HasFailure(); ++board) {
     testing_support::Harness h;
     Load(h, RandomLevel(rng));
@@ -185,6 +199,7 @@ TEST_F(BoardProperties, UndoingMovesRestoresEveryStack) {
       const size_t kept = gm->moveHistory.size();
       for (int i = 0; i < 65; ++i, ++taps) RandomAction(h, rng, false);
       Settle(h);
+      undone += int(gm->moveHistory.size() - kept);
       while (gm->moveHistory.size() > kept) {
         ASSERT_TRUE(gm->UndoLastMove());
         Settle(h);
@@ -193,6 +208,7 @@ TEST_F(BoardProperties, UndoingMovesRestoresEveryStack) {
     }
   }
   EXPECT_GE(taps, 10000);
+  std::printf("undone %d\n", undone);
 }
 
 }  // namespace
