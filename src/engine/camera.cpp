@@ -7,6 +7,9 @@ namespace engine {
 Camera* Camera::main() {
   Engine* e = Engine::TryGet();
   if (!e) return nullptr;
+  // Asked for many times a frame (drawing, taps, effects): keep the last answer while it holds.
+  static Weak<Camera> cached;
+  if (Camera* c = cached.get(); c && c->IsLive() && c->ActiveInHierarchy() && !c->IsDestroyed()) return c;
   Camera* found = nullptr;
   e->ForEachLiveRoot([&](Node& root) {
     if (found) return;
@@ -19,6 +22,7 @@ Camera* Camera::main() {
         if (auto* c = dynamic_cast<Camera*>(&n); c && c->ActiveInHierarchy()) found = c;
     });
   });
+  cached = Weak<Camera>(found);
   return found;
 }
 

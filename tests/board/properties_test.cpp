@@ -106,6 +106,8 @@ class BoardProperties : public ::testing::Test {
       bool ok = gm->UndoLastMove();
       if (trace) std::printf("undo -> %d\n", int(ok));
     }
+    // A won board takes no more taps; these boards go on being played regardless.
+    gm->mGameState = GameState::Play;
     const int pause = std::uniform_int_distribution<int>(0, 9)(rng);
     if (pause < 5)
       Settle(h);
