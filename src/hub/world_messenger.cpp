@@ -62,3 +62,5 @@ engine::ArtRef WorldMessenger::GetItemSprite(int32_t id) const {
     if (icon.mId == id) return icon.spr;
   return nullptr;
 }
+
+WorldMessenger* InstallWorldMessenger(engine::Scene& scene) { return scene.AddRoot<WorldMessenger>(); }

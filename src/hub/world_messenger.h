@@ -11,6 +11,7 @@
 
 #include "engine/display.h"
 #include "engine/node.h"
+#include "engine/scene.h"
 #include "framework/singleton.h"
 
 class WorldMessenger : public SingletonX<WorldMessenger> {
@@ -75,3 +76,7 @@ class WorldMessenger : public SingletonX<WorldMessenger> {
   // The icon of an item id; none for an id the table does not have.
   engine::ArtRef GetItemSprite(int32_t id) const;
 };
+
+// Puts the hub into `scene` (the first scene, or the persistent one); a second hub removes
+// itself, so calling this again after a scene change is harmless.
+WorldMessenger* InstallWorldMessenger(engine::Scene& scene);

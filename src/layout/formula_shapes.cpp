@@ -12,7 +12,8 @@ float RowX(size_t j, size_t count, float spacing) { return (float(j) - float(cou
 Placement PlaceGrid(size_t stackCount, size_t needed, size_t columns, float rowStep, float top, float shiftY) {
   Placement placed(stackCount);
   for (size_t i = 0; i < needed; ++i)
-    placed[i] = engine::Vec3(float(i % columns) * 2 - float(columns - 1), top - float(i / columns) * rowStep + shiftY, 0);
+    placed[i] =
+        engine::Vec3(float(i % columns) * 2 - float(columns - 1), top - float(i / columns) * rowStep + shiftY, 0);
   return placed;
 }
 

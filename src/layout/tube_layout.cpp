@@ -31,7 +31,8 @@ TubeLayout FromTable(const std::string& name, const std::vector<int32_t>& capaci
   if (name == "LayoutTypeLv276") return Named(name, LayoutTypeLv276(capacities));
   if (name == "LayoutEdt1") return Named(name, LayoutEdt1(capacities.size()));
   const ShapeTable* table = FindShapeTable(name);
-  return table ? Named(name, PlaceByTable(*table, capacities)) : TubeLayout{};
+  return table ? Named(name, PlaceByTable(*table, capacities))
+               : Named(TubeLayout::kCreationRow, Placement(capacities.size()));
 }
 
 // The first rule that holds, or nothing (the stacks keep the creation row).
@@ -39,12 +40,12 @@ TubeLayout FirstRule(const std::vector<Rule>& rules, const CapacityCensus& censu
                      const std::vector<int32_t>& capacities) {
   for (const Rule& r : rules)
     if (r.holds(census)) return FromTable(r.name, capacities);
-  TubeLayout none;
-  none.positions.resize(capacities.size());
-  return none;
+  return Named(TubeLayout::kCreationRow, Placement(capacities.size()));
 }
 
-TubeLayout Rows(std::string name, size_t n, std::vector<RowSpec> rows) { return Named(std::move(name), PlaceRows(n, rows)); }
+TubeLayout Rows(std::string name, size_t n, std::vector<RowSpec> rows) {
+  return Named(std::move(name), PlaceRows(n, rows));
+}
 
 TubeLayout Choose7(const CapacityCensus& c, const std::vector<int32_t>& caps) {
   if (c.Count(16) == 7) return FromTable("LayoutEdt1", caps);
@@ -150,8 +151,7 @@ TubeLayout ChooseTubeLayout(const std::vector<int32_t>& capacities, int32_t mLev
     case 11: return Choose11(census, capacities);
     case 12: return Choose12(census, capacities, mLevel);
     case 13: return Choose13(census, capacities);
-    case 26:
-      return Rows("Rows26", n, {{7, 2, 7}, {6, 2, 1}, {6, 2, -5}, {7, 2, -11}});
+    case 26: return Rows("Rows26", n, {{7, 2, 7}, {6, 2, 1}, {6, 2, -5}, {7, 2, -11}});
     default: return FirstRule(RulesFor(int32_t(n)), census, capacities);
   }
 }

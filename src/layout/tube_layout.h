@@ -33,7 +33,6 @@ TubeLayout ChooseTubeLayout(const std::vector<int32_t>& capacities, int32_t mLev
 
 // Chooses and applies: every placed stack gets its position (local to its parent, which is
 // the board's origin or the holder the stage slides in with).
-TubeLayout LayoutTubes(const std::vector<engine::Node*>& tubes, const std::vector<int32_t>& capacities,
-                       int32_t mLevel);
+TubeLayout LayoutTubes(const std::vector<engine::Node*>& tubes, const std::vector<int32_t>& capacities, int32_t mLevel);
 // The same for the board's own stacks, reading their capacities.
 TubeLayout LayoutTubes(const std::vector<Tube*>& tubes, int32_t mLevel);

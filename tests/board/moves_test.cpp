@@ -1,6 +1,9 @@
 // Picking up, dropping back and moving: a table of taps on one board and what they leave
 // behind, the timings of a move, and the win test.
 #include "board_fixture.h"
+#include "engine/audio.h"
+#include "engine/time.h"
+#include "framework/sound_manager.h"
 
 namespace board_test {
 namespace {
@@ -103,8 +106,6 @@ TEST_F(MovesTest, AThreeBlockMoveLandsItsLastBlockATenthAfterTheFirstLeavesPlusI
   MoveTimeline tl = TimeAMove(h, gm, 0, 1);
   const double frame = testing_support::Harness::kStep;
   ASSERT_EQ(tl.leave.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) std::printf("block %zu leaves %.4f lands %.4f\n", i, tl.leave[i], tl.land[i]);
-  std::printf("taps back %.4f\n", tl.tapsBack);
   EXPECT_NEAR(tl.leave[0], 0, 1e-9);
   EXPECT_NEAR(tl.leave[1] - tl.leave[0], 0.05, frame + 1e-6);
   EXPECT_NEAR(tl.leave[2] - tl.leave[0], 0.10, frame + 1e-6);
@@ -155,6 +156,26 @@ TEST_F(MovesTest, ALayerTransitionBlocksTapsOnItsStackForItsWholeLength) {
   EXPECT_FALSE(T(1)->ballLayers[0].ballsInTube[0]->ActiveSelf());
   EXPECT_TRUE(gm->TapTube(T(1)));
   EXPECT_EQ(Selected(), File({1}));
+}
+
+TEST_F(MovesTest, AShortStackStaysOutOfPlayUntilItsNextLayerIsIn) {
+  // Two slots restore in 0.2 s while the reloader takes 0.35 s to bring the next layer.
+  Load(R"({"levelNumber":9,"tubes":[
+    {"layers":[{"ballIds":[1,0]}]},
+    {"tubeType":3,"maxBallCapacity":2,"layers":[{"ballIds":[0]},{"ballIds":[2,2]}]},
+    {"layers":[{"ballIds":[]}]}]})");
+  Tap(0);
+  Tap(1);
+  for (int f = 0; f < 30 && !T(1)->isTransitionLayering; ++f) h.Frames(1);
+  ASSERT_TRUE(T(1)->isTransitionLayering);
+  while (T(1)->isTransitionLayering) {
+    EXPECT_EQ(T(1)->idLayerBall, 0) << "the finished layer is still current while taps are off";
+    h.Frames(1);
+    if (T(1)->idLayerBall == 1) break;
+  }
+  h.Frames(1);
+  EXPECT_FALSE(T(1)->isTransitionLayering);
+  EXPECT_EQ(T(1)->idLayerBall, 1) << "taps come back only once the next layer is in";
 }
 
 TEST_F(MovesTest, TapsThroughTheScreenReachTheStackUnderThePointer) {
@@ -222,6 +243,46 @@ TEST_F(MovesTest, TheGateKeepsTapsOffTheBoard) {
   gm->forceBooster = false;
   EXPECT_TRUE(gm->TapTube(T(0)));
   EXPECT_TRUE(gm->mStarted);
+}
+
+// Remembers which clips were started, in order.
+class RecordingDevice : public engine::AudioDevice {
+ public:
+  explicit RecordingDevice(std::vector<std::string>* played) : played_(played) {}
+  int CreateVoice() override { return voices_++; }
+  void Play(int, const engine::ClipRef& clip, bool, float) override { Record(clip); }
+  void PlayOneShot(int, const engine::ClipRef& clip, float) override { Record(clip); }
+  void Stop(int) override {}
+  void SetVolume(int, float) override {}
+  bool IsPlaying(int) const override { return false; }
+
+ private:
+  void Record(const engine::ClipRef& clip) {
+    if (clip) played_->push_back(clip->name);
+  }
+  std::vector<std::string>* played_;
+  int voices_ = 0;
+};
+
+TEST_F(MovesTest, PickingUpTicksOncePerBlockAndOnlyEmptySpaceDropsWithASound) {
+  std::vector<std::string> played;
+  engine::Audio audio(std::make_unique<RecordingDevice>(&played));
+  LoadFile("board_moves.json");
+  auto* sounds = h.Engine().Scenes().ActiveScene()->AddRoot<GM_SoundManager>();
+  sounds->mainAudio = audio.CreateChannel();
+  sounds->poolSounds = {audio.CreateChannel(), audio.CreateChannel()};
+  for (auto [name, clip] : {std::pair{SoundName::TouchHandle, "tick"}, std::pair{SoundName::TouchHandle2, "drop"}})
+    sounds->soundsData.sounds.push_back({name, std::make_shared<engine::AudioClip>(engine::AudioClip{clip, {0}})});
+  auto count = [&](const char* clip) { return std::count(played.begin(), played.end(), std::string(clip)); };
+
+  Tap(0);
+  h.RunFor(0.2);
+  EXPECT_EQ(count("tick"), 3) << "a run of three, 0.05 s apart";
+  Tap(0);
+  EXPECT_EQ(count("drop"), 0) << "the same stack drops the run silently";
+  Tap(0);
+  TapEmpty();
+  EXPECT_EQ(count("drop"), 1);
 }
 
 }  // namespace

@@ -2,15 +2,16 @@
 // colours on the board never change, and undoing moves puts every stack back as it was
 // (undo never closes locks, covers, curtains or leaves, and those are not compared).
 #include <map>
+#include <set>
 #include <random>
 
 #include "board_fixture.h"
 
 namespace board_test {
 namespace {
-int TraceBoard() { return getenv("TRACE_BOARD") ? atoi(getenv("TRACE_BOARD")) : -1; }
 
-// A random board: 2 to 8 stacks of every kind, 1 to 3 layers, a few colours.
+// A random board: 3 to 9 stacks, ordinary ones among every other kind, 1 to 3 layers mostly
+// well filled, a few colours, leaves now and then, and an empty stack or two to play with.
 LevelData RandomLevel(std::mt19937& rng) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   LevelData level;
@@ -18,20 +19,21 @@ LevelData RandomLevel(std::mt19937& rng) {
   std::vector<int> colours;
   for (int c = pick(2, 4); c > 0; --c) colours.push_back(pick(0, 13));
   auto colour = [&] { return colours[size_t(pick(0, int(colours.size()) - 1))]; };
-  const int stacks = pick(2, 8);
+  const int stacks = pick(3, 9);
   for (int i = 0; i < stacks; ++i) {
     TubeData t;
-    t.tubeType = pick(0, 3) == 0 ? 0 : pick(0, kTubeTypeCount - 1);
-    t.maxBallCapacity = pick(1, 5);
-    t.mappleData = pick(0, 6) == 0 ? 1 : 0;
-    const int layers = pick(1, 3);
+    t.tubeType = pick(0, 2) == 0 ? 0 : pick(0, kTubeTypeCount - 1);
+    t.maxBallCapacity = pick(0, 5) == 0 ? pick(1, 2) : pick(3, 5);
+    t.mappleData = pick(0, 9) == 0 ? 1 : 0;
+    const bool emptyStack = pick(0, 5) == 0;
     std::string allowed;
-    for (int l = 0; l < layers; ++l) {
+    for (int l = pick(1, 3); l > 0; --l) {
       LayerData layer;
-      for (int k = pick(0, t.maxBallCapacity); k > 0; --k) layer.ballIds.push_back(colour());
+      const int fill = emptyStack || pick(0, 4) == 0 ? 0 : pick(t.maxBallCapacity / 2, t.maxBallCapacity);
+      for (int k = 0; k < fill; ++k) layer.ballIds.push_back(colour());
       t.layers.push_back(layer);
       const int wanted = (t.tubeType == 4 || pick(0, 1) == 0) ? colour() : -1;
-      allowed += (l ? "," : "") + std::to_string(wanted);
+      allowed += (allowed.empty() ? "" : ",") + std::to_string(wanted);
     }
     if (t.tubeType == 4 || t.tubeType == 7 || t.tubeType == 8) t.allowedData = allowed;
     if (t.tubeType == 9) t.allowedBallId = colour();
@@ -82,20 +84,10 @@ class BoardProperties : public ::testing::Test {
   // board is at rest. Taps land during moves and transitions too (and are refused there).
   void RandomAction(testing_support::Harness& h, std::mt19937& rng, bool withBack) {
     const int roll = std::uniform_int_distribution<int>(0, 99)(rng);
-    if (trace) {
-      std::string st;
-      for (Tube* t : gm->tubes) {
-        st += t->Name() + " L" + std::to_string(t->idLayerBall) + (t->isTransitionLayering ? "T" : "") + " [";
-        for (auto& l : t->ballLayers) { st += "("; for (Ball* b : l.ballsInTube) st += std::to_string(b->id) + " "; st += ")"; }
-        st += "] ";
-      }
-      std::printf("state %s | sel %zu moving %d\n", st.c_str(), gm->selectedBalls.size(), int(gm->isMoving));
-    }
     if (roll < 72) {
       size_t idx = std::uniform_int_distribution<size_t>(0, gm->tubes.size() - 1)(rng);
-      if (!gm->selectedBalls.empty() && roll < 40) idx = LikelyDestination(rng, idx);
-      bool ok = gm->TapTube(gm->tubes[idx]);
-      if (trace) std::printf("tap %zu -> %d\n", idx, int(ok));
+      if (roll < 55) idx = gm->selectedBalls.empty() ? LikelySource(rng, idx) : LikelyDestination(rng, idx);
+      gm->TapTube(gm->tubes[idx]);
     } else if (roll < 78) {
       gm->TapTube(nullptr);
     } else if (roll < 85) {
@@ -103,8 +95,7 @@ class BoardProperties : public ::testing::Test {
     } else if (roll < 92) {
       gm->OpenHidden();
     } else if (withBack) {
-      bool ok = gm->UndoLastMove();
-      if (trace) std::printf("undo -> %d\n", int(ok));
+      gm->UndoLastMove();
     }
     // A won board takes no more taps; these boards go on being played regardless.
     gm->mGameState = GameState::Play;
@@ -115,14 +106,26 @@ class BoardProperties : public ::testing::Test {
       Step(h, pause - 5);
   }
 
-  // Half the time a run goes where it fits (same colour on top, or empty), so that a good
-  // share of the taps are moves rather than fresh pick-ups.
+  // Most taps go where they do something (a stack with blocks to pick up, a stack the run
+  // fits on), so that a good share of them are moves; the others are anywhere.
+  size_t LikelySource(std::mt19937& rng, size_t fallback) {
+    std::vector<size_t> filled;
+    for (size_t i = 0; i < gm->tubes.size(); ++i) {
+      Tube* t = gm->tubes[i];
+      if (!t->ballsInTube().empty() && t->tubeType != TubeType::Ice && !t->IsMappleShown() && !t->IsCurtainShown())
+        filled.push_back(i);
+    }
+    if (filled.empty()) return fallback;
+    return filled[std::uniform_int_distribution<size_t>(0, filled.size() - 1)(rng)];
+  }
   size_t LikelyDestination(std::mt19937& rng, size_t fallback) {
     std::vector<size_t> fits;
     const int colour = gm->selectedBalls.front()->id;
     for (size_t i = 0; i < gm->tubes.size(); ++i) {
-      auto& balls = gm->tubes[i]->ballsInTube();
-      if (balls.empty() || balls.back()->id == colour) fits.push_back(i);
+      Tube* t = gm->tubes[i];
+      auto& balls = t->ballsInTube();
+      const bool room = int32_t(balls.size()) < t->GetMaxBallCapacity();
+      if (room && (balls.empty() || balls.back()->id == colour)) fits.push_back(i);
     }
     if (fits.empty()) return fallback;
     return fits[std::uniform_int_distribution<size_t>(0, fits.size() - 1)(rng)];
@@ -163,7 +166,6 @@ class BoardProperties : public ::testing::Test {
   }
 
   GameManager* gm = nullptr;
-  bool trace = false;
   std::vector<std::string> errors_;
   int sink_ = 0;
 };
@@ -171,12 +173,9 @@ class BoardProperties : public ::testing::Test {
 TEST_F(BoardProperties, TheColoursOnTheBoardNeverChange) {
   std::mt19937 rng(20241126);
   int taps = 0;
-  for (int board = 0; board < 40 && !HasFailure(); ++board) {
+  for (int board = 0; board < 60 && !HasFailure(); ++board) {
     testing_support::Harness h;
-    LevelData lvl = RandomLevel(rng);
-    if (board == TraceBoard()) std::printf("%s\n", SerializeLevelData(lvl).c_str());
-    Load(h, lvl);
-    trace = board == TraceBoard();
+    Load(h, RandomLevel(rng));
     const auto colours = Colours();
     const size_t blocks = DistinctBlocks();
     for (int i = 0; i < 260 && !HasFailure(); ++i, ++taps) {
@@ -191,7 +190,7 @@ TEST_F(BoardProperties, TheColoursOnTheBoardNeverChange) {
 TEST_F(BoardProperties, UndoingMovesRestoresEveryStack) {
   std::mt19937 rng(7);
   int taps = 0, undone = 0;
-  for (int board = 0; board < 40 && !HasFailure(); ++board) {
+  for (int board = 0; board < 60 && !HasFailure(); ++board) {
     testing_support::Harness h;
     Load(h, RandomLevel(rng));
     for (int round = 0; round < 4 && !HasFailure(); ++round) {
@@ -210,7 +209,7 @@ TEST_F(BoardProperties, UndoingMovesRestoresEveryStack) {
     }
   }
   EXPECT_GE(taps, 10000);
-  std::printf("undone %d\n", undone);
+  EXPECT_GE(undone, 1000) << "the taps should make plenty of moves to take back";
 }
 
 }  // namespace

@@ -10,9 +10,7 @@ namespace {
 
 using WM = WorldMessenger;
 
-std::string LevelName(int32_t number, const char* stage) {
-  return "Levels/Level_" + std::to_string(number) + stage;
-}
+std::string LevelName(int32_t number, const char* stage) { return "Levels/Level_" + std::to_string(number) + stage; }
 
 bool AnyStack(const LevelData& level, const std::function<bool(const TubeData&)>& test) {
   return std::any_of(level.tubes.begin(), level.tubes.end(), test);
@@ -32,15 +30,20 @@ struct KindRule {
 const std::vector<KindRule>& KindRules() {
   static const std::vector<KindRule> rules = {
       {[](const LevelData& l) { return AnyStack(l, [](const TubeData& t) { return t.mappleData == 1; }); },
-       "Level {n} has Mapple", WM::CFG_LEVEL_MAPPLE},
-      {[](const LevelData& l) { return HasType(l, TubeType::Curtain); }, "Curtain Level {n} has Curtain",
+       "Level {n} has Mapple",
+       WM::CFG_LEVEL_MAPPLE},
+      {[](const LevelData& l) { return HasType(l, TubeType::Curtain); },
+       "Curtain Level {n} has Curtain",
        WM::CFG_LEVEL_CURTAIN},
       {[](const LevelData& l) { return AnyStack(l, [](const TubeData& t) { return t.maxBallCapacity >= 8; }); },
-       "Level {n} has tube max capacity >= 8", WM::CFG_LEVEL_SPECIAL},
+       "Level {n} has tube max capacity >= 8",
+       WM::CFG_LEVEL_SPECIAL},
       {[](const LevelData& l) { return HasType(l, TubeType::Ice); }, "Level {n} has Ice", WM::CFG_LEVEL_ICE},
-      {[](const LevelData& l) { return HasType(l, TubeType::Spawner); }, "Level {n} has Spawner",
+      {[](const LevelData& l) { return HasType(l, TubeType::Spawner); },
+       "Level {n} has Spawner",
        WM::CFG_LEVEL_SPAWNER},
-      {[](const LevelData& l) { return HasType(l, TubeType::SpecialColor); }, "Level {n} has SpecialColor",
+      {[](const LevelData& l) { return HasType(l, TubeType::SpecialColor); },
+       "Level {n} has SpecialColor",
        WM::CFG_LEVEL_MATCH_COLOR},
   };
   return rules;

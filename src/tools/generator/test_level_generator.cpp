@@ -62,7 +62,8 @@ LevelData TestLevelGenerator::BuildSpecialLevel(int32_t totalTubesInput, int32_t
   Shuffle(normals);
   level.tubes = std::move(normals);
 
-  for (int32_t s = 0; s < storageTubesInput; ++s) level.tubes.push_back(OneLayerStack(TubeType::Storage, storageCapacityInput));
+  for (int32_t s = 0; s < storageTubesInput; ++s)
+    level.tubes.push_back(OneLayerStack(TubeType::Storage, storageCapacityInput));
   level.tubes.push_back(OneLayerStack(TubeType::Locker, lockerCapacityInput));
   return level;
 }
@@ -84,7 +85,8 @@ LevelData TestLevelGenerator::BuildLegacyLevel() {
   }
 
   std::vector<int32_t> rest;
-  for (int32_t colour = 0; colour < kLegacyColours; ++colour) rest.insert(rest.end(), size_t(left[size_t(colour)]), colour);
+  for (int32_t colour = 0; colour < kLegacyColours; ++colour)
+    rest.insert(rest.end(), size_t(left[size_t(colour)]), colour);
   Shuffle(rest);
   for (int32_t s = 0; s < kLegacyShuffledStacks; ++s) {
     auto from = rest.begin() + ptrdiff_t(s) * kLegacyCapacity;
@@ -115,8 +117,8 @@ TestLevelGenerator::Written TestLevelGenerator::GenerateSpecialLevel(int32_t tot
                                                                      int32_t maxCapacityInput,
                                                                      int32_t storageCapacityInput,
                                                                      int32_t lockerCapacityInput) {
-  return Write(BuildSpecialLevel(totalTubesInput, storageTubesInput, maxCapacityInput, storageCapacityInput,
-                                 lockerCapacityInput));
+  return Write(BuildSpecialLevel(
+      totalTubesInput, storageTubesInput, maxCapacityInput, storageCapacityInput, lockerCapacityInput));
 }
 
 TestLevelGenerator::Written TestLevelGenerator::GenerateLegacyLevel() { return Write(BuildLegacyLevel()); }

@@ -61,6 +61,19 @@ std::vector<int32_t> CollectColourIds(const LevelData& level) {
   return ids;
 }
 
+Swap ShuffleColourIds(const LevelData& level, uint32_t seed) {
+  const std::vector<int32_t> collected = CollectColourIds(level);
+  std::vector<int32_t> shuffled = collected;
+  std::mt19937 rng(seed);
+  for (size_t i = shuffled.size(); i-- > 1;) {
+    std::uniform_int_distribution<size_t> pick(0, i);
+    std::swap(shuffled[i], shuffled[pick(rng)]);
+  }
+  Swap swap;
+  for (size_t k = 0; k < collected.size(); ++k) swap.emplace_back(collected[k], shuffled[k]);
+  return swap;
+}
+
 LevelData RecolourLevel(const LevelData& level, const Swap& swap) {
   LevelData copy = level;
   for (TubeData& t : copy.tubes) {
@@ -80,17 +93,9 @@ RecreateResult RecreateLevel(const LevelData* levelData, int32_t targetLevelToSa
     return result;
   }
 
-  const std::vector<int32_t> collected = CollectColourIds(*levelData);
-  std::vector<int32_t> shuffled = collected;
-  std::mt19937 rng(seed);
-  for (size_t i = shuffled.size(); i-- > 1;) {
-    std::uniform_int_distribution<size_t> pick(0, i);
-    std::swap(shuffled[i], shuffled[pick(rng)]);
-  }
-  for (size_t k = 0; k < collected.size(); ++k) {
-    result.swap.emplace_back(collected[k], shuffled[k]);
-    engine::Log::Info("Quy tắc tráo màu: ID " + std::to_string(collected[k]) + " -> ID " + std::to_string(shuffled[k]));
-  }
+  result.swap = ShuffleColourIds(*levelData, seed);
+  for (const auto& [from, to] : result.swap)
+    engine::Log::Info("Quy tắc tráo màu: ID " + std::to_string(from) + " -> ID " + std::to_string(to));
 
   result.level = RecolourLevel(*levelData, result.swap);
   result.level.levelNumber = targetLevelToSaveJson;

@@ -17,6 +17,10 @@
 // first appear (stacks in order, layers in order, blocks from the bottom).
 std::vector<int32_t> CollectColourIds(const LevelData& level);
 
+// The permutation of a run: each collected id with its new id, the new ids being the
+// collected ones shuffled (Fisher-Yates, drawn from `seed`).
+std::vector<std::pair<int32_t, int32_t>> ShuffleColourIds(const LevelData& level, uint32_t seed);
+
 // A copy of `level` whose block ids, curtain colours and required colours are swapped by
 // `swap` (collected id -> new id). Ids that are not swapped (-1, colours no block has, a
 // required colour that is not a number) stay as they are.

@@ -1,0 +1,187 @@
+#include "tools/levelbuild/level_builder.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
+
+#include "engine/files.h"
+#include "hub/config_list.h"
+#include "hub/world_messenger.h"
+#include "tools/finder/test_level_finder.h"
+#include "tools/validate/board_checks.h"
+
+namespace {
+
+using WM = WorldMessenger;
+
+// The shapes tried for a standard board, nearest to the plan first: a board whose stack
+// count or capacities no layout takes gets another free stack, one colour less or more, or
+// four-block stacks, until one lays out.
+std::vector<StandardParams> ShapeVariants(const StandardParams& p) {
+  std::vector<StandardParams> out;
+  std::set<std::tuple<int, int, int, int, int>> seen;
+  for (int32_t capacityFour = 0; capacityFour < 2; ++capacityFour) {
+    for (int32_t dropSpare = 0; dropSpare < 2; ++dropSpare) {
+      for (int32_t dc : {0, -1, 1, -2}) {
+        for (int32_t de : {0, 1, -1, 2}) {
+          StandardParams v = p;
+          if (capacityFour && v.capacity != 4) {
+            v.colours += v.capacity == 3 ? -1 : v.capacity - 4;
+            v.capacity = 4;
+          }
+          if (dropSpare) v.storage = v.lockers = 0;
+          v.colours += dc;
+          v.empties += de;
+          if (v.colours < 2 || v.colours > kColorCount || v.empties < 0) continue;
+          if (!seen.insert({v.colours, v.empties, v.capacity, v.storage, v.lockers}).second) continue;
+          out.push_back(v);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+BoardRecipe MakeRecipe(const BoardIdea& idea, const StandardParams& shape, LevelRng& rng) {
+  return idea.tall ? TallRecipe(idea.shape, idea.variant, idea.storage, rng) : StandardRecipe(shape, rng);
+}
+
+// The candidate a level keeps: the hardest for a hard level, otherwise the middle one, so
+// that one lucky or unlucky deal does not make a bump in the curve.
+const BuiltBoard& Pick(std::vector<BuiltBoard>& found, bool hard) {
+  std::sort(found.begin(), found.end(), [](const BuiltBoard& a, const BuiltBoard& b) {
+    return std::tie(a.verdict.moves, a.verdict.effort) < std::tie(b.verdict.moves, b.verdict.effort);
+  });
+  return hard ? found.back() : found[found.size() / 2];
+}
+
+}  // namespace
+
+LevelBuilder::LevelBuilder(uint64_t seed, std::filesystem::path lessonsDir, Judge judge)
+    : seed_(seed),
+      lessonsDir_(std::move(lessonsDir)),
+      judge_(std::move(judge)),
+      kinds_(ParseConfigList(WM::kDefaultConfigLevels)),
+      hard_(ParseConfigList(WM::kDefaultConfigHard)) {}
+
+BuiltLevel LevelBuilder::Build(int32_t index) const {
+  BuiltLevel level;
+  level.plan = PlanLevel(index, kinds_, hard_, seed_);
+  if (!level.plan.lesson.empty()) {
+    BuildLesson(level);
+    return level;
+  }
+  BoardContext context;
+  for (size_t stage = 0; stage < level.plan.boards.size(); ++stage) {
+    if (!BuildBoard(level, level.plan.boards[stage], int32_t(stage), context)) return level;
+    context = NextStageContext(context, level.boards.back().data);
+  }
+  return level;
+}
+
+bool LevelBuilder::BuildLesson(BuiltLevel& level) const {
+  const std::filesystem::path file = lessonsDir_ / level.plan.lesson;
+  std::string why;
+  const auto text = engine::ReadFile(file, &why);
+  auto data = text ? ParseLevelData(*text, &why) : std::nullopt;
+  if (!data) {
+    level.error = "lesson " + file.string() + ": " + why;
+    return false;
+  }
+  data->levelNumber = level.plan.index + 1;
+  const BoardShapeReport shape = CheckBoardShape(*data, level.plan.index, false);
+  if (!shape.Ok()) {
+    level.error = "lesson " + file.string() + ": " + shape.problems.front();
+    return false;
+  }
+  BoardContext context;
+  context.stackHeights = StackHeights(shape);
+  BuiltBoard board{*data, judge_(*data, context), "lesson", shape.layout.name};
+  if (!board.verdict.Solved()) {
+    level.error = "lesson " + file.string() + " is not solvable (" + VerdictName(board.verdict.result) + ")";
+    return false;
+  }
+  level.boards.push_back(std::move(board));
+  return true;
+}
+
+bool LevelBuilder::BuildBoard(BuiltLevel& level, const BoardIdea& idea, int32_t stage, const BoardContext& before) const {
+  const LevelPlan& plan = level.plan;
+  const bool multiLevel = plan.boards.size() > 1;
+  // A stage's own kind does not matter (the "a" file makes the level multi-stage); a single
+  // board must be exactly the kind the catalogue lists.
+  const bool checkKind = !multiLevel;
+  LevelRng rng = LevelRng::For(seed_, uint64_t(plan.index), 100 + uint64_t(stage));
+  std::vector<BuiltBoard> found;
+  std::string lastReason = "no shape tried";
+  const std::vector<StandardParams> shapes = idea.tall ? std::vector<StandardParams>{{}} : ShapeVariants(idea.standard);
+  for (const StandardParams& shapeParams : shapes) {
+    for (int32_t deal = 0; deal < dealsPerShape && int32_t(found.size()) < candidates; ++deal) {
+      const BoardRecipe recipe = MakeRecipe(idea, shapeParams, rng);
+      if (!recipe.Balanced()) {
+        lastReason = recipe.family + ": the colours do not fill the stacks";
+        break;
+      }
+      const std::vector<int32_t> palette = DrawPalette(recipe.ColourCount(), rng);
+      auto data = DealBoard(recipe, palette, rng, plan.index + 1);
+      if (!data) {
+        lastReason = recipe.family + ": every deal starts with a finished stack";
+        break;
+      }
+      if (checkKind && TestLevelFinder::Classify(*data, false, plan.index + 1) != plan.kind) {
+        lastReason = recipe.family + ": not of the level's kind";
+        break;
+      }
+      const BoardShapeReport shape = CheckBoardShape(*data, plan.index, multiLevel);
+      if (!shape.Ok()) {  // the shape, not the deal, is at fault: try the next shape
+        lastReason = recipe.family + ": " + shape.problems.front();
+        break;
+      }
+      BoardContext context = before;
+      context.stackHeights = StackHeights(shape);
+      BoardVerdict verdict = judge_(*data, context);
+      if (!verdict.Solved()) lastReason = recipe.family + ": " + VerdictName(verdict.result);
+      if (verdict.Solved()) found.push_back({std::move(*data), verdict, recipe.family, shape.layout.name});
+    }
+    if (!found.empty()) break;
+  }
+  if (found.empty()) {
+    level.error = "no solvable board found for stage " + std::to_string(stage) + " (last: " + lastReason + ")";
+    return false;
+  }
+  level.boards.push_back(Pick(found, plan.hard));
+  return true;
+}
+
+std::string LevelFileName(int32_t index, int32_t stage) {
+  static const char* const kStage[] = {"", "a", "b"};
+  return "Level_" + std::to_string(index + 1) + kStage[std::clamp(stage, 0, 2)] + ".json";
+}
+
+std::string FormatLevelFile(const LevelData& level) {
+  std::string out = "{\n  \"levelNumber\": " + std::to_string(level.levelNumber) + ",\n  \"tubes\": [";
+  for (size_t i = 0; i < level.tubes.size(); ++i) {
+    const TubeData& t = level.tubes[i];
+    nlohmann::ordered_json j;
+    j["tubeType"] = t.tubeType;
+    j["maxBallCapacity"] = t.maxBallCapacity;
+    j["allowedBallId"] = t.allowedBallId;
+    j["allowedData"] = t.allowedData ? nlohmann::ordered_json(*t.allowedData) : nlohmann::ordered_json(nullptr);
+    j["mappleData"] = t.mappleData;
+    nlohmann::ordered_json layers = nlohmann::ordered_json::array();
+    for (const LayerData& l : t.layers) layers.push_back({{"ballIds", l.ballIds}});
+    j["layers"] = layers;
+    out += (i ? ",\n    " : "\n    ") + j.dump();
+  }
+  out += "\n  ]\n}\n";
+  return out;
+}
+
+bool WriteBuiltLevel(const BuiltLevel& level, const std::filesystem::path& folder, std::string* error) {
+  for (size_t stage = 0; stage < level.boards.size(); ++stage) {
+    const std::filesystem::path file = folder / LevelFileName(level.plan.index, int32_t(stage));
+    if (!engine::WriteFileAtomic(file, FormatLevelFile(level.boards[stage].data), error)) return false;
+  }
+  return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// What each of the 350 built-in levels is meant to be before its blocks are dealt: its kind
+// in the catalogue, whether it is one of the hard levels, its boards (three for a level
+// with extra stages) and what they are made of.
+//
+// The plan follows the player: the first levels teach with three or four colours, a new
+// mechanic arrives on the level that introduces it and not before, the number of colours
+// grows with the level, and later levels combine the mechanics they have met. A hard level
+// gets two colours more than its neighbours.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/levelbuild/recipe_families.h"
+
+// The first level index on which each mechanic may appear: the lessons and introductions.
+struct MechanicDebut {
+  static constexpr int32_t kFirstLesson = 0;
+  static constexpr int32_t kLocker = 2;  // the Key lesson
+  static constexpr int32_t kHidden = 4;  // the Hidden lesson
+  static constexpr int32_t kStorage = 7;
+  static constexpr int32_t kSpecialColor = 11;
+  static constexpr int32_t kSpawner = 31;  // and the reloader, introduced right after it
+  static constexpr int32_t kIce = 209;
+  static constexpr int32_t kCurtain = 212;
+  static constexpr int32_t kMapple = 251;
+};
+
+struct BoardIdea {
+  bool tall = false;
+  StandardParams standard;
+  TallShape shape = TallShape::Type1;
+  int32_t variant = 0;
+  bool storage = false;
+};
+
+struct LevelPlan {
+  int32_t index = 0;  // zero-based; the file is Level_{index + 1}
+  int32_t kind = 0;   // the catalogue's kind code
+  bool hard = false;
+  std::string lesson;             // a hand-made board's file name, or empty
+  std::vector<BoardIdea> boards;  // main board first, then the "a" and "b" stages
+};
+
+// Colours a board of this level index starts from, before the kind and the hard mark.
+int32_t BaseColours(int32_t index);
+
+// `kindList` and `hardList` are the catalogue's texts.
+LevelPlan PlanLevel(int32_t index, const std::vector<int32_t>& kinds, const std::vector<int32_t>& hard, uint64_t seed);

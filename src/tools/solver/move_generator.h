@@ -1,0 +1,26 @@
+#pragma once
+// The moves worth trying from a board: every pair of taps that carries blocks, and a key
+// use while keys and locks are left. Of stacks that are interchangeable and identical
+// right now (two empty stacks of one kind, say) only the first is tried, as a source and
+// as a destination, since the others lead to the same board up to their order.
+#include <vector>
+
+#include "tools/solver/solver_state.h"
+
+namespace solver {
+
+struct MoveGenerator {
+  const Rules& rules;
+  int keysAllowed = 0;
+  int locksAtStart = 0;
+
+  MoveGenerator(const Rules& r, int keys);
+
+  void Generate(const SolverState& s, std::vector<SolverMove>* out) const;
+  int KeysUsed(const SolverState& s) const { return locksAtStart - rules.LocksLeft(s); }
+};
+
+// Plays one move (taps or a key) on `s`.
+MoveOutcome PlayMove(const Rules& rules, SolverState& s, SolverMove& move);
+
+}  // namespace solver

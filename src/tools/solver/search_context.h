@@ -1,0 +1,107 @@
+#pragma once
+// What the two searches share: the rules, the moves, the table of states met and the
+// counter that makes up the reported effort. Internal to the solver.
+//
+// Both searches run in slices of a given number of expansions and pick up where they
+// stopped, so the solver can take turns between them (solver.cpp).
+#include <deque>
+#include <vector>
+
+#include "tools/solver/lower_bound.h"
+#include "tools/solver/move_generator.h"
+#include "tools/solver/solver.h"
+#include "tools/solver/state_key.h"
+#include "tools/solver/transposition_table.h"
+
+namespace solver {
+
+struct SearchContext {
+  const SolverBoard& board;
+  Rules rules;
+  MoveGenerator moves;
+  TranspositionTable table;
+  uint64_t expanded = 0;
+
+  SearchContext(const SolverBoard& b, const SolveOptions& options)
+      : board(b), rules(b), moves(rules, options.keys), table(options.maxStates) {}
+};
+
+// Every state needs a move to be won: the game only tests for a win after one.
+inline int Bound(const SolverBoard& board, const SolverState& s) { return std::max(1, LowerBound(board, s)); }
+
+enum class SliceEnd {
+  Paused,      // the slice's expansions are spent; call again to go on
+  Solved,      // Solution() wins
+  Exhausted,   // nothing more to find (see each search)
+  Full,        // the table is full
+};
+
+// Depth first, the moves with the lowest bound first, never entering a state twice: it
+// finds a solution, or, having entered every reachable state, proves there is none.
+// Solutions tend to be long. The path is an explicit stack: it can run thousands deep.
+class DiveSearch {
+ public:
+  DiveSearch(SearchContext& ctx, const SolverState& start);
+  SliceEnd Run(uint64_t expansions);
+  std::vector<SolverMove> Solution() const;
+
+ private:
+  struct Child {
+    SolverMove move;
+    StateKey key;
+    int bound = 0;
+  };
+  struct Frame {
+    SolverState state;
+    StateKey key;
+    SolverMove via;
+    std::vector<Child> children;
+    size_t next = 0;
+  };
+  enum class Expansion { Open, Won, Full };
+  Expansion Expand(Frame& f);
+
+  SearchContext& ctx_;
+  std::vector<Frame> frames_;
+  int depth_ = 0;
+  bool started_ = false;
+  bool won_ = false;
+  std::vector<SolverMove> moves_;
+  SolverState scratch_;
+  SolverMove winning_;
+};
+
+// Iterative deepening A*: each pass follows every path whose moves so far plus the bound
+// ahead stay within the pass's limit, and a pass that fails raises the limit to the
+// smallest total it saw beyond it; the first solution found is a shortest one. The table
+// keeps per state the best bound learnt, which settles the many orders in which the same
+// moves can be played. It never proves there is no solution: Exhausted means no solution
+// shorter than `upperBound` exists.
+class ShortestSearch {
+ public:
+  ShortestSearch(SearchContext& ctx, const SolverState& start);
+  void SetUpperBound(int moves) { upperBound_ = moves; }
+  SliceEnd Run(uint64_t expansions);
+  const std::vector<SolverMove>& Solution() const { return solution_; }
+
+ private:
+  struct Child {
+    SolverMove move;
+    StateKey key;
+    int total = 0;  // moves so far + bound ahead
+  };
+  int Pass(int depth, int limit);
+
+  SearchContext& ctx_;
+  std::vector<SolverState> states_;
+  std::vector<StateKey> keys_;
+  std::deque<std::vector<Child>> children_;  // a deque keeps shallower lists in place as it grows
+  std::vector<SolverMove> path_;
+  std::vector<SolverMove> moves_;
+  std::vector<SolverMove> solution_;
+  int limit_ = 0;
+  int upperBound_ = 1 << 30;
+  uint64_t stopAt_ = 0;
+};
+
+}  // namespace solver

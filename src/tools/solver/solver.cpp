@@ -1,0 +1,113 @@
+#include "tools/solver/solver.h"
+
+#include <chrono>
+
+#include "tools/solver/search_context.h"
+
+namespace solver {
+
+const char* SolveStatusName(SolveStatus status) {
+  switch (status) {
+    case SolveStatus::Solved: return "solved";
+    case SolveStatus::NoSolution: return "no solution";
+    case SolveStatus::GaveUp: return "gave up";
+  }
+  return "unknown";
+}
+
+namespace {
+
+// The two searches take turns with growing slices: the deepening search usually finds a
+// shortest solution quickly, while the dive is what proves a board hopeless (and, now and
+// then, the first to find any solution). Equal slices keep the total within twice the
+// cost of whichever would have finished alone.
+constexpr uint64_t kFirstSlice = 1024;
+
+struct Turns {
+  SearchContext& ctx;
+  const SolveOptions& options;
+  DiveSearch dive;
+  ShortestSearch deep;
+  bool diveSolved = false;
+
+  Turns(SearchContext& c, const SolveOptions& o, const SolverState& start) : ctx(c), options(o), dive(c, start), deep(c, start) {}
+
+  void Run(SolveResult& result) {
+    for (uint64_t slice = kFirstSlice;; slice *= 2) {
+      const SliceEnd d = deep.Run(diveSolved ? ~uint64_t(0) / 2 : slice);
+      if (d == SliceEnd::Solved) {
+        result.status = SolveStatus::Solved;
+        result.moves = deep.Solution();
+        result.shortest = true;
+        return;
+      }
+      if (d == SliceEnd::Full) return;
+      if (d == SliceEnd::Exhausted) {
+        // Without a known solution: no move sequence has a finite bound, so none wins.
+        result.status = diveSolved ? SolveStatus::Solved : SolveStatus::NoSolution;
+        result.shortest = diveSolved;
+        return;
+      }
+      if (diveSolved) continue;
+      const SliceEnd v = dive.Run(slice);
+      if (v == SliceEnd::Full) return;
+      if (v == SliceEnd::Exhausted) {
+        result.status = SolveStatus::NoSolution;
+        return;
+      }
+      if (v == SliceEnd::Solved) {
+        result.status = SolveStatus::Solved;
+        result.moves = dive.Solution();
+        if (!options.shortest) return;
+        diveSolved = true;
+        deep.SetUpperBound(int(result.moves.size()));
+      }
+    }
+  }
+};
+
+}  // namespace
+
+SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
+  const auto started = std::chrono::steady_clock::now();
+  SearchContext ctx(board, options);
+  const SolverState start = SolverState::Initial(board);
+  SolveResult result;
+  result.lowerBound = LowerBound(board, start);
+  Turns(ctx, options, start).Run(result);
+  if (result.status == SolveStatus::GaveUp) result.moves.clear();
+  for (const SolverMove& m : result.moves) result.keysUsed += m.IsKey() ? 1 : 0;
+  result.expanded = ctx.expanded;
+  result.distinctStates = ctx.table.Size();
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return result;
+}
+
+bool ReplayWins(const SolverBoard& board, const std::vector<SolverMove>& moves, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  const Rules rules(board);
+  SolverState s = SolverState::Initial(board);
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const SolverMove& m = moves[i];
+    const std::string step = "move " + std::to_string(i + 1) + ": ";
+    bool won = false;
+    if (m.IsKey()) {
+      if (rules.UseKey(s) < 0) return fail(step + "no lock left to open");
+    } else {
+      if (m.from >= board.StackCount() || m.to < 0 || m.to >= board.StackCount())
+        return fail(step + "no such stack");
+      const MoveOutcome out = rules.Apply(s, m.from, m.to);
+      if (out.blocks == 0) return fail(step + "the taps move nothing");
+      if (m.blocks != 0 && out.blocks != m.blocks) return fail(step + "moves a different number of blocks");
+      won = out.won;
+    }
+    if (won != (i + 1 == moves.size())) return fail(step + (won ? "wins before the end" : "the last move does not win"));
+  }
+  if (moves.empty()) return fail("no moves");
+  return true;
+}
+
+}  // namespace solver

@@ -1,0 +1,54 @@
+#pragma once
+// The level solver: plays a board by the game's rules (solver_state.h) and finds a way to
+// win it, proves there is none, or on request finds a shortest one (fewest moves; a move
+// is the pair of taps that carries blocks from one stack to another, a partial move
+// counting as one, and a Key booster use counts as one move too).
+//
+// Hidden blocks are solved with full knowledge of their colours. Boosters other than Key
+// are not used; keys only up to `SolveOptions::keys`.
+//
+// The search: first a depth-first dive with a complete record of visited states, which
+// either finds some solution or, having seen every reachable state, proves there is none.
+// For a shortest solution, then iterative deepening A* on the lower bound of
+// lower_bound.h, with a transposition table that keeps, per state, the best bound learnt
+// so far, so states met again (in any order of moves) are settled at once.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/solver/solver_board.h"
+#include "tools/solver/solver_state.h"
+
+namespace solver {
+
+struct SolveOptions {
+  bool shortest = false;
+  int keys = 0;                   // Key boosters the solution may use
+  size_t maxStates = 6'000'000;   // distinct states kept; beyond this the search gives up
+};
+
+enum class SolveStatus {
+  Solved,      // `moves` wins the level
+  NoSolution,  // every reachable state was seen and none wins
+  GaveUp,      // the state limit was reached first
+};
+const char* SolveStatusName(SolveStatus status);
+
+struct SolveResult {
+  SolveStatus status = SolveStatus::GaveUp;
+  std::vector<SolverMove> moves;
+  bool shortest = false;     // `moves` is proven to be as short as a solution can be
+  int lowerBound = 0;        // the lower bound of the starting board
+  int keysUsed = 0;
+  uint64_t expanded = 0;     // states whose moves were generated, over both searches
+  uint64_t distinctStates = 0;
+  double seconds = 0;
+};
+
+SolveResult Solve(const SolverBoard& board, const SolveOptions& options);
+
+// Plays `moves` from the starting board; true when every move moves blocks (or opens a
+// lock), only the last wins, and it does. Used to check a solution independently.
+bool ReplayWins(const SolverBoard& board, const std::vector<SolverMove>& moves, std::string* why = nullptr);
+
+}  // namespace solver

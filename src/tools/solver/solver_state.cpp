@@ -1,0 +1,207 @@
+#include "tools/solver/solver_state.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "tools/solver/packed_layer.h"
+
+namespace solver {
+
+SolverState SolverState::Initial(const SolverBoard& board) {
+  SolverState s;
+  s.cells.resize(board.stacks.size());
+  for (size_t i = 0; i < board.stacks.size(); ++i) {
+    const StackSpec& spec = board.stacks[i];
+    StackCell& c = s.cells[i];
+    c.slots = spec.layers[0].slots;
+    c.count = spec.layers[0].count;
+    c.locks = spec.IsLocker() ? uint8_t(spec.capacity) : 0;
+    if (spec.kind == TubeType::Curtain) c.flags |= StackCell::kCurtainShown;
+    if (spec.leaves) c.flags |= StackCell::kLeavesShown;
+  }
+  return s;
+}
+
+int Rules::Required(const SolverState& s, int i) const {
+  const StackCell& c = s.cells[size_t(i)];
+  return board_.stacks[size_t(i)].layers[c.layer].required;
+}
+
+bool Rules::SortedAndFull(const StackCell& c, const StackSpec& spec) const {
+  return c.count == spec.capacity && packed::OneColor(c.slots, c.count);
+}
+
+bool Rules::CurrentCleared(const StackCell& c, const StackSpec& spec) const {
+  return c.count == 0 || (c.count != 1 && SortedAndFull(c, spec));
+}
+
+bool Rules::StackComplete(const SolverState& s, int i) const {
+  const StackCell& c = s.cells[size_t(i)];
+  const StackSpec& spec = board_.stacks[size_t(i)];
+  auto everyLayerCleared = [&] {
+    return !(c.flags & StackCell::kPastNotCleared) && CurrentCleared(c, spec) && spec.clearedAfter[c.layer];
+  };
+  switch (spec.kind) {
+    case TubeType::Normal:
+    case TubeType::Hidden: return c.count == 0 || everyLayerCleared();
+    case TubeType::Storage:
+    case TubeType::SpecialColorToSpawner:
+    case TubeType::Spawner: return c.count == 0;
+    case TubeType::Locker: return SortedAndFull(c, spec) && spec.capacity >= 3 && !spec.lockerFrame;
+    case TubeType::Reloader:
+    case TubeType::SpecialColor:
+    case TubeType::SpecialColorToStorage:
+    case TubeType::Curtain:
+    case TubeType::Ice: return everyLayerCleared();
+  }
+  return false;
+}
+
+bool Rules::LevelWon(const SolverState& s) const {
+  for (int i = 0; i < board_.StackCount(); ++i) {
+    switch (board_.stacks[size_t(i)].kind) {
+      case TubeType::Storage:
+      case TubeType::Spawner:
+        if (s.cells[size_t(i)].count != 0) return false;
+        break;
+      case TubeType::Locker: break;
+      default:
+        if (!StackComplete(s, i)) return false;
+    }
+  }
+  return true;
+}
+
+int Rules::LocksLeft(const SolverState& s) const {
+  int locks = 0;
+  for (const StackCell& c : s.cells) locks += c.locks;
+  return locks;
+}
+
+int Rules::PickUp(const SolverState& s, int i) const {
+  const StackCell& c = s.cells[size_t(i)];
+  const StackSpec& spec = board_.stacks[size_t(i)];
+  if (c.count == 0) return 0;
+  if (c.flags & (StackCell::kCurtainShown | StackCell::kLeavesShown)) return 0;
+  if (spec.kind == TubeType::Ice || StackComplete(s, i)) return 0;
+  return packed::TopRun(c.slots, c.count);
+}
+
+int Rules::Movable(const SolverState& s, int from, int k, int color, int to) const {
+  if (to == from || k <= 0) return 0;
+  const StackCell& t = s.cells[size_t(to)];
+  const StackSpec& spec = board_.stacks[size_t(to)];
+  // An open curtain takes blocks at once, even under leaves that have not fallen yet.
+  if (spec.kind == TubeType::Curtain) {
+    if (t.flags & StackCell::kCurtainShown) return 0;
+  } else {
+    if (spec.kind == TubeType::Spawner || (t.flags & StackCell::kLeavesShown)) return 0;
+    const bool colourStack = spec.kind == TubeType::SpecialColor || spec.kind == TubeType::SpecialColorToSpawner;
+    const int required = Required(s, to);
+    if (colourStack && required >= 0 && color != required) return 0;
+  }
+  const int capacity = Capacity(t, spec);
+  if (t.count > 0) {
+    if (packed::Top(t.slots, t.count) != color) return 0;
+    return std::min(k, std::max(0, capacity - int(t.count)));
+  }
+  if (spec.kind == TubeType::SpecialColorToSpawner && Required(s, to) == kNoColor) return 0;
+  return std::min(k, capacity);
+}
+
+int Rules::MoveSize(const SolverState& s, int from, int to) const {
+  const int k = PickUp(s, from);
+  if (k == 0) return 0;
+  const StackCell& c = s.cells[size_t(from)];
+  return Movable(s, from, k, packed::Top(c.slots, c.count), to);
+}
+
+void Rules::LoadLayer(StackCell& c, const StackSpec& spec, int layer) const {
+  c.layer = uint8_t(layer);
+  c.slots = spec.layers[size_t(layer)].slots;
+  c.count = spec.layers[size_t(layer)].count;
+}
+
+bool Rules::FinishLayer(SolverState& s, int i, MoveOutcome& out) const {
+  StackCell& c = s.cells[size_t(i)];
+  const StackSpec& spec = board_.stacks[size_t(i)];
+  switch (spec.kind) {
+    case TubeType::Storage: return false;
+    case TubeType::Locker:
+      if (spec.capacity < 3 || spec.lockerFrame) return false;
+      break;
+    case TubeType::SpecialColorToStorage:
+      if (Required(s, i) < 0) return false;
+      break;
+    default: break;
+  }
+  if (!SortedAndFull(c, spec)) return false;
+  const int color = packed::Bottom(c.slots, c.count);
+  for (int j = 0; j < board_.StackCount(); ++j) {
+    StackCell& other = s.cells[size_t(j)];
+    if ((other.flags & StackCell::kCurtainShown) && board_.stacks[size_t(j)].curtainColor == color) {
+      other.flags &= uint8_t(~StackCell::kCurtainShown);
+      out.changed |= uint64_t(1) << j;
+      out.sideEffects = true;
+    }
+  }
+  for (int j : spec.leafTargets) {
+    StackCell& other = s.cells[size_t(j)];
+    if (other.flags & StackCell::kLeavesShown) {
+      other.flags &= uint8_t(~StackCell::kLeavesShown);
+      out.changed |= uint64_t(1) << j;
+      out.sideEffects = true;
+    }
+  }
+  return c.layer + 1 < spec.LayerCount();
+}
+
+MoveOutcome Rules::Apply(SolverState& s, int from, int to) const {
+  MoveOutcome out;
+  const int k = PickUp(s, from);
+  if (k == 0) return out;
+  StackCell& src = s.cells[size_t(from)];
+  const int color = packed::Top(src.slots, src.count);
+  const int n = Movable(s, from, k, color, to);
+  if (n == 0) return out;
+  out.blocks = n;
+  out.changed = (uint64_t(1) << from) | (uint64_t(1) << to);
+
+  const StackSpec& srcSpec = board_.stacks[size_t(from)];
+  src.slots = packed::Pop(src.slots, src.count, n);
+  src.count = uint8_t(src.count - n);
+  const bool emptiedSupply = srcSpec.kind == TubeType::Spawner || srcSpec.kind == TubeType::SpecialColorToSpawner ||
+                             srcSpec.kind == TubeType::SpecialColorToStorage;
+  if (src.count == 0 && emptiedSupply && src.layer + 1 < srcSpec.LayerCount()) {
+    LoadLayer(src, srcSpec, src.layer + 1);
+    out.sideEffects = true;
+  }
+
+  StackCell& dst = s.cells[size_t(to)];
+  dst.slots = packed::Push(dst.slots, dst.count, color, n);
+  dst.count = uint8_t(dst.count + n);
+  const bool advance = FinishLayer(s, to, out);
+  // The game tests for the win as soon as the blocks have landed, while the finished
+  // layer is still the current one.
+  out.won = LevelWon(s);
+  if (advance) {
+    const StackSpec& dstSpec = board_.stacks[size_t(to)];
+    if (!CurrentCleared(dst, dstSpec)) dst.flags |= StackCell::kPastNotCleared;
+    LoadLayer(dst, dstSpec, dst.layer + 1);
+    out.sideEffects = true;
+  }
+  return out;
+}
+
+int Rules::UseKey(SolverState& s) const {
+  for (int i = 0; i < board_.StackCount(); ++i) {
+    StackCell& c = s.cells[size_t(i)];
+    if (board_.stacks[size_t(i)].IsLocker() && c.locks > 0) {
+      --c.locks;
+      return i;
+    }
+  }
+  return -1;
+}
+
+}  // namespace solver

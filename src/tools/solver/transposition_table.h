@@ -1,0 +1,43 @@
+#pragma once
+// The states a search has met, by key, with what it learnt about each: a lower bound on
+// the moves still needed from there, and whether the state lies on the path being
+// searched. Open addressing in one flat array that doubles while it fills, up to a cap on
+// the number of states; beyond the cap it refuses new states and the search gives up
+// rather than take the machine's memory.
+#include <cstdint>
+#include <vector>
+
+#include "tools/solver/state_key.h"
+
+namespace solver {
+
+class TranspositionTable {
+ public:
+  struct Entry {
+    uint64_t a = 0, b = 0;
+    int32_t bound = 0;       // moves still needed from this state, at least
+    uint8_t onPath = 0;      // on the path the deepening search is following
+    uint8_t dived = 0;       // entered by the dive (which never enters a state twice)
+    uint16_t unused = 0;
+  };
+
+  explicit TranspositionTable(size_t maxStates);
+
+  // The entry of `key`, made with `bound` when new (`*fresh` tells which). Null when the
+  // table is full. The pointer holds until the next insertion.
+  Entry* FindOrAdd(const StateKey& key, int bound, bool* fresh);
+  Entry* Find(const StateKey& key);
+  size_t Size() const { return size_; }
+  bool Full() const { return full_; }
+
+ private:
+  void Grow();
+  size_t Slot(const StateKey& key) const { return size_t(key.a ^ (key.b >> 17)) & (entries_.size() - 1); }
+
+  std::vector<Entry> entries_;
+  size_t size_ = 0;
+  size_t maxStates_;
+  bool full_ = false;
+};
+
+}  // namespace solver

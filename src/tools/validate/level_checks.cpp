@@ -1,0 +1,244 @@
+#include "tools/validate/level_checks.h"
+
+#include <algorithm>
+
+#include "hub/world_messenger.h"
+#include "tools/finder/test_level_finder.h"
+#include "tools/levelbuild/level_plan.h"
+#include "tools/solver/solver_state.h"
+#include "tools/validate/board_checks.h"
+
+namespace {
+
+using WM = WorldMessenger;
+using D = MechanicDebut;
+
+std::string LevelName(int32_t index, const char* stage) { return "Levels/Level_" + std::to_string(index + 1) + stage; }
+
+bool Has(const LevelData& level, TubeType type) {
+  return std::any_of(level.tubes.begin(), level.tubes.end(), [type](const TubeData& t) { return t.Type() == type; });
+}
+
+size_t Blocks(const TubeData& t) {
+  size_t n = 0;
+  for (const LayerData& l : t.layers) n += l.ballIds.size();
+  return n;
+}
+
+// The lessons tap plain one-layer stacks; on such a board a pair of taps moves the top
+// blocks of one stack's only layer onto another's.
+bool PlainBoard(const LevelData& level) {
+  return std::all_of(level.tubes.begin(), level.tubes.end(), [](const TubeData& t) {
+    return t.layers.size() == 1 && (t.Type() == TubeType::Normal || t.Type() == TubeType::Locker) && t.mappleData != 1;
+  });
+}
+
+// What the taps of a lesson do on the board as it stands.
+int PickUp(const LevelData& level, int i) {
+  auto b = solver::SolverBoard::Build(level, {}, nullptr);
+  return b ? solver::Rules(*b).PickUp(solver::SolverState::Initial(*b), i) : 0;
+}
+
+int MoveSize(const LevelData& level, int from, int to) {
+  auto b = solver::SolverBoard::Build(level, {}, nullptr);
+  return b ? solver::Rules(*b).MoveSize(solver::SolverState::Initial(*b), from, to) : 0;
+}
+
+void Move(LevelData& level, int from, int to, int n) {
+  auto& src = level.tubes[size_t(from)].layers[0].ballIds;
+  auto& dst = level.tubes[size_t(to)].layers[0].ballIds;
+  dst.insert(dst.end(), src.end() - n, src.end());
+  src.erase(src.end() - n, src.end());
+}
+
+bool SolvableFrom(const LevelData& level, const BoardJudgeFn& judge) {
+  BoardContext context;
+  const BoardShapeReport shape = CheckBoardShape(level, 0, false);
+  context.stackHeights = StackHeights(shape);
+  return judge(level, context).Solved();
+}
+
+}  // namespace
+
+bool LevelReport::AllSolved() const {
+  return !verdicts.empty() && std::all_of(verdicts.begin(), verdicts.end(), [](const BoardVerdict& v) { return v.Solved(); });
+}
+
+int32_t LevelReport::Moves() const {
+  int32_t m = 0;
+  for (const BoardVerdict& v : verdicts) m = std::max(m, v.moves);
+  return m;
+}
+
+int64_t LevelReport::Effort() const {
+  int64_t e = 0;
+  for (const BoardVerdict& v : verdicts) e = std::max(e, v.effort);
+  return e;
+}
+
+std::vector<std::string> CheckFirstLesson(const LevelData& level, const BoardJudgeFn& judge) {
+  if (level.tubes.size() < 3 || !PlainBoard(level)) return {"the first lesson needs three plain one-layer stacks"};
+  LevelData board = level;
+  // "Tap the stack to select the top block": stack 1 has a block to lift.
+  const int lifted = PickUp(board, 1);
+  if (lifted == 0) return {"the first lesson's tap on stack 1 lifts nothing"};
+  // "Tap an empty stack to move the block": stack 2 is empty and takes the whole run.
+  if (!board.tubes[2].layers[0].ballIds.empty()) return {"the first lesson's stack 2 is not empty"};
+  if (MoveSize(board, 1, 2) != lifted) return {"the first lesson's stack 2 does not take what stack 1 lifted"};
+  Move(board, 1, 2, lifted);
+  // "Stack SAME COLOR blocks": the run of stack 0 has a stack of its colour to go onto.
+  if (PickUp(board, 0) == 0) return {"the first lesson's tap on stack 0 lifts nothing"};
+  int onto = -1;
+  for (int j = 1; j < int(board.tubes.size()) && onto < 0; ++j)
+    if (!board.tubes[size_t(j)].layers[0].ballIds.empty() && MoveSize(board, 0, j) > 0) onto = j;
+  if (onto < 0) return {"the first lesson's run of stack 0 has no stack of its colour to go onto"};
+  if (!SolvableFrom(board, judge)) return {"the first lesson cannot be won after its taps"};
+  return {};
+}
+
+std::vector<std::string> CheckKeyLesson(const LevelData& level, const BoardJudgeFn& judge) {
+  if (!Has(level, TubeType::Locker)) return {"the Key lesson's level has no Locker"};
+  if (level.tubes.size() < 2 || !PlainBoard(level)) return {"the Key lesson needs plain one-layer stacks"};
+  LevelData board = level;
+  const int moved = MoveSize(board, 0, 1);
+  if (moved == 0) return {"the Key lesson's taps on stacks 0 and 1 move nothing"};
+  Move(board, 0, 1, moved);
+  if (!SolvableFrom(board, judge)) return {"the Key lesson cannot be won without keys after its taps"};
+  return {};
+}
+
+std::vector<std::string> CheckHiddenLesson(const LevelData& level) {
+  for (const TubeData& t : level.tubes) {
+    if (t.Type() != TubeType::Hidden || t.layers.empty() || t.layers[0].ballIds.empty()) continue;
+    // A block is covered unless it has the colour of its layer's top block.
+    const auto& ids = t.layers[0].ballIds;
+    if (std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return id != ids.back(); })) return {};
+  }
+  return {"the Hidden lesson's level has no Hidden stack with a covered block"};
+}
+
+std::vector<std::string> CheckIntroduction(int32_t index, const LevelData& level) {
+  auto any = [&](const std::function<bool(const TubeData&)>& test) {
+    return std::any_of(level.tubes.begin(), level.tubes.end(), test);
+  };
+  switch (index) {
+    case D::kStorage:
+      if (!Has(level, TubeType::Storage)) return {"the storage introduction has no Storage stack"};
+      break;
+    case D::kSpecialColor:
+      if (!Has(level, TubeType::SpecialColor)) return {"the match-stack introduction has no SpecialColor stack"};
+      break;
+    case D::kSpawner: {
+      std::vector<std::string> p;
+      if (!any([](const TubeData& t) { return t.Type() == TubeType::Spawner && t.layers.size() > 1; }))
+        p.push_back("the spawner introduction has no Spawner with a second layer");
+      if (!any([](const TubeData& t) { return t.Type() == TubeType::Reloader && t.layers.size() > 1; }))
+        p.push_back("the spawner introduction has no Reloader with a second layer");
+      return p;
+    }
+    case D::kIce:
+      if (!any([](const TubeData& t) { return t.Type() == TubeType::Ice && Blocks(t) > 0; }))
+        return {"the ice introduction has no Ice stack holding a frozen block"};
+      break;
+    case D::kCurtain:
+      if (!Has(level, TubeType::Curtain)) return {"the curtain introduction has no Curtain"};
+      break;
+    case D::kMapple:
+      if (!any([](const TubeData& t) { return t.mappleData == 1 && Blocks(t) > 0; }))
+        return {"the maple-leaf introduction has no leaves over blocks"};
+      break;
+    default: break;
+  }
+  return {};
+}
+
+std::vector<std::string> CheckDebuts(int32_t index, const LevelData& board) {
+  struct Debut {
+    const char* name;
+    int32_t from;
+    std::function<bool(const TubeData&)> uses;
+  };
+  auto type = [](TubeType k) { return [k](const TubeData& t) { return t.Type() == k; }; };
+  const std::vector<Debut> debuts = {
+      {"Locker", D::kLocker, type(TubeType::Locker)},
+      {"Hidden", D::kHidden, type(TubeType::Hidden)},
+      {"Storage", D::kStorage, type(TubeType::Storage)},
+      {"special colour",
+       D::kSpecialColor,
+       [](const TubeData& t) {
+         return t.Type() == TubeType::SpecialColor || t.Type() == TubeType::SpecialColorToSpawner ||
+                t.Type() == TubeType::SpecialColorToStorage;
+       }},
+      {"Spawner", D::kSpawner, type(TubeType::Spawner)},
+      {"Reloader", D::kSpawner, type(TubeType::Reloader)},
+      {"Ice", D::kIce, type(TubeType::Ice)},
+      {"Curtain", D::kCurtain, type(TubeType::Curtain)},
+      {"maple leaves", D::kMapple, [](const TubeData& t) { return t.mappleData == 1; }},
+  };
+  std::vector<std::string> problems;
+  for (const Debut& d : debuts)
+    if (index < d.from && std::any_of(board.tubes.begin(), board.tubes.end(), d.uses))
+      problems.push_back(std::string(d.name) + " before its introduction on level " + std::to_string(d.from + 1));
+  return problems;
+}
+
+LevelReport CheckLevel(int32_t index, int32_t expectedKind, bool hard, const LevelTextSource& source,
+                       const BoardJudgeFn& judge) {
+  LevelReport r;
+  r.index = index;
+  r.expectedKind = expectedKind;
+  r.hard = hard;
+  static const char* const kStages[] = {"", "a", "b"};
+  for (const char* stage : kStages) {
+    const std::string text = source(LevelName(index, stage));
+    if (text.empty()) break;
+    std::string why;
+    auto data = ParseLevelData(text, &why);
+    if (!data) {
+      r.problems.push_back(LevelName(index, stage) + " does not read: " + why);
+      return r;
+    }
+    r.boards.push_back(std::move(*data));
+  }
+  if (r.boards.empty()) {
+    r.problems.push_back(LevelName(index, "") + " is missing");
+    return r;
+  }
+  const bool stages = r.boards.size() > 1;
+  r.kind = TestLevelFinder::Classify(r.boards[0], stages, index + 1);
+  if (r.kind != expectedKind)
+    r.problems.push_back("kind " + std::to_string(r.kind) + ", the catalogue lists " + std::to_string(expectedKind));
+  if (expectedKind == WM::CFG_LEVEL_STACK && r.boards.size() != 3)
+    r.problems.push_back("a multi-stage level needs both stage files");
+  if (r.boards.size() == 1 && !source(LevelName(index, "b")).empty())
+    r.problems.push_back(LevelName(index, "b") + " exists without an \"a\" stage");
+
+  BoardContext context;
+  for (size_t s = 0; s < r.boards.size(); ++s) {
+    const LevelData& board = r.boards[s];
+    const std::string where = s == 0 ? "" : std::string("stage ") + kStages[s] + ": ";
+    const BoardShapeReport shape = CheckBoardShape(board, index, stages);
+    r.layouts.push_back(shape.layout.name);
+    for (const std::string& p : shape.problems) r.problems.push_back(where + p);
+    for (const std::string& p : CheckDebuts(index, board)) r.problems.push_back(where + p);
+    if (!shape.Ok()) {
+      r.verdicts.push_back({});
+      continue;
+    }
+    context.stackHeights = StackHeights(shape);
+    r.verdicts.push_back(judge(board, context));
+    const BoardVerdict& v = r.verdicts.back();
+    if (!v.Solved())
+      r.problems.push_back(where + "not solvable without boosters (" + VerdictName(v.result) +
+                           (v.error.empty() ? "" : ": " + v.error) + ")");
+    context = NextStageContext(context, board);
+  }
+
+  std::vector<std::string> scripted;
+  if (index == D::kFirstLesson) scripted = CheckFirstLesson(r.boards[0], judge);
+  if (index == D::kLocker) scripted = CheckKeyLesson(r.boards[0], judge);
+  if (index == D::kHidden) scripted = CheckHiddenLesson(r.boards[0]);
+  for (const std::string& p : CheckIntroduction(index, r.boards[0])) scripted.push_back(p);
+  r.problems.insert(r.problems.end(), scripted.begin(), scripted.end());
+  return r;
+}
