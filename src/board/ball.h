@@ -78,6 +78,8 @@ class Ball : public engine::Behaviour {
   // ---- Queries and small helpers for the stack code -------------------------------------
   // Covered from the moment the cover is shown until its fade has ended.
   bool IsCovered() const;
+  // True from BreakHidden until the cover has faded; a booster must not pick this block again.
+  bool IsUncovering() const { return uncovering_; }
   // Shows the hidden cover at full opacity, or takes it off at once (no effect).
   void SetCovered(bool covered);
   // Shows or hides the ice overlay.

@@ -14,7 +14,8 @@ bool Tube::OpenHidden() {
   auto& balls = ballsInTube();
   for (auto it = balls.rbegin(); it != balls.rend(); ++it) {
     Ball* b = *it;
-    if (b && b->IsCovered()) {
+    // A block whose cover is still fading was already paid for by an earlier press.
+    if (b && b->IsCovered() && !b->IsUncovering()) {
       b->BreakHidden(true);
       return true;
     }

@@ -54,6 +54,17 @@ TEST_F(SpecialHiddenTest, TheBoosterUncoversOneBlockOnEveryHiddenStack) {
   EXPECT_FALSE(gm->OpenHidden()) << "nothing covered anywhere";
 }
 
+TEST_F(SpecialHiddenTest, AQuickSecondPressUncoversTheNextBlockNotTheFadingOne) {
+  Load(R"({"levelNumber":9,"tubes":[
+    {"tubeType":5,"layers":[{"ballIds":[1,0,4,5]}]},
+    {"layers":[{"ballIds":[0]}]}]})");
+  ASSERT_TRUE(gm->OpenHidden());
+  h.RunFor(0.2);  // the first block is still covered while its spark flies
+  ASSERT_TRUE(gm->OpenHidden()) << "a second booster must still uncover something";
+  h.RunFor(1.0);
+  EXPECT_EQ(Covered(0), (std::vector<bool>{true, false, false, false}));
+}
+
 TEST_F(SpecialHiddenTest, UndoNeverCoversABlockAgain) {
   Load(R"({"levelNumber":9,"tubes":[{"tubeType":5,"layers":[{"ballIds":[4,0,5]}]},{"layers":[{"ballIds":[]}]}]})");
   Move(0, 1);

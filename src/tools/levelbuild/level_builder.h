@@ -1,8 +1,8 @@
 #pragma once
 // Turns the plan of a level into its boards: deals each board's recipe until the deal has
 // the level's kind, lays out on screen and is approved by the solver, gathers a few such
-// candidates and keeps the one whose difficulty suits the level (the hardest of them for a
-// hard level, the middle one otherwise). Everything is drawn from the seed, so the same
+// candidates and keeps the one whose difficulty suits the level (one of the longest and
+// most searched for a hard level, an unremarkable one otherwise). Everything is drawn from the seed, so the same
 // seed builds the same 350 levels.
 #include <cstdint>
 #include <filesystem>

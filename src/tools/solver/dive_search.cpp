@@ -62,6 +62,7 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
   f.children.clear();
   f.next = 0;
   ctx_.moves.Generate(f.state, &moves_);
+  ctx_.bounds.Reset(ctx_.board, f.state);
   for (SolverMove m : moves_) {
     scratch_ = f.state;
     const MoveOutcome done = PlayMove(ctx_.rules, scratch_, m);
@@ -77,7 +78,7 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
     if (!e) return Expansion::Full;
     if (e->dived) continue;
     e->dived = 1;
-    if (fresh) e->bound = Bound(ctx_.board, scratch_);
+    if (fresh) e->bound = AtLeastOne(ctx_.bounds.AfterMove(ctx_.board, f.state, scratch_, done.changed, m));
     // A bound the deepening search learnt counts too: beyond kDeadEnd nothing wins.
     if (e->bound >= kDeadEnd) continue;
     f.children.push_back({m, key, e->bound});

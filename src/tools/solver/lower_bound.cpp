@@ -1,6 +1,7 @@
 #include "tools/solver/lower_bound.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "tools/solver/packed_layer.h"
 
@@ -45,36 +46,103 @@ int StackTerm(const StackSpec& spec, const StackCell& c, bool* staysAt) {
 
 }  // namespace
 
-int LowerBound(const SolverBoard& board, const SolverState& s) {
-  int total = 0;
-  int available[kColorCount] = {};
-  // Capacities of the stacks whose bottom run of each colour may stay.
-  uint8_t stayCaps[kColorCount][kMaxStacks];
-  int stayCount[kColorCount] = {};
+int BoundParts::PenaltyOf(const uint8_t* caps, int available) {
+  int n = 0, stay = 0, used = 0;
+  bool full = false;
+  for (int cap = 1; cap <= kMaxCapacity; ++cap) {
+    const int m = caps[cap];
+    if (m == 0) continue;
+    n += m;
+    if (full) continue;
+    const int fit = std::min(m, (available - used) / cap);
+    stay += fit;
+    used += fit * cap;
+    full = fit < m;  // no larger stack fits either
+  }
+  return n - stay;
+}
+
+void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
+  total_ = 0;
+  std::fill(&stayCaps_[0][0], &stayCaps_[0][0] + sizeof(stayCaps_), uint8_t(0));
+  if (board.singleLayers) {
+    std::copy(board.colorTotals, board.colorTotals + kColorCount, available_);
+  } else {
+    std::fill(available_, available_ + kColorCount, 0);
+  }
   for (int i = 0; i < board.StackCount(); ++i) {
     const StackSpec& spec = board.stacks[size_t(i)];
     const StackCell& c = s.cells[size_t(i)];
     bool stays = false;
-    total += StackTerm(spec, c, &stays);
-    if (total >= kDeadEnd) return kDeadEnd;
-    for (int k = 0; k < c.count; ++k) ++available[packed::At(c.slots, k)];
-    const auto& later = spec.laterColors[c.layer];
-    for (int color = 0; color < kColorCount; ++color) available[color] += later[size_t(color)];
-    if (stays) {
-      const int color = packed::Bottom(c.slots, c.count);
-      stayCaps[color][stayCount[color]++] = uint8_t(spec.capacity);
+    StackPart& part = stacks_[i];
+    part.term = StackTerm(spec, c, &stays);
+    part.stayColor = stays ? int8_t(packed::Bottom(c.slots, c.count)) : int8_t(-1);
+    part.capacity = uint8_t(spec.capacity);
+    total_ = std::min(kDeadEnd, total_ + part.term);
+    if (stays) ++stayCaps_[part.stayColor][part.capacity];
+    if (!board.singleLayers) {
+      for (int k = 0; k < c.count; ++k) ++available_[packed::At(c.slots, k)];
+      if (c.layer + 1 < spec.LayerCount()) {
+        const auto& later = spec.laterColors[c.layer];
+        for (int color = 0; color < kColorCount; ++color) available_[color] += later[size_t(color)];
+      }
     }
   }
   for (int color = 0; color < kColorCount; ++color) {
-    const int n = stayCount[color];
-    if (n == 0) continue;
-    uint8_t* caps = stayCaps[color];
-    std::sort(caps, caps + n);
-    int used = 0, stay = 0;
-    while (stay < n && used + caps[stay] <= available[color]) used += caps[stay++];
-    total += n - stay;
+    penalty_[color] = PenaltyOf(stayCaps_[color], available_[color]);
+    total_ = std::min(kDeadEnd, total_ + penalty_[color]);
   }
-  return total;
+}
+
+int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, const SolverState& child,
+                          uint64_t changed, const SolverMove& move) const {
+  if (move.IsKey()) return total_;  // locks count for nothing in the bound
+  if (total_ >= kDeadEnd) return kDeadEnd;
+  // The colours whose staying bottom runs or blocks in play change, with their new counts.
+  struct Touched {
+    int color;
+    uint8_t caps[kMaxCapacity + 1];
+    int available;
+  };
+  Touched touched[2 * kMaxStacks + 1];
+  int touchedCount = 0;
+  auto touch = [&](int color) -> Touched& {
+    for (int t = 0; t < touchedCount; ++t)
+      if (touched[t].color == color) return touched[t];
+    Touched& t = touched[touchedCount++];
+    t.color = color;
+    std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, t.caps);
+    t.available = available_[color];
+    return t;
+  };
+  int total = total_;
+  while (changed) {
+    const int i = std::countr_zero(changed);
+    changed &= changed - 1;
+    const StackSpec& spec = board.stacks[size_t(i)];
+    const StackCell& c = child.cells[size_t(i)];
+    const StackPart& old = stacks_[i];
+    bool stays = false;
+    const int term = StackTerm(spec, c, &stays);
+    if (term >= kDeadEnd) return kDeadEnd;
+    total += term - old.term;
+    const int8_t stayColor = stays ? int8_t(packed::Bottom(c.slots, c.count)) : int8_t(-1);
+    if (stayColor == old.stayColor) continue;
+    if (old.stayColor >= 0) --touch(old.stayColor).caps[old.capacity];
+    if (stayColor >= 0) ++touch(stayColor).caps[spec.capacity];
+  }
+  // A finished layer takes its blocks out of play for good.
+  if (move.to >= 0 && child.cells[size_t(move.to)].layer != parent.cells[size_t(move.to)].layer)
+    touch(move.color).available -= board.stacks[size_t(move.to)].capacity;
+  for (int t = 0; t < touchedCount; ++t)
+    total += PenaltyOf(touched[t].caps, touched[t].available) - penalty_[touched[t].color];
+  return std::min(total, kDeadEnd);
+}
+
+int LowerBound(const SolverBoard& board, const SolverState& s) {
+  BoundParts parts;
+  parts.Reset(board, s);
+  return parts.Total();
 }
 
 }  // namespace solver

@@ -11,6 +11,8 @@
 //
 // A board that can never be won (an Ice stack holding two colours, a stack that needs every
 // layer cleared after a finished layer that does not count) gets kDeadEnd.
+#include <cstdint>
+
 #include "tools/solver/solver_state.h"
 
 namespace solver {
@@ -18,5 +20,32 @@ namespace solver {
 constexpr int kDeadEnd = 1 << 14;
 
 int LowerBound(const SolverBoard& board, const SolverState& s);
+
+// The bound of one state kept in its parts (per stack, per colour), so that the bound of
+// a state one move away costs only the stacks the move changed.
+class BoundParts {
+ public:
+  void Reset(const SolverBoard& board, const SolverState& s);
+  int Total() const { return total_; }
+  // The bound after `move` turned `parent` (the state of the last Reset) into `child`,
+  // changing the stacks in `changed`.
+  int AfterMove(const SolverBoard& board, const SolverState& parent, const SolverState& child, uint64_t changed,
+                const SolverMove& move) const;
+
+ private:
+  struct StackPart {
+    int term = 0;          // moves this stack's own blocks need
+    int8_t stayColor = -1; // colour of a bottom run that may stay, -1 for none
+    uint8_t capacity = 0;
+  };
+  // Bottom runs that must move, of those counted in `capsHistogram` (by capacity).
+  static int PenaltyOf(const uint8_t* capsHistogram, int available);
+
+  StackPart stacks_[kMaxStacks];
+  uint8_t stayCaps_[kColorCount][kMaxCapacity + 1] = {};  // staying bottom runs by capacity
+  int available_[kColorCount] = {};  // blocks of the colour in current and later layers
+  int penalty_[kColorCount] = {};
+  int total_ = 0;
+};
 
 }  // namespace solver

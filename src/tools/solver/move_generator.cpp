@@ -1,5 +1,8 @@
 #include "tools/solver/move_generator.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "tools/solver/packed_layer.h"
 
 namespace solver {
@@ -11,33 +14,50 @@ void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out)
   out->clear();
   const SolverBoard& board = rules.Board();
   const int n = board.StackCount();
-  // twinOf[i]: the first stack before i of the same class holding exactly the same, or -1.
-  int twinOf[kMaxStacks];
+  // A twin is a stack holding exactly what an earlier stack of its class holds. Twins are
+  // never sources, and as destinations only the first twin of the source stands in.
+  uint64_t twins = 0;
+  int firstTwinOf[kMaxStacks];
   for (int i = 0; i < n; ++i) {
-    twinOf[i] = -1;
+    firstTwinOf[i] = -1;
+    const StackCell& c = s.cells[size_t(i)];
     const int cls = board.stacks[size_t(i)].symmetryClass;
-    for (int j = 0; j < i; ++j)
-      if (board.stacks[size_t(j)].symmetryClass == cls && s.cells[size_t(j)] == s.cells[size_t(i)]) {
-        twinOf[i] = j;
-        break;
-      }
+    for (int j = 0; j < i; ++j) {
+      if (s.cells[size_t(j)].slots != c.slots || board.stacks[size_t(j)].symmetryClass != cls ||
+          !(s.cells[size_t(j)] == c))
+        continue;
+      if (!(twins >> i & 1) && firstTwinOf[j] < 0) firstTwinOf[j] = i;
+      twins |= uint64_t(1) << i;
+      break;
+    }
+  }
+  // Who takes which colour.
+  uint64_t takesAny = 0;
+  uint64_t takes[kColorCount] = {};
+  int8_t room[kMaxStacks];
+  for (int i = 0; i < n; ++i) {
+    const Acceptance a = rules.Accepts(s, i);
+    room[i] = a.room;
+    if (a.room <= 0) continue;
+    if (a.color == Acceptance::kAnyColor)
+      takesAny |= uint64_t(1) << i;
+    else
+      takes[a.color] |= uint64_t(1) << i;
   }
   for (int from = 0; from < n; ++from) {
-    if (twinOf[from] >= 0) continue;
+    if (twins >> from & 1) continue;
     const int k = rules.PickUp(s, from);
     if (k == 0) continue;
     const StackCell& c = s.cells[size_t(from)];
     const int color = packed::Top(c.slots, c.count);
-    for (int to = 0; to < n; ++to) {
-      // A twin stands in for the first of its kind, unless that first one is the source.
-      if (twinOf[to] >= 0 && twinOf[to] != from) continue;
-      if (twinOf[to] == from) {
-        bool earlierTwin = false;
-        for (int j = from + 1; j < to && !earlierTwin; ++j) earlierTwin = twinOf[j] == from;
-        if (earlierTwin) continue;
-      }
-      const int blocks = rules.Movable(s, from, k, color, to);
-      if (blocks > 0) out->push_back({int8_t(from), int8_t(to), uint8_t(blocks), int8_t(color)});
+    const uint64_t self = uint64_t(1) << from;
+    const uint64_t open = (takes[color] | takesAny) & ~self;
+    uint64_t dest = open & ~twins;
+    if (firstTwinOf[from] >= 0) dest |= open & (uint64_t(1) << firstTwinOf[from]);
+    while (dest) {
+      const int to = std::countr_zero(dest);
+      dest &= dest - 1;
+      out->push_back({int8_t(from), int8_t(to), uint8_t(std::min(k, int(room[to]))), int8_t(color)});
     }
   }
   if (keysAllowed > 0 && KeysUsed(s) < keysAllowed && rules.LocksLeft(s) > 0) out->push_back({});

@@ -32,12 +32,13 @@ inline bool OneColor(uint64_t slots, int count) {
   return count > 0 && ((slots ^ Repeat(Bottom(slots, count))) & Mask(count)) == 0;
 }
 
-// Where two neighbouring slots differ, plus one.
+// Where two neighbouring slots differ, plus one. At most 15 nibbles hold a one, so their
+// sum fits the top nibble of the product (no popcount instruction is assumed).
 inline int Runs(uint64_t slots, int count) {
   if (count == 0) return 0;
   uint64_t d = (slots ^ (slots >> 4)) & Mask(count - 1);
   d = (d | (d >> 1) | (d >> 2) | (d >> 3)) & 0x1111111111111111ull;
-  return std::popcount(d) + 1;
+  return int((d * 0x1111111111111111ull) >> 60) + 1;
 }
 
 inline uint64_t Push(uint64_t slots, int count, int color, int n) {

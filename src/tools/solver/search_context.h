@@ -20,6 +20,7 @@ struct SearchContext {
   Rules rules;
   MoveGenerator moves;
   TranspositionTable table;
+  BoundParts bounds;  // of the state being expanded
   uint64_t expanded = 0;
 
   SearchContext(const SolverBoard& b, const SolveOptions& options)
@@ -28,6 +29,7 @@ struct SearchContext {
 
 // Every state needs a move to be won: the game only tests for a win after one.
 inline int Bound(const SolverBoard& board, const SolverState& s) { return std::max(1, LowerBound(board, s)); }
+inline int AtLeastOne(int bound) { return std::max(1, bound); }
 
 enum class SliceEnd {
   Paused,      // the slice's expansions are spent; call again to go on

@@ -52,6 +52,8 @@ int ShortestSearch::Pass(int depth, int limit) {
   std::vector<Child>& children = children_[size_t(depth)];
   children.clear();
   ctx_.moves.Generate(states_[size_t(depth)], &moves_);
+  ctx_.bounds.Reset(ctx_.board, states_[size_t(depth)]);
+  int next = kUnbounded;
   for (SolverMove m : moves_) {
     SolverState& child = states_[size_t(depth + 1)];
     child = states_[size_t(depth)];
@@ -62,12 +64,19 @@ int ShortestSearch::Pass(int depth, int limit) {
       solution_.assign(path_.begin(), path_.begin() + depth + 1);
       return kFound;
     }
+    const int bound = AtLeastOne(ctx_.bounds.AfterMove(ctx_.board, states_[size_t(depth)], child, done.changed, m));
+    if (bound >= kDeadEnd) continue;
+    // Beyond the limit on its own bound: not worth a look in the table. The table might
+    // know a higher bound, but the limit of the next pass only needs a lower one.
+    if (depth + 1 + bound > limit) {
+      next = std::min(next, depth + 1 + bound);
+      continue;
+    }
     const StateKey key = UpdatedKey(ctx_.board, keys_[size_t(depth)], states_[size_t(depth)], child, done.changed);
     if (key == keys_[size_t(depth)]) continue;
     bool fresh = false;
-    TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, 0, &fresh);
+    TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return kFull;
-    if (fresh) e->bound = Bound(ctx_.board, child);
     if (e->bound >= kDeadEnd) continue;
     children.push_back({m, key, depth + 1 + e->bound});
   }
@@ -75,7 +84,6 @@ int ShortestSearch::Pass(int depth, int limit) {
     if (x.total != y.total) return x.total < y.total;
     return x.move.blocks > y.move.blocks;
   });
-  int next = kUnbounded;
   for (const Child& ch : children) {
     TranspositionTable::Entry* e = ctx_.table.Find(ch.key);
     const int total = depth + 1 + e->bound;

@@ -183,6 +183,7 @@ std::optional<SolverBoard> SolverBoard::Build(const LevelData& level, const Boar
       s.layers.push_back(layer);
     }
     FillLaterLayerFacts(s);
+    if (s.LayerCount() > 1) board.singleLayers = false;
     board.stacks.push_back(std::move(s));
     if (t.Type() == TubeType::SpecialColor) specialColorSoFar = true;
   }

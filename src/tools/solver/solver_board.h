@@ -65,6 +65,9 @@ struct SolverBoard {
   std::vector<StackSpec> stacks;
   int colorTotals[kColorCount] = {};  // blocks of each colour over every layer
   bool hasLockers = false;
+  // No stack has a second layer: blocks only ever trade stacks, so every colour keeps all
+  // of its blocks in play.
+  bool singleLayers = true;
 
   int StackCount() const { return int(stacks.size()); }
 

@@ -87,26 +87,34 @@ int Rules::PickUp(const SolverState& s, int i) const {
   return packed::TopRun(c.slots, c.count);
 }
 
-int Rules::Movable(const SolverState& s, int from, int k, int color, int to) const {
-  if (to == from || k <= 0) return 0;
-  const StackCell& t = s.cells[size_t(to)];
-  const StackSpec& spec = board_.stacks[size_t(to)];
+Acceptance Rules::Accepts(const SolverState& s, int i) const {
+  const StackCell& t = s.cells[size_t(i)];
+  const StackSpec& spec = board_.stacks[size_t(i)];
+  Acceptance none{Acceptance::kAnyColor, 0};
+  int8_t only = Acceptance::kAnyColor;
   // An open curtain takes blocks at once, even under leaves that have not fallen yet.
   if (spec.kind == TubeType::Curtain) {
-    if (t.flags & StackCell::kCurtainShown) return 0;
+    if (t.flags & StackCell::kCurtainShown) return none;
   } else {
-    if (spec.kind == TubeType::Spawner || (t.flags & StackCell::kLeavesShown)) return 0;
+    if (spec.kind == TubeType::Spawner || (t.flags & StackCell::kLeavesShown)) return none;
     const bool colourStack = spec.kind == TubeType::SpecialColor || spec.kind == TubeType::SpecialColorToSpawner;
-    const int required = Required(s, to);
-    if (colourStack && required >= 0 && color != required) return 0;
+    const int required = Required(s, i);
+    if (colourStack && required >= 0) only = int8_t(required);
   }
   const int capacity = Capacity(t, spec);
   if (t.count > 0) {
-    if (packed::Top(t.slots, t.count) != color) return 0;
-    return std::min(k, std::max(0, capacity - int(t.count)));
+    const int top = packed::Top(t.slots, t.count);
+    if (only != Acceptance::kAnyColor && only != top) return none;
+    return {int8_t(top), int8_t(std::max(0, capacity - int(t.count)))};
   }
-  if (spec.kind == TubeType::SpecialColorToSpawner && Required(s, to) == kNoColor) return 0;
-  return std::min(k, capacity);
+  if (spec.kind == TubeType::SpecialColorToSpawner && Required(s, i) == kNoColor) return none;
+  return {only, int8_t(capacity)};
+}
+
+int Rules::Movable(const SolverState& s, int from, int k, int color, int to) const {
+  if (to == from || k <= 0) return 0;
+  const Acceptance a = Accepts(s, to);
+  return a.Takes(color) ? std::min(k, int(a.room)) : 0;
 }
 
 int Rules::MoveSize(const SolverState& s, int from, int to) const {

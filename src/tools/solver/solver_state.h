@@ -47,6 +47,16 @@ struct SolverMove {
   bool operator==(const SolverMove&) const = default;
 };
 
+// What a stack would take from a picked-up run right now: blocks of `color` (kAnyColor:
+// of any colour), at most `room` of them.
+struct Acceptance {
+  static constexpr int8_t kAnyColor = -1;
+  int8_t color = kAnyColor;
+  int8_t room = 0;  // 0: takes nothing
+
+  bool Takes(int runColor) const { return room > 0 && (color == kAnyColor || color == runColor); }
+};
+
 struct MoveOutcome {
   int blocks = 0;          // 0: the taps move nothing (the state is unchanged)
   bool won = false;        // the game's win test passes right after this move
@@ -63,6 +73,8 @@ class Rules {
 
   // Blocks the first tap picks up from stack i (0 when it picks up nothing).
   int PickUp(const SolverState& s, int i) const;
+  // What stack i takes from a run picked up elsewhere.
+  Acceptance Accepts(const SolverState& s, int i) const;
   // Blocks a run of `k` blocks of `color` from `from` would move onto `to` (0: none).
   int Movable(const SolverState& s, int from, int k, int color, int to) const;
   // The blocks the taps `from`, `to` would move, without moving them.

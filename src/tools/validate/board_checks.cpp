@@ -10,8 +10,8 @@ namespace {
 // A stack is drawn about this wide; two stacks closer than that side by side must not
 // share any height.
 constexpr float kStackWidth = 1.5f;
-// Below its foot a stack has its base, above its top slot the peak and the lifted block.
-constexpr float kBelowFoot = 0.4f, kAboveTop = 0.7f;
+// Below its foot a stack has its base, above its top slot its peak.
+constexpr float kBelowFoot = 0.2f, kAboveTop = 0.5f;
 
 std::string StackName(size_t i) { return "stack " + std::to_string(i); }
 
