@@ -20,6 +20,7 @@
 #include "engine/prefs.h"
 #include "engine/web.h"
 #include "framework/localization_manager.h"
+#include "hub/world_messenger.h"
 #include "framework/loom.h"
 #include "framework/game_sounds.h"
 #include "online/native_helper.h"
@@ -174,6 +175,7 @@ int RunApp(int argc, char** argv) {
   // The managers that live for the whole run: save store, texts, sounds.
   engine::Scene& firstScene = *engine.Scenes().PersistentScene();
   InstallSaveStore(firstScene);
+  InstallWorldMessenger(firstScene);
   firstScene.AddRoot<LocalizationManager>();
   SpawnSoundManager(firstScene, &audio);
 

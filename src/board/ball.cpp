@@ -76,6 +76,11 @@ void Ball::SetSprite(engine::ArtRef sprite) {
     engine::Log::Error("Sprite Renderer vẫn là null trên Ball " + Name() + ". Không thể đặt Sprite.");
   else
     _spriteRenderer->art = std::move(sprite);
+}
+
+// The trail stays hidden until the block is first picked up, so it is made then: a board of
+// a thousand blocks builds without a thousand idle particle systems.
+void Ball::EnsureTrail() {
   if (objMoveEff) return;
   std::unique_ptr<engine::Node> trail;
   GameManager* gm = GameManager::Instance;
@@ -100,6 +105,7 @@ void Ball::Select() {
   moveYTween.Kill();
   rotateTween_.Kill();
   AddBallOutline(*this);
+  EnsureTrail();
   if (objMoveEff) objMoveEff->SetLocalScale(1);
   moveYTween =
       engine::DOLocalMoveY(this, LocalPosition().y + selectYOffset, selectAnimDuration).SetEase(engine::Ease::OutQuad);

@@ -109,5 +109,6 @@ class Ball : public engine::Behaviour {
   engine::Weak<Tube> flightDestination_;
   engine::Vec3 flightTarget_{};
   bool flying_ = false;
+  void EnsureTrail();
   bool uncovering_ = false;
 };

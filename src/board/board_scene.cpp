@@ -8,11 +8,10 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "layout/board_layout_hooks.h"
+#include "tools/recreation/recreate_level.h"
 
 namespace {
-
-constexpr float kSpacing = 1.75f;  // stack centre to stack centre
-constexpr float kMargin = 1.2f;    // around the board, for lifted blocks and leaves
 
 // Runs the scene: builds the board, takes the booster keys and logs the win.
 class BoardScene : public engine::Behaviour {
@@ -23,8 +22,8 @@ class BoardScene : public engine::Behaviour {
     gm_ = AddChild<GameManager>();
     // Tool-written files carry their number; the lessons of the first levels do not run here.
     gm_->mLevel = std::max(0, level_.levelNumber - 1);
-    gm_->layoutTubes = [this] { PlaceInRow(); };
-    gm_->onBoardBuilt = [this] { FitCamera(); };
+    // Stacks take the named layout of their count and shape; the camera then widens to fit.
+    InstallBoardLayout(*gm_);
     gm_->onLevelWon = [this] { engine::Log::Info("Board won: level " + std::to_string(gm_->mLevel + 1)); };
     gm_->BuildBoard(level_);
   }
@@ -34,35 +33,13 @@ class BoardScene : public engine::Behaviour {
     if (input.GetKeyDown('b')) Report("Back", gm_->UndoLastMove());
     if (input.GetKeyDown('k')) Report("Key", gm_->FindLockerAndOpen());
     if (input.GetKeyDown('h')) Report("Hidden", gm_->OpenHidden());
+    // The designers' key: the level being played, with its colours permuted, as a new file.
+    if (input.GetKeyDown('r')) RecreateLevel(&gm_->levelData, gm_->targetLevelToSaveJson);
   }
 
  private:
   static void Report(const char* booster, bool used) {
     engine::Log::Info(std::string("Booster ") + booster + (used ? ": used" : ": nothing to do"));
-  }
-
-  float TallestStack() const {
-    float tallest = 1;
-    for (Tube* t : gm_->tubes) tallest = std::max(tallest, t->ballVerticalOffset * float(t->maxBallCapacity));
-    return tallest;
-  }
-
-  void PlaceInRow() {
-    const size_t n = gm_->tubes.size();
-    const float foot = -TallestStack() / 2;
-    for (size_t i = 0; i < n; ++i)
-      gm_->tubes[i]->SetLocalPosition({(float(i) - float(n - 1) / 2) * kSpacing, foot, 0});
-  }
-
-  void FitCamera() {
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    const float halfWidth = float(gm_->tubes.size()) * kSpacing / 2 + kMargin;
-    // Above the peaks blocks fly and lifted blocks shake; below the base the spawner text
-    // and arrows need a little room.
-    const float halfHeight = TallestStack() / 2 + 1.5f + kMargin;
-    cam->SetWorldPosition({0, 0, cam->WorldPosition().z});
-    cam->orthographicSize = std::max({4.f, halfHeight, halfWidth / std::max(0.1f, cam->Aspect())});
   }
 
   LevelData level_;
@@ -87,6 +64,7 @@ void RegisterBoardScene(engine::SceneManager& scenes, LevelData level) {
   scenes.Register("Board", [level = std::move(level)](engine::Scene& s) {
     auto* cam = s.AddRoot<engine::Camera>("Main Camera");
     cam->backgroundColor = engine::Color::Hex(0x1d2748);
+    cam->orthographicSize = 10;  // where the camera fit starts, so the first frames are not zoomed in
     s.AddRoot<BoardScene>(level);
   });
 }

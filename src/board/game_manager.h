@@ -67,6 +67,8 @@ class GameManager : public engine::Behaviour {
   int32_t mStage = 0;
   bool multiLevel = false;
   LevelData levelData;
+  // The level number the recreation key (R) writes into its new file (a scene value).
+  int32_t targetLevelToSaveJson = 0;
   engine::Node* mHolderStage = nullptr;
   bool lvContainLocker = false, lvContainHidden = false, lvContainSpecialColor = false;
   int32_t tubeNormalCapacity = -1;

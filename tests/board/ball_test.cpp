@@ -204,17 +204,23 @@ TEST_F(BallTest, SelectLiftsShakesAndOutlinesDeselectKeepsHeightAndRestores) {
   EXPECT_NEAR(b->LocalPosition().y, restY + 1, kEps);
 }
 
-TEST_F(BallTest, TrailIsMadeHiddenAndStaysShownOncePickedUp) {
+TEST_F(BallTest, TrailComesWithTheFirstPickUpAndStaysShown) {
   Tube* a = MakeTube("A", 0, 4);
   Tube* c = MakeTube("C", 2, 4);
   Ball* b = Put(a, 7);
   b->SetSprite(b->_spriteRenderer->art);
+  EXPECT_EQ(b->objMoveEff, nullptr) << "a block at rest carries no trail yet";
+  b->Select();
   ASSERT_NE(b->objMoveEff, nullptr);
-  EXPECT_FALSE(b->objMoveEff->ActiveSelf());
   EXPECT_NEAR(b->objMoveEff->LocalPosition().y, 0.5f, kEps);
   engine::Node* trail = b->objMoveEff;
+  b->Deselect();
+  a->ReloadPosition(true, true);
   b->SetSprite(b->_spriteRenderer->art);
+  b->Select();
   EXPECT_EQ(b->objMoveEff, trail) << "one trail per block";
+  b->Deselect();
+  a->ReloadPosition(true, true);
 
   for (int i = 0; i < 3; ++i) {
     b->Select();
@@ -358,6 +364,7 @@ TEST_F(BallTest, BlockWithoutPictureLogsAtCreationAndOnSetSpriteButStillGetsItsT
   bare->SetSprite(nullptr);
   EXPECT_TRUE(
       log.Contains(engine::LogLevel::Error, "Sprite Renderer vẫn là null trên Ball Bare. Không thể đặt Sprite."));
+  bare->Select();
   EXPECT_NE(bare->objMoveEff, nullptr);
 }
 

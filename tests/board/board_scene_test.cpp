@@ -77,14 +77,11 @@ TEST_F(BoardSceneTest, EveryKindOfStackBuildsFromItsFile) {
   EXPECT_EQ(T(3)->idLayerBall, 1);
 }
 
-TEST_F(BoardSceneTest, StacksStandInARowTheCameraTakesIn) {
+TEST_F(BoardSceneTest, StacksTakeTheirLayoutAndTheCameraTakesThemIn) {
   LoadFile("board_moves.json");
   engine::Camera* cam = engine::Camera::main();
   ASSERT_NE(cam, nullptr);
-  for (size_t i = 1; i < gm->tubes.size(); ++i) {
-    EXPECT_GT(T(int(i))->WorldPosition().x, T(int(i) - 1)->WorldPosition().x);
-    EXPECT_FLOAT_EQ(T(int(i))->WorldPosition().y, T(0)->WorldPosition().y);
-  }
+  h.RunFor(2.0);  // the camera fit widens step by step
   for (Tube* t : gm->tubes) {
     for (engine::Vec3 p : {t->GetBallPosition(0), t->GetPeakPosition()}) {
       const engine::Vec3 screen = cam->WorldToScreenPoint(p);

@@ -24,8 +24,9 @@ class LevelSourceTest : public BoardTest {
   static constexpr const char* kThreeStacks = R"({"tubes":[{"layers":[]},{"layers":[]},{"layers":[]}]})";
 };
 
+// Level 900 has no built-in file, so what is found comes from the download alone.
 TEST_F(LevelSourceTest, ADownloadedFileCountsOnlyFromTheBuiltInVersionOn) {
-  Download("Level_5", kOneStack);
+  Download("Level_900", kOneStack);
   struct Case {
     int version;
     bool fromFile;
@@ -34,9 +35,9 @@ TEST_F(LevelSourceTest, ADownloadedFileCountsOnlyFromTheBuiltInVersionOn) {
     SetVersion(c.version);
     log.Clear();
     GameManager::loadFrom = -1;
-    const std::string text = Kest_DataUtils::GetDataClientByFolder("Levels/Level_5", true);
+    const std::string text = Kest_DataUtils::GetDataClientByFolder("Levels/Level_900", true);
     EXPECT_EQ(text, c.fromFile ? kOneStack : "") << c.version;
-    EXPECT_TRUE(log.Contains("Path Load: " + h.DataDir().string() + "/datagame/Levels/Level_5.json"));
+    EXPECT_TRUE(log.Contains("Path Load: " + h.DataDir().string() + "/datagame/Levels/Level_900.json"));
     EXPECT_TRUE(log.Contains("verServer: " + std::to_string(c.version) + ", verFile: 6"));
     EXPECT_EQ(log.Contains("Load From File"), c.fromFile);
     // Without a built-in file of that name nothing is found, and the source is not touched.
@@ -96,10 +97,10 @@ TEST_F(LevelSourceTest, WithPlayStackSetOnlyTheLastStageIsPlayed) {
 TEST_F(LevelSourceTest, AMissingOrBrokenLevelLeavesTheBoardAsItWas) {
   Load(kOneStack);
   SetVersion(6);
-  gm->mLevel = 41;
+  gm->mLevel = 900;  // past the built-in levels
   EXPECT_FALSE(gm->LoadLevel(0));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LoadLevel: level 42 stage 0 has no level file."));
-  Download("Level_42", "{ not json");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LoadLevel: level 901 stage 0 has no level file."));
+  Download("Level_901", "{ not json");
   EXPECT_FALSE(gm->LoadLevel(0));
   EXPECT_EQ(gm->tubes.size(), 1u);
   EXPECT_TRUE(gm->tubes[0]->ActiveSelf());

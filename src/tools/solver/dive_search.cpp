@@ -83,7 +83,7 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
     if (e->bound >= kDeadEnd) continue;
     f.children.push_back({m, key, e->bound});
   }
-  std::stable_sort(f.children.begin(), f.children.end(), [](const Child& x, const Child& y) {
+  SortFew(f.children, [](const Child& x, const Child& y) {
     if (x.bound != y.bound) return x.bound < y.bound;
     return x.move.blocks > y.move.blocks;
   });

@@ -46,10 +46,10 @@ int StackTerm(const StackSpec& spec, const StackCell& c, bool* staysAt) {
 
 }  // namespace
 
-int BoundParts::PenaltyOf(const uint8_t* caps, int available) {
+int BoundParts::PenaltyOf(const uint8_t* caps, int available, int minCap, int maxCap) {
   int n = 0, stay = 0, used = 0;
   bool full = false;
-  for (int cap = 1; cap <= kMaxCapacity; ++cap) {
+  for (int cap = minCap; cap <= maxCap; ++cap) {
     const int m = caps[cap];
     if (m == 0) continue;
     n += m;
@@ -89,7 +89,7 @@ void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
     }
   }
   for (int color = 0; color < kColorCount; ++color) {
-    penalty_[color] = PenaltyOf(stayCaps_[color], available_[color]);
+    penalty_[color] = PenaltyOf(stayCaps_[color], available_[color], board.minCapacity, board.maxCapacity);
     total_ = std::min(kDeadEnd, total_ + penalty_[color]);
   }
 }
@@ -135,7 +135,7 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
   if (move.to >= 0 && child.cells[size_t(move.to)].layer != parent.cells[size_t(move.to)].layer)
     touch(move.color).available -= board.stacks[size_t(move.to)].capacity;
   for (int t = 0; t < touchedCount; ++t)
-    total += PenaltyOf(touched[t].caps, touched[t].available) - penalty_[touched[t].color];
+    total += PenaltyOf(touched[t].caps, touched[t].available, board.minCapacity, board.maxCapacity) - penalty_[touched[t].color];
   return std::min(total, kDeadEnd);
 }
 

@@ -14,22 +14,29 @@ void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out)
   out->clear();
   const SolverBoard& board = rules.Board();
   const int n = board.StackCount();
-  // A twin is a stack holding exactly what an earlier stack of its class holds. Twins are
-  // never sources, and as destinations only the first twin of the source stands in.
+  // A twin is an empty stack like an earlier empty stack of its class (full stacks alike
+  // are too rare to look for). Twins are never sources, and as destinations only the first
+  // twin of the source stands in.
   uint64_t twins = 0;
   int firstTwinOf[kMaxStacks];
+  int lastEmpty[kMaxStacks];
+  int empties = 0;
   for (int i = 0; i < n; ++i) {
     firstTwinOf[i] = -1;
     const StackCell& c = s.cells[size_t(i)];
+    if (c.count != 0) continue;
     const int cls = board.stacks[size_t(i)].symmetryClass;
-    for (int j = 0; j < i; ++j) {
-      if (s.cells[size_t(j)].slots != c.slots || board.stacks[size_t(j)].symmetryClass != cls ||
-          !(s.cells[size_t(j)] == c))
-        continue;
-      if (!(twins >> i & 1) && firstTwinOf[j] < 0) firstTwinOf[j] = i;
-      twins |= uint64_t(1) << i;
-      break;
+    int twin = -1;
+    for (int e = 0; e < empties && twin < 0; ++e) {
+      const int j = lastEmpty[e];
+      if (board.stacks[size_t(j)].symmetryClass == cls && s.cells[size_t(j)] == c) twin = j;
     }
+    if (twin < 0) {
+      lastEmpty[empties++] = i;
+      continue;
+    }
+    if (firstTwinOf[twin] < 0) firstTwinOf[twin] = i;
+    twins |= uint64_t(1) << i;
   }
   // Who takes which colour.
   uint64_t takesAny = 0;

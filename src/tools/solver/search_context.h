@@ -31,6 +31,13 @@ struct SearchContext {
 inline int Bound(const SolverBoard& board, const SolverState& s) { return std::max(1, LowerBound(board, s)); }
 inline int AtLeastOne(int bound) { return std::max(1, bound); }
 
+// A stable sort for the few children of one state, without the allocation of stable_sort.
+template <class T, class Less>
+void SortFew(std::vector<T>& items, Less less) {
+  for (size_t i = 1; i < items.size(); ++i)
+    for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
+}
+
 enum class SliceEnd {
   Paused,      // the slice's expansions are spent; call again to go on
   Solved,      // Solution() wins
@@ -78,7 +85,8 @@ class DiveSearch {
 // smallest total it saw beyond it; the first solution found is a shortest one. The table
 // keeps per state the best bound learnt, which settles the many orders in which the same
 // moves can be played. It never proves there is no solution: Exhausted means no solution
-// shorter than `upperBound` exists.
+// shorter than `upperBound` exists. The path is an explicit stack, so a pass paused at
+// the end of a slice goes on exactly where it stopped.
 class ShortestSearch {
  public:
   ShortestSearch(SearchContext& ctx, const SolverState& start);
@@ -92,18 +100,25 @@ class ShortestSearch {
     StateKey key;
     int total = 0;  // moves so far + bound ahead
   };
-  int Pass(int depth, int limit);
+  struct Level {
+    std::vector<Child> children;  // within the limit, best first
+    size_t next = 0;
+    int beyond = 0;  // the smallest total beyond the limit met below this state
+  };
+  enum class Expansion { Open, Won, Full };
+  Expansion Expand(int depth);
+  bool StartPass();
 
   SearchContext& ctx_;
   std::vector<SolverState> states_;
   std::vector<StateKey> keys_;
-  std::deque<std::vector<Child>> children_;  // a deque keeps shallower lists in place as it grows
+  std::vector<Level> levels_;
   std::vector<SolverMove> path_;
   std::vector<SolverMove> moves_;
   std::vector<SolverMove> solution_;
+  int depth_ = -1;  // -1: no pass under way
   int limit_ = 0;
   int upperBound_ = 1 << 30;
-  uint64_t stopAt_ = 0;
 };
 
 }  // namespace solver

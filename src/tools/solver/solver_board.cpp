@@ -1,5 +1,6 @@
 #include "tools/solver/solver_board.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -184,6 +185,10 @@ std::optional<SolverBoard> SolverBoard::Build(const LevelData& level, const Boar
     }
     FillLaterLayerFacts(s);
     if (s.LayerCount() > 1) board.singleLayers = false;
+    if (s.kind == TubeType::Curtain) board.hasCurtains = true;
+    board.minCapacity = std::min(board.minCapacity, s.capacity);
+    board.maxCapacity = std::max(board.maxCapacity, s.capacity);
+    s.plain = (s.kind == TubeType::Normal || s.kind == TubeType::Hidden) && !s.leaves && s.LayerCount() == 1;
     board.stacks.push_back(std::move(s));
     if (t.Type() == TubeType::SpecialColor) specialColorSoFar = true;
   }

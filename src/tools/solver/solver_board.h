@@ -41,6 +41,9 @@ struct StackSpec {
   // Stacks of one class are interchangeable: same rules, same later layers, and nothing
   // that depends on where they stand. A class of its own otherwise.
   int symmetryClass = 0;
+  // A Normal (or Hidden) stack of one layer without leaves: the common case, with a fast
+  // path through the rules.
+  bool plain = false;
 
   // Per layer index L, about the layers after L (what the lower bound needs):
   std::vector<bool> clearedAfter;    // every later layer is cleared as it stands
@@ -68,6 +71,8 @@ struct SolverBoard {
   // No stack has a second layer: blocks only ever trade stacks, so every colour keeps all
   // of its blocks in play.
   bool singleLayers = true;
+  bool hasCurtains = false;
+  int minCapacity = kMaxCapacity, maxCapacity = 1;
 
   int StackCount() const { return int(stacks.size()); }
 

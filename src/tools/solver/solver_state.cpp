@@ -82,6 +82,7 @@ int Rules::PickUp(const SolverState& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];
   const StackSpec& spec = board_.stacks[size_t(i)];
   if (c.count == 0) return 0;
+  if (spec.plain) return CurrentCleared(c, spec) ? 0 : packed::TopRun(c.slots, c.count);
   if (c.flags & (StackCell::kCurtainShown | StackCell::kLeavesShown)) return 0;
   if (spec.kind == TubeType::Ice || StackComplete(s, i)) return 0;
   return packed::TopRun(c.slots, c.count);
@@ -90,6 +91,10 @@ int Rules::PickUp(const SolverState& s, int i) const {
 Acceptance Rules::Accepts(const SolverState& s, int i) const {
   const StackCell& t = s.cells[size_t(i)];
   const StackSpec& spec = board_.stacks[size_t(i)];
+  if (spec.plain) {
+    if (t.count == 0) return {Acceptance::kAnyColor, int8_t(spec.capacity)};
+    return {int8_t(packed::Top(t.slots, t.count)), int8_t(spec.capacity - t.count)};
+  }
   Acceptance none{Acceptance::kAnyColor, 0};
   int8_t only = Acceptance::kAnyColor;
   // An open curtain takes blocks at once, even under leaves that have not fallen yet.
@@ -145,7 +150,7 @@ bool Rules::FinishLayer(SolverState& s, int i, MoveOutcome& out) const {
   }
   if (!SortedAndFull(c, spec)) return false;
   const int color = packed::Bottom(c.slots, c.count);
-  for (int j = 0; j < board_.StackCount(); ++j) {
+  for (int j = 0; board_.hasCurtains && j < board_.StackCount(); ++j) {
     StackCell& other = s.cells[size_t(j)];
     if ((other.flags & StackCell::kCurtainShown) && board_.stacks[size_t(j)].curtainColor == color) {
       other.flags &= uint8_t(~StackCell::kCurtainShown);
