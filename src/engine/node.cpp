@@ -197,6 +197,37 @@ Vec3 Node::WorldScale() const {
   return parent_ ? Vec3::Scale(parent_->WorldScale(), localScale_) : localScale_;
 }
 
+namespace {
+
+// Scratch lists for the subtree walks below. Hooks run during a walk may start another walk
+// (an Awake that builds children), so each depth gets a list of its own; they are kept, so
+// building a board does not allocate a list per node.
+class ScratchList {
+ public:
+  ScratchList() {
+    if (depth_ == pool_.size()) pool_.push_back(std::make_unique<std::vector<Node*>>());
+    list_ = pool_[depth_++].get();
+    list_->clear();
+  }
+  ~ScratchList() { --depth_; }
+  std::vector<Node*>& operator*() { return *list_; }
+
+ private:
+  static thread_local std::vector<std::unique_ptr<std::vector<Node*>>> pool_;
+  static thread_local size_t depth_;
+  std::vector<Node*>* list_;
+};
+thread_local std::vector<std::unique_ptr<std::vector<Node*>>> ScratchList::pool_;
+thread_local size_t ScratchList::depth_ = 0;
+
+// In hierarchy order: a node, then each child's subtree in sibling order.
+void CollectSubtree(Node* node, std::vector<Node*>& out) {
+  out.push_back(node);
+  for (auto& c : node->Children()) CollectSubtree(c.get(), out);
+}
+
+}  // namespace
+
 void Node::PropagateLive(bool live) {
   if (children_.empty()) {  // the common case when a template adds its parts one by one
     live_ = live;
@@ -205,9 +236,9 @@ void Node::PropagateLive(bool live) {
     return;
   }
   // Snapshot first: hooks may add or move nodes while we walk.
-  std::vector<Node*> nodes;
-  nodes.push_back(this);
-  ForEachDescendant([&](Node& n) { nodes.push_back(&n); });
+  ScratchList scratch;
+  std::vector<Node*>& nodes = *scratch;
+  CollectSubtree(this, nodes);
   for (Node* n : nodes) n->live_ = live;
   if (live) {
     for (Node* n : nodes)

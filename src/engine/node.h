@@ -96,7 +96,11 @@ class Node {
   // Lifecycle bookkeeping (driven by the engine).
   bool IsLive() const { return live_; }
   bool IsDestroyed() const { return destroyPending_; }
-  const std::shared_ptr<char>& LifeToken() const { return life_; }
+  // Made on first use: most nodes are never watched through a Weak.
+  const std::shared_ptr<char>& LifeToken() const {
+    if (!life_) life_ = std::make_shared<char>(0);
+    return life_;
+  }
 
   // Virtual hooks that Behaviour overrides; plain nodes ignore them.
   virtual bool IsBehaviour() const { return false; }
@@ -129,7 +133,7 @@ class Node {
   Vec3 localPosition_{};
   float localRotation_ = 0;
   Vec3 localScale_{1, 1, 1};
-  std::shared_ptr<char> life_ = std::make_shared<char>(0);
+  mutable std::shared_ptr<char> life_;
 };
 
 // A reference that reads as null once its node has been destroyed.

@@ -47,19 +47,19 @@ BoardRecipe MakeRecipe(const BoardIdea& idea, const StandardParams& shape, Level
   return idea.tall ? TallRecipe(idea.shape, idea.variant, idea.storage, rng) : StandardRecipe(shape, rng);
 }
 
-// The candidate a level keeps. A hard level takes, of its longer candidates, the one that
-// needed the most search; an ordinary level takes, of its middle candidates, the one that
-// needed the least, so that one lucky or unlucky deal makes no bump in the curve and the
-// hard levels stand clear of their neighbours on both measures.
+// The candidate a level keeps. An ordinary level takes the middle one by the length of a
+// shortest solution (ties keep the earliest deal), so that one lucky or unlucky deal makes
+// no bump in the curve; the length is a fact about the board, so these choices stay when
+// the solver gets faster. A hard level takes, of its longer half, the one the solver had
+// to search hardest: a long board that a greedy player sorts straight away is no hard
+// level. That choice follows the solver's effort, so a new solver may choose other hard
+// boards (build-levels again and commit the result).
 BuiltBoard Pick(std::vector<BuiltBoard> found, bool hard) {
-  std::sort(found.begin(), found.end(), [](const BuiltBoard& a, const BuiltBoard& b) {
-    return std::tie(a.verdict.moves, a.verdict.effort) < std::tie(b.verdict.moves, b.verdict.effort);
-  });
-  const size_t n = found.size();
-  const size_t from = hard ? n / 2 : n / 4, to = hard ? n : std::max(from + 1, n - n / 4);
-  auto byEffort = [](const BuiltBoard& a, const BuiltBoard& b) { return a.verdict.effort < b.verdict.effort; };
-  auto first = found.begin() + std::ptrdiff_t(from), last = found.begin() + std::ptrdiff_t(to);
-  return hard ? *std::max_element(first, last, byEffort) : *std::min_element(first, last, byEffort);
+  std::stable_sort(found.begin(), found.end(),
+                   [](const BuiltBoard& a, const BuiltBoard& b) { return a.verdict.moves < b.verdict.moves; });
+  if (!hard) return found[found.size() / 2];
+  return *std::max_element(found.begin() + std::ptrdiff_t(found.size() / 2), found.end(),
+                           [](const BuiltBoard& a, const BuiltBoard& b) { return a.verdict.effort < b.verdict.effort; });
 }
 
 }  // namespace
@@ -123,8 +123,8 @@ bool LevelBuilder::BuildBoard(BuiltLevel& level, const BoardIdea& idea, int32_t 
   std::string lastReason = "no shape tried";
   const std::vector<StandardParams> shapes = idea.tall ? std::vector<StandardParams>{{}} : ShapeVariants(idea.standard);
   for (const StandardParams& shapeParams : shapes) {
-    const int32_t wanted = plan.hard ? 2 * candidates : candidates;
-    for (int32_t deal = 0; deal < dealsPerShape && int32_t(found.size()) < wanted; ++deal) {
+    const int32_t wanted = plan.hard ? 4 * candidates : candidates;
+    for (int32_t deal = 0; deal < (plan.hard ? 2 : 1) * dealsPerShape && int32_t(found.size()) < wanted; ++deal) {
       const BoardRecipe recipe = MakeRecipe(idea, shapeParams, rng);
       if (!recipe.Balanced()) {
         lastReason = recipe.family + ": the colours do not fill the stacks";

@@ -139,6 +139,50 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
   return std::min(total, kDeadEnd);
 }
 
+void BoundParts::Advance(const SolverBoard& board, const SolverState& parent, const SolverState& child,
+                         uint64_t changed, const SolverMove& move) {
+  if (move.IsKey() || total_ >= kDeadEnd) return;
+  uint16_t touched = 0;  // colours whose penalty must be counted again
+  while (changed) {
+    const int i = std::countr_zero(changed);
+    changed &= changed - 1;
+    const StackSpec& spec = board.stacks[size_t(i)];
+    const StackCell& c = child.cells[size_t(i)];
+    StackPart& part = stacks_[i];
+    bool stays = false;
+    const int term = StackTerm(spec, c, &stays);
+    if (term >= kDeadEnd) {
+      total_ = kDeadEnd;
+      return;
+    }
+    total_ += term - part.term;
+    part.term = term;
+    const int8_t stayColor = stays ? int8_t(packed::Bottom(c.slots, c.count)) : int8_t(-1);
+    if (stayColor == part.stayColor) continue;
+    if (part.stayColor >= 0) {
+      --stayCaps_[part.stayColor][part.capacity];
+      touched |= uint16_t(1u << part.stayColor);
+    }
+    if (stayColor >= 0) {
+      ++stayCaps_[stayColor][part.capacity];
+      touched |= uint16_t(1u << stayColor);
+    }
+    part.stayColor = stayColor;
+  }
+  if (move.to >= 0 && child.cells[size_t(move.to)].layer != parent.cells[size_t(move.to)].layer) {
+    available_[move.color] -= board.stacks[size_t(move.to)].capacity;
+    touched |= uint16_t(1u << move.color);
+  }
+  while (touched) {
+    const int color = std::countr_zero(touched);
+    touched &= uint16_t(touched - 1);
+    const int penalty = PenaltyOf(stayCaps_[color], available_[color], board.minCapacity, board.maxCapacity);
+    total_ += penalty - penalty_[color];
+    penalty_[color] = penalty;
+  }
+  total_ = std::min(total_, kDeadEnd);
+}
+
 int LowerBound(const SolverBoard& board, const SolverState& s) {
   BoundParts parts;
   parts.Reset(board, s);

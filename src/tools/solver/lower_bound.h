@@ -31,6 +31,9 @@ class BoundParts {
   // changing the stacks in `changed`.
   int AfterMove(const SolverBoard& board, const SolverState& parent, const SolverState& child, uint64_t changed,
                 const SolverMove& move) const;
+  // Turns these parts (of `parent`) into those of `child`, as AfterMove counts them.
+  void Advance(const SolverBoard& board, const SolverState& parent, const SolverState& child, uint64_t changed,
+               const SolverMove& move);
 
  private:
   struct StackPart {

@@ -104,6 +104,7 @@ class ShortestSearch {
     std::vector<Child> children;  // within the limit, best first
     size_t next = 0;
     int beyond = 0;  // the smallest total beyond the limit met below this state
+    BoundParts bounds;  // of this level's state
   };
   enum class Expansion { Open, Won, Full };
   Expansion Expand(int depth);

@@ -39,6 +39,8 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
         depth_ = -1;
         return SliceEnd::Exhausted;
       }
+      levels_.resize(std::max<size_t>(levels_.size(), 1));
+      levels_[0].bounds.Reset(ctx_.board, states_[0]);
       const Expansion e = Expand(0);
       if (e == Expansion::Won) return SliceEnd::Solved;
       if (e == Expansion::Full) return SliceEnd::Full;
@@ -78,8 +80,11 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
     e->onPath = 1;
     states_[size_t(depth_ + 1)] = states_[size_t(depth_)];
     path_[size_t(depth_)] = ch.move;
-    PlayMove(ctx_.rules, states_[size_t(depth_ + 1)], path_[size_t(depth_)]);
+    const MoveOutcome done = PlayMove(ctx_.rules, states_[size_t(depth_ + 1)], path_[size_t(depth_)]);
     keys_[size_t(depth_ + 1)] = ch.key;
+    levels_[size_t(depth_ + 1)].bounds = level.bounds;
+    levels_[size_t(depth_ + 1)].bounds.Advance(ctx_.board, states_[size_t(depth_)], states_[size_t(depth_ + 1)],
+                                                done.changed, ch.move);
     ++depth_;
     const Expansion x = Expand(depth_);
     if (x == Expansion::Won) return SliceEnd::Solved;
@@ -101,7 +106,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   level.beyond = kUnbounded;
   const SolverState& state = states_[size_t(depth)];
   ctx_.moves.Generate(state, &moves_);
-  ctx_.bounds.Reset(ctx_.board, state);
+  const BoundParts& bounds = level.bounds;
   SolverState& child = states_[size_t(depth + 1)];
   for (SolverMove m : moves_) {
     child = state;
@@ -112,7 +117,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
       solution_.assign(path_.begin(), path_.begin() + depth + 1);
       return Expansion::Won;
     }
-    const int bound = AtLeastOne(ctx_.bounds.AfterMove(ctx_.board, state, child, done.changed, m));
+    const int bound = AtLeastOne(bounds.AfterMove(ctx_.board, state, child, done.changed, m));
     if (bound >= kDeadEnd) continue;
     // Beyond the limit on its own bound: not worth a look in the table. The table might
     // know a higher bound, but the limit of the next pass only needs a lower one.

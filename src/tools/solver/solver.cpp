@@ -53,7 +53,7 @@ struct Turns {
       }
       if (diveSolved) continue;
       const uint64_t b0 = ctx.expanded;
-      const SliceEnd v = dive.Run(slice / 2);
+      const SliceEnd v = dive.Run(slice / 4);
       if (getenv("PASSLOG")) fprintf(stderr, "dive %llu\n", (unsigned long long)(ctx.expanded - b0));
       if (v == SliceEnd::Full) return;
       if (v == SliceEnd::Exhausted) {

@@ -1,0 +1,135 @@
+#include "tools/solve_command.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "board/level_data.h"
+#include "engine/files.h"
+#include "tools/designer_command.h"
+#include "tools/solver/level_setup.h"
+
+namespace {
+
+// The level number of a file named as the game names them ("Level_12", "Level_12a").
+int LevelNumberFromName(const std::string& file) {
+  static const std::regex kName(R"(Level_(\d+)[ab]?)");
+  std::smatch m;
+  const std::string stem = std::filesystem::path(file).stem().string();
+  if (std::regex_match(stem, m, kName)) return std::stoi(m[1].str());
+  return 0;
+}
+
+// Colours are shown as the file numbers them.
+int FileColor(int gameColor) {
+  for (int id = 0; id < kColorCount; ++id)
+    if (ConvertFileColorId(id) == gameColor) return id;
+  return gameColor;
+}
+
+std::string Effort(const solver::SolveResult& r) {
+  std::ostringstream s;
+  s << "lower bound " << r.lowerBound << ", " << r.expanded << " states expanded (" << r.distinctStates
+    << " distinct), " << r.seconds * 1000 << " ms";
+  return s.str();
+}
+
+}  // namespace
+
+std::string SolveReportText(const std::string& file, const solver::SolveResult& r) {
+  std::ostringstream out;
+  out << file << ": ";
+  switch (r.status) {
+    case solver::SolveStatus::Solved:
+      out << "solved in " << r.moves.size() << " moves" << (r.shortest ? " (shortest)" : "") << ", " << r.keysUsed
+          << " key use" << (r.keysUsed == 1 ? "" : "s") << " (each counts as a move)\n";
+      break;
+    case solver::SolveStatus::NoSolution: out << "no solution: no sequence of moves wins this board\n"; break;
+    case solver::SolveStatus::GaveUp: out << "gave up: the state limit was reached before the search ended\n"; break;
+  }
+  out << Effort(r) << "\n";
+  if (r.status != solver::SolveStatus::Solved) return out.str();
+  out << "moves (tap the first stack, then the second; stacks numbered from 0 as in the file):\n";
+  for (size_t i = 0; i < r.moves.size(); ++i) {
+    const solver::SolverMove& m = r.moves[i];
+    out << "  " << i + 1 << ". ";
+    if (m.IsKey())
+      out << "key: opens a lock of stack " << int(m.to) << "\n";
+    else
+      out << int(m.from) << " -> " << int(m.to) << "  (" << int(m.blocks) << " block" << (m.blocks == 1 ? "" : "s")
+          << " of colour " << FileColor(m.color) << ")\n";
+  }
+  return out.str();
+}
+
+std::string SolveReportJson(const std::string& file, const solver::SolveResult& r) {
+  nlohmann::json moves = nlohmann::json::array();
+  for (const solver::SolverMove& m : r.moves) {
+    if (m.IsKey())
+      moves.push_back({{"key", true}, {"stack", m.to}});
+    else
+      moves.push_back({{"from", m.from}, {"to", m.to}, {"blocks", m.blocks}, {"color", FileColor(m.color)}});
+  }
+  nlohmann::json j = {
+      {"file", file},
+      {"status", solver::SolveStatusName(r.status)},
+      {"shortest", r.shortest},
+      {"moveCount", r.moves.size()},
+      {"keysUsed", r.keysUsed},
+      {"keyUseCountsAsMove", true},
+      {"moves", moves},
+      {"lowerBound", r.lowerBound},
+      {"expanded", r.expanded},
+      {"distinctStates", r.distinctStates},
+      {"seconds", r.seconds},
+  };
+  return j.dump(2) + "\n";
+}
+
+int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  CLI::App app{"Solve a level file by the game's rules and print the moves (pairs of taps, stacks numbered from 0 as "
+               "in the file). Hidden blocks are solved knowing their colours; a Key booster use counts as a move.",
+               "tindle-tools solve"};
+  std::string file;
+  bool shortest = false, json = false;
+  int keys = 0, level = 0;
+  size_t maxStates = solver::SolveOptions{}.maxStates;
+  app.add_option("LEVEL_FILE", file, "The level file (JSON)")->required();
+  app.add_flag("--shortest", shortest, "Find a shortest solution (fewest moves) and prove it is one");
+  app.add_option("--keys", keys, "Key boosters the solution may use")->check(CLI::Range(0, 1000));
+  app.add_flag("--json", json, "Print the result as JSON");
+  app.add_option("--level", level, "The level number the board is laid out for (default: from the file name)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--max-states", maxStates, "Give up after this many distinct states")->check(CLI::PositiveNumber);
+  if (auto done = designer_command::Parse(app, "solve", args, out, err)) return *done;
+
+  auto bad = [&](const std::string& why) {
+    err << "tindle-tools solve: " << file << ": " << why << "\n";
+    return designer_command::kExitBadArguments;
+  };
+  const std::optional<std::string> text = engine::ReadFile(file);
+  if (!text) return bad("cannot be read");
+  std::string why;
+  const std::optional<LevelData> data = ParseLevelData(*text, &why);
+  if (!data) return bad("is not a level file: " + why);
+  std::vector<std::string> problems;
+  if (!CheckLevelData(*data, &problems)) {
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    return bad("is not a valid level:" + all);
+  }
+  if (level == 0) level = LevelNumberFromName(file);
+  if (level == 0) level = data->levelNumber > 0 ? data->levelNumber : 1;
+  const auto board = solver::SolverBoard::Build(*data, solver::SetupFromLayout(*data, level - 1), &why);
+  if (!board) return bad("the solver cannot take it: " + why);
+
+  solver::SolveOptions options;
+  options.shortest = shortest;
+  options.keys = keys;
+  options.maxStates = maxStates;
+  const solver::SolveResult result = solver::Solve(*board, options);
+  out << (json ? SolveReportJson(file, result) : SolveReportText(file, result));
+  return result.status == solver::SolveStatus::Solved ? designer_command::kExitOk : designer_command::kExitFailed;
+}
