@@ -17,9 +17,10 @@ const std::filesystem::path kLessons = kRepo / "tools" / "levelbuild" / "lessons
 TEST(LevelsBuild, CommittedFilesAreWhatTheSeedBuilds) {
   engine::LogCapture quiet;
   const LevelBuilder builder(kBuiltInLevelSeed, kLessons);
-  // A lesson, the introductions of two mechanics, a multi-stage level, a hard tall level
-  // and a late one.
-  for (int32_t index : {0, 11, 31, 25, 104, 251, 330}) {
+  // A lesson, the introductions of three mechanics, a multi-stage level, a tall level and a
+  // late one. Hard levels are left out: their choice follows the solver's search effort,
+  // which a faster solver changes.
+  for (int32_t index : {0, 11, 31, 25, 41, 251, 330}) {
     const BuiltLevel level = builder.Build(index);
     ASSERT_TRUE(level.Ok()) << "level " << index + 1 << ": " << level.error;
     for (size_t stage = 0; stage < level.boards.size(); ++stage) {

@@ -10,13 +10,6 @@
 
 namespace {
 
-LevelData Level(const std::string& json) {
-  std::string why;
-  auto level = ParseLevelData(json, &why);
-  EXPECT_TRUE(level) << why;
-  return level.value_or(LevelData{});
-}
-
 // Plain stacks of four: each list is one stack's only layer.
 LevelData Plain(const std::vector<std::vector<int32_t>>& stacks, int32_t capacity = 4) {
   LevelData level;
@@ -88,6 +81,9 @@ TEST(LevelsChecks, KindAndStagesAreThoseOfTheCatalogue) {
   EXPECT_TRUE(Mentions(r.problems, "needs both stage files"));
   files["Levels/Level_51b"] = normal;
   EXPECT_TRUE(CheckLevel(50, 1, false, source, JudgeBoard).Ok());
+  // An early level with five colours teaches too much at once.
+  files = {{"Levels/Level_6", R"({"tubes":[{"layers":[{"ballIds":[0,1,2]}]},{"layers":[{"ballIds":[3,4]}]}]})"}};
+  EXPECT_TRUE(Mentions(CheckLevel(5, 0, false, source, JudgeBoard).problems, "5 colours on a teaching level"));
   // No file at all, and a file that is not a level.
   files.clear();
   EXPECT_TRUE(Mentions(CheckLevel(50, 0, false, source, JudgeBoard).problems, "is missing"));

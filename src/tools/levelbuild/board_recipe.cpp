@@ -1,5 +1,6 @@
 #include "tools/levelbuild/board_recipe.h"
 
+#include <algorithm>
 #include <numeric>
 
 int32_t BoardRecipe::DealtSlots() const {
@@ -32,11 +33,23 @@ bool BoardRecipe::Balanced() const {
 }
 
 std::vector<int32_t> DrawPalette(int32_t colours, LevelRng& rng) {
-  std::vector<int32_t> ids(kColorCount);
-  std::iota(ids.begin(), ids.end(), 0);
-  rng.Shuffle(ids);
-  ids.resize(size_t(std::min<int32_t>(colours, kColorCount)));
-  return ids;
+  // Game colours 0 to 7 (red, blue, green, yellow, purple, orange, cyan, pink) tell apart at
+  // a glance; the others (brown, white, black, lime, dark green, grey-blue) come in only
+  // when a board needs more colours, so that a board of few colours never pairs black with
+  // grey-blue.
+  const int32_t choices = std::clamp(colours + 2, 8, int32_t(kColorCount));
+  std::vector<int32_t> game(static_cast<size_t>(choices));
+  std::iota(game.begin(), game.end(), 0);
+  rng.Shuffle(game);
+  game.resize(size_t(std::clamp(colours, 0, choices)));
+  // Files hold file ids; the board converts them back to these game colours.
+  std::vector<int32_t> fileIds;
+  for (int32_t g : game) {
+    int32_t f = 0;
+    while (f < kColorCount && ConvertFileColorId(f) != g) ++f;
+    fileIds.push_back(f);
+  }
+  return fileIds;
 }
 
 namespace {

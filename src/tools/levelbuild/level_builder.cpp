@@ -112,46 +112,49 @@ bool LevelBuilder::BuildLesson(BuiltLevel& level) const {
   return true;
 }
 
-bool LevelBuilder::BuildBoard(BuiltLevel& level, const BoardIdea& idea, int32_t stage, const BoardContext& before) const {
-  const LevelPlan& plan = level.plan;
+LevelBuilder::DealTry LevelBuilder::TryDeal(const LevelPlan& plan, const BoardIdea& idea, const StandardParams& shape,
+                                            const BoardContext& before, LevelRng& rng) const {
   const bool multiLevel = plan.boards.size() > 1;
+  DealTry out;
+  const BoardRecipe recipe = MakeRecipe(idea, shape, rng);
+  auto fault = [&](const std::string& why) {
+    out.reason = recipe.family + ": " + why;
+    return out;
+  };
+  if (!recipe.Balanced()) return fault("the colours do not fill the stacks");
+  const std::vector<int32_t> palette = DrawPalette(recipe.ColourCount(), rng);
+  auto data = DealBoard(recipe, palette, rng, plan.index + 1);
+  if (!data) return fault("every deal starts with a finished stack");
   // A stage's own kind does not matter (the "a" file makes the level multi-stage); a single
   // board must be exactly the kind the catalogue lists.
-  const bool checkKind = !multiLevel;
+  if (!multiLevel && TestLevelFinder::Classify(*data, false, plan.index + 1) != plan.kind)
+    return fault("not of the level's kind");
+  const BoardShapeReport laidOut = CheckBoardShape(*data, plan.index, multiLevel);
+  if (!laidOut.Ok()) return fault(laidOut.problems.front());
+  out.shapeFits = true;
+  BoardContext context = before;
+  context.stackHeights = StackHeights(laidOut);
+  const BoardVerdict verdict = judge_(*data, context);
+  if (!verdict.Solved()) return fault(VerdictName(verdict.result));
+  out.board = BuiltBoard{std::move(*data), verdict, recipe.family, laidOut.layout.name};
+  return out;
+}
+
+bool LevelBuilder::BuildBoard(BuiltLevel& level, const BoardIdea& idea, int32_t stage, const BoardContext& before) const {
+  const LevelPlan& plan = level.plan;
   LevelRng rng = LevelRng::For(seed_, uint64_t(plan.index), 100 + uint64_t(stage));
+  const int32_t wanted = plan.hard ? 4 * candidates : candidates;
+  const int32_t deals = (plan.hard ? 2 : 1) * dealsPerShape;
   std::vector<BuiltBoard> found;
   std::string lastReason = "no shape tried";
   const std::vector<StandardParams> shapes = idea.tall ? std::vector<StandardParams>{{}} : ShapeVariants(idea.standard);
-  for (const StandardParams& shapeParams : shapes) {
-    const int32_t wanted = plan.hard ? 4 * candidates : candidates;
-    for (int32_t deal = 0; deal < (plan.hard ? 2 : 1) * dealsPerShape && int32_t(found.size()) < wanted; ++deal) {
-      const BoardRecipe recipe = MakeRecipe(idea, shapeParams, rng);
-      if (!recipe.Balanced()) {
-        lastReason = recipe.family + ": the colours do not fill the stacks";
-        break;
-      }
-      const std::vector<int32_t> palette = DrawPalette(recipe.ColourCount(), rng);
-      auto data = DealBoard(recipe, palette, rng, plan.index + 1);
-      if (!data) {
-        lastReason = recipe.family + ": every deal starts with a finished stack";
-        break;
-      }
-      if (checkKind && TestLevelFinder::Classify(*data, false, plan.index + 1) != plan.kind) {
-        lastReason = recipe.family + ": not of the level's kind";
-        break;
-      }
-      const BoardShapeReport shape = CheckBoardShape(*data, plan.index, multiLevel);
-      if (!shape.Ok()) {  // the shape, not the deal, is at fault: try the next shape
-        lastReason = recipe.family + ": " + shape.problems.front();
-        break;
-      }
-      BoardContext context = before;
-      context.stackHeights = StackHeights(shape);
-      BoardVerdict verdict = judge_(*data, context);
-      if (!verdict.Solved()) lastReason = recipe.family + ": " + VerdictName(verdict.result);
-      if (verdict.Solved()) found.push_back({std::move(*data), verdict, recipe.family, shape.layout.name});
+  for (size_t s = 0; s < shapes.size() && found.empty(); ++s) {
+    for (int32_t deal = 0; deal < deals && int32_t(found.size()) < wanted; ++deal) {
+      DealTry attempt = TryDeal(plan, idea, shapes[s], before, rng);
+      if (attempt.board) found.push_back(std::move(*attempt.board));
+      else lastReason = attempt.reason;
+      if (!attempt.shapeFits) break;  // the shape, not the deal, is at fault: try the next shape
     }
-    if (!found.empty()) break;
   }
   if (found.empty()) {
     level.error = "no solvable board found for stage " + std::to_string(stage) + " (last: " + lastReason + ")";

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,15 @@ class LevelBuilder {
  private:
   bool BuildLesson(BuiltLevel& level) const;
   bool BuildBoard(BuiltLevel& level, const BoardIdea& idea, int32_t stage, const BoardContext& before) const;
+  // One deal of one shape: the board when it is kept, else why not, and whether the shape
+  // itself lays out (when it does not, no deal of it will).
+  struct DealTry {
+    std::optional<BuiltBoard> board;
+    bool shapeFits = false;
+    std::string reason;
+  };
+  DealTry TryDeal(const LevelPlan& plan, const BoardIdea& idea, const StandardParams& shape,
+                  const BoardContext& before, LevelRng& rng) const;
 
   uint64_t seed_;
   std::filesystem::path lessonsDir_;

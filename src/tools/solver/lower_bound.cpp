@@ -46,24 +46,37 @@ int StackTerm(const StackSpec& spec, const StackCell& c, bool* staysAt) {
 
 }  // namespace
 
-int BoundParts::PenaltyOf(const uint8_t* caps, int available, int minCap, int maxCap) {
-  int n = 0, stay = 0, used = 0;
-  bool full = false;
-  for (int cap = minCap; cap <= maxCap; ++cap) {
+int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* caps, int available) {
+  int n = 0;
+  for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) n += caps[cap];
+  if (n == 0) return 0;
+  const ColorEnds& ends = board.colorEnds[color];
+  if (ends.known) {
+    // Staying bottom runs end in stacks full of their colour: as many as one way of
+    // sharing the colour out has stacks of their capacities.
+    int best = 0;
+    for (const ColorEnds::Way& way : ends.ways) {
+      int stay = 0;
+      for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) stay += std::min<int>(way[size_t(cap)], caps[cap]);
+      best = std::max(best, stay);
+    }
+    return n - best;
+  }
+  // Otherwise the smallest stacks first, as long as there are blocks of the colour to fill them.
+  int stay = 0, used = 0;
+  for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) {
     const int m = caps[cap];
     if (m == 0) continue;
-    n += m;
-    if (full) continue;
     const int fit = std::min(m, (available - used) / cap);
     stay += fit;
     used += fit * cap;
-    full = fit < m;  // no larger stack fits either
+    if (fit < m) break;  // no larger stack fits either
   }
   return n - stay;
 }
 
 void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
-  total_ = 0;
+  total_ = board.impossible ? kDeadEnd : 0;
   std::fill(&stayCaps_[0][0], &stayCaps_[0][0] + sizeof(stayCaps_), uint8_t(0));
   if (board.singleLayers) {
     std::copy(board.colorTotals, board.colorTotals + kColorCount, available_);
@@ -89,7 +102,7 @@ void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
     }
   }
   for (int color = 0; color < kColorCount; ++color) {
-    penalty_[color] = PenaltyOf(stayCaps_[color], available_[color], board.minCapacity, board.maxCapacity);
+    penalty_[color] = PenaltyOf(board, color, stayCaps_[color], available_[color]);
     total_ = std::min(kDeadEnd, total_ + penalty_[color]);
   }
 }
@@ -135,7 +148,7 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
   if (move.to >= 0 && child.cells[size_t(move.to)].layer != parent.cells[size_t(move.to)].layer)
     touch(move.color).available -= board.stacks[size_t(move.to)].capacity;
   for (int t = 0; t < touchedCount; ++t)
-    total += PenaltyOf(touched[t].caps, touched[t].available, board.minCapacity, board.maxCapacity) - penalty_[touched[t].color];
+    total += PenaltyOf(board, touched[t].color, touched[t].caps, touched[t].available) - penalty_[touched[t].color];
   return std::min(total, kDeadEnd);
 }
 
@@ -176,7 +189,7 @@ void BoundParts::Advance(const SolverBoard& board, const SolverState& parent, co
   while (touched) {
     const int color = std::countr_zero(touched);
     touched &= uint16_t(touched - 1);
-    const int penalty = PenaltyOf(stayCaps_[color], available_[color], board.minCapacity, board.maxCapacity);
+    const int penalty = PenaltyOf(board, color, stayCaps_[color], available_[color]);
     total_ += penalty - penalty_[color];
     penalty_[color] = penalty;
   }

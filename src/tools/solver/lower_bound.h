@@ -42,7 +42,7 @@ class BoundParts {
     uint8_t capacity = 0;
   };
   // Bottom runs that must move, of those counted in `capsHistogram` (by capacity).
-  static int PenaltyOf(const uint8_t* capsHistogram, int available, int minCap, int maxCap);
+  static int PenaltyOf(const SolverBoard& board, int color, const uint8_t* capsHistogram, int available);
 
   StackPart stacks_[kMaxStacks];
   uint8_t stayCaps_[kColorCount][kMaxCapacity + 1] = {};  // staying bottom runs by capacity

@@ -82,6 +82,7 @@ MoveOutcome PlayMove(const Rules& rules, SolverState& s, SolverMove& move) {
     }
     return out;
   }
+  if (move.blocks > 0) return rules.ApplyKnown(s, move.from, move.to, move.blocks, move.color);
   MoveOutcome out = rules.Apply(s, move.from, move.to);
   move.blocks = uint8_t(out.blocks);
   return out;

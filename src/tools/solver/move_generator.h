@@ -20,7 +20,8 @@ struct MoveGenerator {
   int KeysUsed(const SolverState& s) const { return locksAtStart - rules.LocksLeft(s); }
 };
 
-// Plays one move (taps or a key) on `s`.
+// Plays one move (taps or a key) on `s`. A move that says how many blocks it carries is
+// taken as the generator found it, on the state it was found for.
 MoveOutcome PlayMove(const Rules& rules, SolverState& s, SolverMove& move);
 
 }  // namespace solver

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -54,7 +53,6 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
       e->onPath = 0;
       if (depth_ == 0) {
         depth_ = -1;
-        if (getenv("PASSLOG")) fprintf(stderr, "pass %d done at %llu\n", limit_, (unsigned long long)ctx_.expanded);
         limit_ = reached;  // the next pass
         continue;
       }
@@ -131,11 +129,16 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    level.children.push_back({m, key, depth + 1 + e->bound});
+    static int v = getenv("RANKV") ? atoi(getenv("RANKV")) : 0;
+    int rank = m.blocks;
+    if (v == 1) rank = (bound == e->bound) * 32 + m.blocks;
+    if (v == 2) rank = (bound != e->bound) * 32 + m.blocks;
+    if (v == 3) rank = -bound * 32 + m.blocks;
+    level.children.push_back({m, key, depth + 1 + e->bound, rank});
   }
   SortFew(level.children, [](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
-    return x.move.blocks > y.move.blocks;
+    return x.rank > y.rank;
   });
   return Expansion::Open;
 }

@@ -1,8 +1,6 @@
 #include "tools/solver/solver.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "tools/solver/search_context.h"
 
@@ -21,9 +19,9 @@ namespace {
 
 // The two searches take turns with growing slices: the deepening search usually finds a
 // shortest solution quickly, while the dive is what proves a board hopeless (and, now and
-// then, the first to find any solution). The dive gets half the slice of the deepening
-// search: boards worth playing have solutions, and a proof of none may take a little
-// longer; either finishes within three times what it would have cost alone.
+// then, the first to find any solution). The dive gets a quarter of the deepening search's
+// slice: boards worth playing have solutions, and a proof of none may take longer; either
+// search finishes within about five times what it would have cost alone.
 constexpr uint64_t kFirstSlice = 1024;
 
 struct Turns {
@@ -52,9 +50,7 @@ struct Turns {
         return;
       }
       if (diveSolved) continue;
-      const uint64_t b0 = ctx.expanded;
       const SliceEnd v = dive.Run(slice / 4);
-      if (getenv("PASSLOG")) fprintf(stderr, "dive %llu\n", (unsigned long long)(ctx.expanded - b0));
       if (v == SliceEnd::Full) return;
       if (v == SliceEnd::Exhausted) {
         result.status = SolveStatus::NoSolution;

@@ -6,6 +6,7 @@
 //
 // Only the current layer of a stack ever changes: past layers are finished and later ones
 // are still as the file has them. So the facts about later layers are worked out here once.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -64,6 +65,15 @@ struct BoardSetup {
   bool specialColorBefore = false;  // an earlier stage had a SpecialColor stack
 };
 
+// How the blocks of one colour can lie once the level is won: per capacity, how many
+// stacks end full of the colour. Worked out when every block stays in play and every stack
+// must end empty or full of one colour (one layer each, no Lockers to park blocks in).
+struct ColorEnds {
+  using Way = std::array<uint8_t, kMaxCapacity + 1>;
+  bool known = false;
+  std::vector<Way> ways;
+};
+
 struct SolverBoard {
   std::vector<StackSpec> stacks;
   int colorTotals[kColorCount] = {};  // blocks of each colour over every layer
@@ -73,6 +83,8 @@ struct SolverBoard {
   bool singleLayers = true;
   bool hasCurtains = false;
   int minCapacity = kMaxCapacity, maxCapacity = 1;
+  ColorEnds colorEnds[kColorCount];
+  bool impossible = false;  // some colour can never end in full stacks
 
   int StackCount() const { return int(stacks.size()); }
 

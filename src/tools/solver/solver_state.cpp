@@ -170,13 +170,18 @@ bool Rules::FinishLayer(SolverState& s, int i, MoveOutcome& out) const {
 }
 
 MoveOutcome Rules::Apply(SolverState& s, int from, int to) const {
-  MoveOutcome out;
   const int k = PickUp(s, from);
-  if (k == 0) return out;
-  StackCell& src = s.cells[size_t(from)];
+  if (k == 0) return {};
+  const StackCell& src = s.cells[size_t(from)];
   const int color = packed::Top(src.slots, src.count);
   const int n = Movable(s, from, k, color, to);
-  if (n == 0) return out;
+  if (n == 0) return {};
+  return ApplyKnown(s, from, to, n, color);
+}
+
+MoveOutcome Rules::ApplyKnown(SolverState& s, int from, int to, int n, int color) const {
+  MoveOutcome out;
+  StackCell& src = s.cells[size_t(from)];
   out.blocks = n;
   out.changed = (uint64_t(1) << from) | (uint64_t(1) << to);
 

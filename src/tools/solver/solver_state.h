@@ -81,6 +81,9 @@ class Rules {
   int MoveSize(const SolverState& s, int from, int to) const;
   // Plays the taps `from`, `to`; nothing changes when they move no block.
   MoveOutcome Apply(SolverState& s, int from, int to) const;
+  // The same for a move already known to carry `blocks` blocks of `color` (as the move
+  // generator found it), without asking the rules again.
+  MoveOutcome ApplyKnown(SolverState& s, int from, int to, int blocks, int color) const;
   // The Key booster: opens the lowest lock of the first Locker with one left.
   // Returns the stack opened, or -1 when no lock is left.
   int UseKey(SolverState& s) const;

@@ -58,6 +58,19 @@ bool SolvableFrom(const LevelData& level, const BoardJudgeFn& judge) {
   return judge(level, context).Solved();
 }
 
+// The first levels teach: a handful of colours, so that the rule is seen, not searched for.
+constexpr int32_t kTeachingLevels = 10;
+constexpr size_t kTeachingColours = 4;
+
+size_t Colours(const LevelData& level) {
+  std::vector<int32_t> seen;
+  for (const TubeData& t : level.tubes)
+    for (const LayerData& l : t.layers)
+      for (int32_t id : l.ballIds)
+        if (std::find(seen.begin(), seen.end(), id) == seen.end()) seen.push_back(id);
+  return seen.size();
+}
+
 }  // namespace
 
 bool LevelReport::AllSolved() const {
@@ -221,6 +234,9 @@ LevelReport CheckLevel(int32_t index, int32_t expectedKind, bool hard, const Lev
     r.layouts.push_back(shape.layout.name);
     for (const std::string& p : shape.problems) r.problems.push_back(where + p);
     for (const std::string& p : CheckDebuts(index, board)) r.problems.push_back(where + p);
+    if (index < kTeachingLevels && Colours(board) > kTeachingColours)
+      r.problems.push_back(where + std::to_string(Colours(board)) + " colours on a teaching level (at most " +
+                           std::to_string(kTeachingColours) + ")");
     if (!shape.Ok()) {
       r.verdicts.push_back({});
       continue;

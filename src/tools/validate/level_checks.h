@@ -1,8 +1,8 @@
 #pragma once
 // Everything the validator asks of one built-in level apart from its difficulty compared
 // with the others: its files read, its kind is the catalogue's, a multi-stage level has
-// both stage files, every board lays out and fits the camera, no mechanic shows up before
-// the level that introduces it, the lessons and introductions have what their scripts
+// both stage files, every board lays out and fits the camera, the first levels use few
+// colours, no mechanic shows up before the level that introduces it, the lessons and introductions have what their scripts
 // point at, and every board can be won without boosters.
 #include <cstdint>
 #include <functional>

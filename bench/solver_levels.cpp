@@ -1,0 +1,91 @@
+// The solver on the built-in levels: every board of the 350 levels and their stages settled
+// with a shortest solution, as the validator does it. Per kind of level, and all together,
+// with the median and the slowest board in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "hub/config_list.h"
+#include "hub/world_messenger.h"
+#include "tools/solver/solver.h"
+#include "tools/validate/board_checks.h"
+#include "tools/validate/board_judge.h"
+#include "tools/validate/level_validation.h"
+
+namespace {
+
+struct Board {
+  std::string name;  // the file, "Level_26a"
+  int32_t kind = 0;  // the level's catalogue kind
+  solver::SolverBoard board;
+};
+
+// Every built-in board as the game lays it out, with what an earlier stage leaves behind.
+const std::vector<Board>& BuiltInBoards() {
+  static const std::vector<Board> boards = [] {
+    engine::Log::SetEnabled(false);
+    engine::Log::SetStderrEnabled(false);
+    const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
+    std::vector<Board> out;
+    for (int32_t i = 0; i < int32_t(kinds.size()); ++i) {
+      BoardContext context;
+      for (const char* stage : {"", "a", "b"}) {
+        const std::string name = "Level_" + std::to_string(i + 1) + stage;
+        const auto level = ParseLevelData(BuiltInLevelText("Levels/" + name), nullptr);
+        if (!level) break;
+        const BoardShapeReport shape = CheckBoardShape(*level, i, kinds[size_t(i)] == WorldMessenger::CFG_LEVEL_STACK);
+        solver::BoardSetup setup;
+        setup.stackHeights = StackHeights(shape);
+        setup.tubeNormalCapacity = context.tubeNormalCapacity;
+        setup.specialColorBefore = context.specialColorBefore;
+        if (auto built = solver::SolverBoard::Build(*level, setup, nullptr)) out.push_back({name, kinds[size_t(i)], *built});
+        context = NextStageContext(context, *level);
+      }
+    }
+    engine::Log::SetStderrEnabled(true);
+    return out;
+  }();
+  return boards;
+}
+
+// kind < 0: every board.
+void BM_BuiltInBoards(benchmark::State& state) {
+  const int32_t kind = int32_t(state.range(0));
+  std::vector<const Board*> chosen;
+  for (const Board& b : BuiltInBoards())
+    if (kind < 0 || b.kind == kind) chosen.push_back(&b);
+  solver::SolveOptions options;
+  options.shortest = true;
+  std::vector<double> ms;
+  std::string slowest;
+  double slowestMs = 0;
+  int64_t unsolved = 0;
+  for (auto _ : state) {
+    ms.clear();
+    for (const Board* b : chosen) {
+      const auto start = std::chrono::steady_clock::now();
+      const solver::SolveResult r = solver::Solve(b->board, options);
+      const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      benchmark::DoNotOptimize(r.moves.data());
+      unsolved += r.status != solver::SolveStatus::Solved;
+      ms.push_back(t);
+      if (t > slowestMs) slowestMs = t, slowest = b->name;
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["boards"] = double(chosen.size());
+  state.counters["unsolved"] = double(unsolved);
+  state.counters["median_ms"] = ms.empty() ? 0 : ms[ms.size() / 2];
+  state.counters["max_ms"] = ms.empty() ? 0 : ms.back();
+  state.SetLabel(slowest.empty() ? "" : "slowest " + slowest);
+}
+
+// All boards, then the boards of each kind of level (normal, stages, special, spawner,
+// match colour, curtain, ice, maple).
+BENCHMARK(BM_BuiltInBoards)->Arg(-1)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

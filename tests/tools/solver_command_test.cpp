@@ -1,0 +1,142 @@
+// tindle-tools solve and the command shell, run in-process on level files in a temporary
+// folder.
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "support/harness.h"
+#include "tools/solve_command.h"
+#include "tools/solver_fixture.h"
+#include "tools/tool_commands.h"
+
+namespace solver_test {
+namespace {
+
+struct CommandRun {
+  int code = -1;
+  std::string out, err;
+};
+
+CommandRun Solve(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  CommandRun r;
+  r.code = RunSolveCommand(args, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+class SolveCommandTest : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& name, const std::string& text) {
+    const auto path = dir_.Path() / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+  // Two colours swapped between two stacks, one empty stack: three moves.
+  std::string Solvable() { return Write("Level_3.json", SerializeLevelData(Level({{0, 2, {{0, 1}}}, {0, 2, {{1, 0}}}, {0, 2, {{}}}}))); }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(SolveCommandTest, PrintsTheShortestMovesAsTaps) {
+  const CommandRun r = Solve({Solvable(), "--shortest"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("solved in 3 moves (shortest)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("each counts as a move"), std::string::npos);
+  EXPECT_NE(r.out.find("states expanded"), std::string::npos);
+  EXPECT_NE(r.out.find("  1. "), std::string::npos);
+  EXPECT_NE(r.out.find("  3. "), std::string::npos);
+  EXPECT_EQ(r.out.find("  4. "), std::string::npos);
+}
+
+TEST_F(SolveCommandTest, JsonMovesReplayToAWin) {
+  const std::string file = Solvable();
+  const CommandRun r = Solve({file, "--shortest", "--json"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["status"], "solved");
+  EXPECT_EQ(j["shortest"], true);
+  EXPECT_EQ(j["keyUseCountsAsMove"], true);
+  std::vector<solver::SolverMove> moves;
+  for (const auto& m : j["moves"]) moves.push_back({m["from"].get<int8_t>(), m["to"].get<int8_t>()});
+  EXPECT_EQ(j["moveCount"], moves.size());
+  const auto level = ParseLevelData(SerializeLevelData(Level({{0, 2, {{0, 1}}}, {0, 2, {{1, 0}}}, {0, 2, {{}}}})), nullptr);
+  EXPECT_TRUE(solver::ReplayWins(Board(*level), moves));
+}
+
+TEST_F(SolveCommandTest, KeysAreUsedOnlyWhenAllowed) {
+  const std::string file = Write("locked.json", SerializeLevelData(Level({{0, 2, {{0, 1}}}, {0, 2, {{1, 0}}}, {6, 1, {{}}}})));
+  const CommandRun none = Solve({file});
+  EXPECT_EQ(none.code, 1);
+  EXPECT_NE(none.out.find("no solution"), std::string::npos) << none.out;
+  const CommandRun one = Solve({file, "--keys", "1", "--shortest"});
+  EXPECT_EQ(one.code, 0);
+  EXPECT_NE(one.out.find("1 key use "), std::string::npos) << one.out;
+  EXPECT_NE(one.out.find("key: opens a lock of stack 2"), std::string::npos) << one.out;
+}
+
+TEST_F(SolveCommandTest, BadArgumentsAndFilesExitWithTwo) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::string notJson = Write("broken.json", "{ not json");
+  const std::string badLevel = Write("bad.json", R"({"tubes":[{"maxBallCapacity":40,"layers":[{"ballIds":[1]}]}]})");
+  const Case cases[] = {
+      {"no file", {}, "LEVEL_FILE is required"},
+      {"a file that is not there", {(dir_.Path() / "missing.json").string()}, "cannot be read"},
+      {"not JSON", {notJson}, "is not a level file"},
+      {"a capacity the game refuses", {badLevel}, "is not a valid level"},
+      {"an unknown option", {Solvable(), "--fast"}, "--fast"},
+      {"a negative key count", {Solvable(), "--keys", "-1"}, "--keys"},
+  };
+  for (const Case& c : cases) {
+    const CommandRun r = Solve(c.args);
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.what;
+  }
+  const CommandRun help = Solve({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--shortest"), std::string::npos);
+}
+
+TEST(ToolShell, DispatchesAndExplainsItsCommands) {
+  tools::ToolRegistry registry;
+  std::vector<std::string> seen;
+  registry.Add({"echo", "Repeats its words", [&](const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+                  seen = args;
+                  out << "echoed";
+                  return 0;
+                }});
+  auto run = [&](const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    CommandRun r;
+    r.code = registry.Run(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  };
+  const CommandRun ok = run({"echo", "a", "b"});
+  EXPECT_EQ(ok.code, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(run({"help", "echo"}).code, 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"--help"}));
+  const CommandRun usage = run({"--help"});
+  EXPECT_EQ(usage.code, 0);
+  EXPECT_NE(usage.out.find("echo  Repeats its words"), std::string::npos) << usage.out;
+  const CommandRun unknown = run({"frobnicate"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.err.find("unknown command 'frobnicate'"), std::string::npos);
+  EXPECT_EQ(run({}).code, 2);
+
+  tools::ToolRegistry builtIn;
+  tools::RegisterBuiltInToolCommands(builtIn);
+  for (const char* name : {"solve", "generate", "find", "recreate", "validate"})
+    EXPECT_NE(builtIn.Find(name), nullptr) << name;
+}
+
+}  // namespace
+}  // namespace solver_test
