@@ -118,7 +118,10 @@ engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
   co_await ReBackLayer();
   // A stack of fewer than four slots restores faster than the reloader swaps its layers:
   // until the next layer is in, a move must not land on the finished one.
-  if (!*advanced) co_await engine::WaitUntil([advanced] { return *advanced; });
+  if (!*advanced) {
+    auto swapped = [advanced] { return *advanced; };  // named: see the note in routine.h
+    co_await engine::WaitUntil(swapped);
+  }
   isTransitionLayering = false;
 }
 

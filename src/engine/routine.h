@@ -9,6 +9,11 @@
 //   }
 //   behaviour->StartCoroutine(Blink(n));
 //
+// Compiler note: GCC 12 destroys a lambda temporary twice when it appears inside a co_await
+// expression and captures something that owns memory (a shared_ptr, a Weak, a string). Name
+// such a lambda first — `auto ready = [p] { return *p; }; co_await WaitUntil(ready);` —
+// lambdas that capture only pointers, references or numbers are safe either way.
+//
 // A started routine runs at once up to its first wait. Waits resume in the routine step of
 // a later frame, never in the frame that began them. Routines belong to a Behaviour and
 // stop when it is disabled or destroyed.

@@ -131,5 +131,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   options.maxStates = maxStates;
   const solver::SolveResult result = solver::Solve(*board, options);
   out << (json ? SolveReportJson(file, result) : SolveReportText(file, result));
+  if (!json && shortest && result.status == solver::SolveStatus::Solved && !result.shortest)
+    out << "not proven shortest: the state limit (--max-states) stopped the search for a shorter one\n";
   return result.status == solver::SolveStatus::Solved ? designer_command::kExitOk : designer_command::kExitFailed;
 }

@@ -1,6 +1,7 @@
 // Routine timing on the virtual clock: waits, nesting, stopping.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -93,6 +94,24 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
   go = true;
   Frames(1);
   EXPECT_TRUE(done);
+}
+
+// A predicate that owns its state, named before the wait as routine.h asks (the sanitizer
+// build catches the compiler's double destruction of an unnamed one).
+TEST_F(RoutineTest, AnOwningPredicateLivesAsLongAsItsWait) {
+  auto flag = std::make_shared<bool>(false);
+  bool done = false;
+  host->StartCoroutine([](std::shared_ptr<bool> f, bool* d) -> Routine {
+    auto ready = [f] { return *f; };
+    co_await WaitUntil(ready);
+    *d = true;
+  }(flag, &done));
+  Frames(2);
+  EXPECT_FALSE(done);
+  *flag = true;
+  Frames(1);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(flag.use_count(), 1) << "the routine let go of everything it held";
 }
 
 TEST_F(RoutineTest, ScaledWaitsFollowTimeScaleAndRealWaitsDoNot) {

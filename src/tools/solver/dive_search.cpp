@@ -18,7 +18,7 @@ SliceEnd DiveSearch::Run(uint64_t expansions) {
     bool fresh = false;
     TranspositionTable::Entry* root = ctx_.table.FindOrAdd(frames_[0].key, 0, &fresh);
     if (!root) return SliceEnd::Full;
-    if (fresh) root->bound = Bound(ctx_.board, frames_[0].state);
+    if (fresh) root->Raise(Bound(ctx_.board, frames_[0].state));
     root->dived = 1;
     if (root->bound >= kDeadEnd) {
       depth_ = -1;
@@ -78,7 +78,7 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
     if (!e) return Expansion::Full;
     if (e->dived) continue;
     e->dived = 1;
-    if (fresh) e->bound = AtLeastOne(ctx_.bounds.AfterMove(ctx_.board, f.state, scratch_, done.changed, m));
+    if (fresh) e->Raise(AtLeastOne(ctx_.bounds.AfterMove(ctx_.board, f.state, scratch_, done.changed, m)));
     // A bound the deepening search learnt counts too: beyond kDeadEnd nothing wins.
     if (e->bound >= kDeadEnd) continue;
     f.children.push_back({m, key, e->bound});

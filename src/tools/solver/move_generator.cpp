@@ -14,29 +14,25 @@ void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out)
   out->clear();
   const SolverBoard& board = rules.Board();
   const int n = board.StackCount();
-  // A twin is an empty stack like an earlier empty stack of its class (full stacks alike
-  // are too rare to look for). Twins are never sources, and as destinations only the first
-  // twin of the source stands in.
+  // A twin is an empty stack like an earlier empty stack of its class: moving into either
+  // gives the same board up to their order, so only the first is tried. (Full stacks alike
+  // are too rare to look for.)
   uint64_t twins = 0;
-  int firstTwinOf[kMaxStacks];
-  int lastEmpty[kMaxStacks];
+  int firstEmpty[kMaxStacks];
   int empties = 0;
   for (int i = 0; i < n; ++i) {
-    firstTwinOf[i] = -1;
     const StackCell& c = s.cells[size_t(i)];
     if (c.count != 0) continue;
     const int cls = board.stacks[size_t(i)].symmetryClass;
-    int twin = -1;
-    for (int e = 0; e < empties && twin < 0; ++e) {
-      const int j = lastEmpty[e];
-      if (board.stacks[size_t(j)].symmetryClass == cls && s.cells[size_t(j)] == c) twin = j;
+    bool twin = false;
+    for (int e = 0; e < empties && !twin; ++e) {
+      const int j = firstEmpty[e];
+      twin = board.stacks[size_t(j)].symmetryClass == cls && s.cells[size_t(j)] == c;
     }
-    if (twin < 0) {
-      lastEmpty[empties++] = i;
-      continue;
-    }
-    if (firstTwinOf[twin] < 0) firstTwinOf[twin] = i;
-    twins |= uint64_t(1) << i;
+    if (twin)
+      twins |= uint64_t(1) << i;
+    else
+      firstEmpty[empties++] = i;
   }
   // Who takes which colour.
   uint64_t takesAny = 0;
@@ -52,15 +48,11 @@ void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out)
       takes[a.color] |= uint64_t(1) << i;
   }
   for (int from = 0; from < n; ++from) {
-    if (twins >> from & 1) continue;
     const int k = rules.PickUp(s, from);
     if (k == 0) continue;
     const StackCell& c = s.cells[size_t(from)];
     const int color = packed::Top(c.slots, c.count);
-    const uint64_t self = uint64_t(1) << from;
-    const uint64_t open = (takes[color] | takesAny) & ~self;
-    uint64_t dest = open & ~twins;
-    if (firstTwinOf[from] >= 0) dest |= open & (uint64_t(1) << firstTwinOf[from]);
+    uint64_t dest = (takes[color] | takesAny) & ~twins & ~(uint64_t(1) << from);
     while (dest) {
       const int to = std::countr_zero(dest);
       dest &= dest - 1;

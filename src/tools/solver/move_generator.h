@@ -1,8 +1,8 @@
 #pragma once
 // The moves worth trying from a board: every pair of taps that carries blocks, and a key
-// use while keys and locks are left. Of stacks that are interchangeable and identical
-// right now (two empty stacks of one kind, say) only the first is tried, as a source and
-// as a destination, since the others lead to the same board up to their order.
+// use while keys and locks are left. Of empty stacks that are interchangeable and alike
+// only the first is tried as a destination: the others lead to the same board up to the
+// order of stacks.
 #include <vector>
 
 #include "tools/solver/solver_state.h"

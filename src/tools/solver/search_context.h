@@ -99,7 +99,6 @@ class ShortestSearch {
     SolverMove move;
     StateKey key;
     int total = 0;  // moves so far + bound ahead
-    int rank = 0;
   };
   struct Level {
     std::vector<Child> children;  // within the limit, best first

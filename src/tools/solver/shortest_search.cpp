@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
 
 #include "tools/solver/search_context.h"
@@ -20,8 +19,8 @@ bool ShortestSearch::StartPass() {
   bool fresh = false;
   TranspositionTable::Entry* root = ctx_.table.FindOrAdd(keys_[0], 0, &fresh);
   if (!root) return false;
-  if (fresh) root->bound = Bound(ctx_.board, states_[0]);
-  limit_ = std::max(limit_, root->bound);
+  if (fresh) root->Raise(Bound(ctx_.board, states_[0]));
+  limit_ = std::max(limit_, int(root->bound));
   root->onPath = 1;
   depth_ = 0;
   return true;
@@ -56,7 +55,7 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
         limit_ = reached;  // the next pass
         continue;
       }
-      e->bound = std::max(e->bound, reached - depth_);
+      e->Raise(reached - depth_);
       --depth_;
       levels_[size_t(depth_)].beyond = std::min(levels_[size_t(depth_)].beyond, reached);
       continue;
@@ -129,16 +128,11 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    static int v = getenv("RANKV") ? atoi(getenv("RANKV")) : 0;
-    int rank = m.blocks;
-    if (v == 1) rank = (bound == e->bound) * 32 + m.blocks;
-    if (v == 2) rank = (bound != e->bound) * 32 + m.blocks;
-    if (v == 3) rank = -bound * 32 + m.blocks;
-    level.children.push_back({m, key, depth + 1 + e->bound, rank});
+    level.children.push_back({m, key, depth + 1 + e->bound});
   }
   SortFew(level.children, [](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
-    return x.rank > y.rank;
+    return x.move.blocks > y.move.blocks;
   });
   return Expansion::Open;
 }

@@ -33,6 +33,14 @@ struct Turns {
 
   Turns(SearchContext& c, const SolveOptions& o, const SolverState& start) : ctx(c), options(o), dive(c, start), deep(c, start) {}
 
+  // Dive solutions can be long; without a request for the shortest, the deepening search
+  // still gets a few times the work done so far to find one, and the dive's stands if not.
+  void ShortenForAWhile(SolveResult& result) {
+    const SliceEnd d = deep.Run(4 * ctx.expanded);
+    if (d == SliceEnd::Solved) result.moves = deep.Solution();
+    result.shortest = d == SliceEnd::Solved || d == SliceEnd::Exhausted;
+  }
+
   void Run(SolveResult& result) {
     for (uint64_t slice = kFirstSlice;; slice *= 2) {
       const SliceEnd d = deep.Run(diveSolved ? ~uint64_t(0) / 2 : slice);
@@ -59,9 +67,12 @@ struct Turns {
       if (v == SliceEnd::Solved) {
         result.status = SolveStatus::Solved;
         result.moves = dive.Solution();
-        if (!options.shortest) return;
         diveSolved = true;
         deep.SetUpperBound(int(result.moves.size()));
+        if (!options.shortest) {
+          ShortenForAWhile(result);
+          return;
+        }
       }
     }
   }

@@ -7,11 +7,12 @@
 // Hidden blocks are solved with full knowledge of their colours. Boosters other than Key
 // are not used; keys only up to `SolveOptions::keys`.
 //
-// The search: first a depth-first dive with a complete record of visited states, which
-// either finds some solution or, having seen every reachable state, proves there is none.
-// For a shortest solution, then iterative deepening A* on the lower bound of
-// lower_bound.h, with a transposition table that keeps, per state, the best bound learnt
-// so far, so states met again (in any order of moves) are settled at once.
+// The search: iterative deepening A* on the lower bound of lower_bound.h, with a table
+// that keeps per state the best bound learnt so far (so states met again, in any order of
+// moves, are settled at once), takes turns with a depth-first dive that records every
+// state it enters: the first finds shortest solutions, the second proves there is none by
+// running out of states (and sometimes finds a solution first, which is then shortened).
+// Stacks that are interchangeable count as one board whatever their order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,13 +25,14 @@ namespace solver {
 struct SolveOptions {
   bool shortest = false;
   int keys = 0;                   // Key boosters the solution may use
-  size_t maxStates = 6'000'000;   // distinct states kept; beyond this the search gives up
+  size_t maxStates = 4'000'000;   // distinct states kept (about 50 bytes each); beyond, it gives up
 };
 
 enum class SolveStatus {
-  Solved,      // `moves` wins the level
+  Solved,      // `moves` wins the level (check `shortest`: the state limit may have stopped
+               // the search for a shorter one)
   NoSolution,  // every reachable state was seen and none wins
-  GaveUp,      // the state limit was reached first
+  GaveUp,      // the state limit was reached before any solution was found
 };
 const char* SolveStatusName(SolveStatus status);
 

@@ -1,7 +1,6 @@
 #include "tools/solver/solver_state.h"
 
 #include <algorithm>
-#include <cassert>
 
 #include "tools/solver/packed_layer.h"
 
@@ -57,18 +56,18 @@ bool Rules::StackComplete(const SolverState& s, int i) const {
   return false;
 }
 
-bool Rules::LevelWon(const SolverState& s) const {
-  for (int i = 0; i < board_.StackCount(); ++i) {
-    switch (board_.stacks[size_t(i)].kind) {
-      case TubeType::Storage:
-      case TubeType::Spawner:
-        if (s.cells[size_t(i)].count != 0) return false;
-        break;
-      case TubeType::Locker: break;
-      default:
-        if (!StackComplete(s, i)) return false;
-    }
+bool Rules::StackDone(const SolverState& s, int i) const {
+  switch (board_.stacks[size_t(i)].kind) {
+    case TubeType::Storage:
+    case TubeType::Spawner: return s.cells[size_t(i)].count == 0;
+    case TubeType::Locker: return true;
+    default: return StackComplete(s, i);
   }
+}
+
+bool Rules::LevelWon(const SolverState& s) const {
+  for (int i = 0; i < board_.StackCount(); ++i)
+    if (!StackDone(s, i)) return false;
   return true;
 }
 
@@ -200,8 +199,8 @@ MoveOutcome Rules::ApplyKnown(SolverState& s, int from, int to, int n, int color
   dst.count = uint8_t(dst.count + n);
   const bool advance = FinishLayer(s, to, out);
   // The game tests for the win as soon as the blocks have landed, while the finished
-  // layer is still the current one.
-  out.won = LevelWon(s);
+  // layer is still the current one. The two stacks of the move are the likeliest to fail.
+  out.won = StackDone(s, to) && StackDone(s, from) && LevelWon(s);
   if (advance) {
     const StackSpec& dstSpec = board_.stacks[size_t(to)];
     if (!CurrentCleared(dst, dstSpec)) dst.flags |= StackCell::kPastNotCleared;

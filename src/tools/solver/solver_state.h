@@ -5,6 +5,11 @@
 // fit; a key use is what the Key booster does. Layer transitions finish at once: the game
 // keeps a stack that is changing layers out of reach until it is done, so a player who
 // waits sees exactly this.
+//
+// Hidden covers are not kept. Without the Hidden booster a covered block never lies right
+// under an uncovered block of its own colour (covers come off from the top down, a whole
+// run at a time), so a pick-up always takes the whole top run, as here. A player who taps
+// again before an uncovered block's cover has faded (a quarter of a second) gets less.
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +96,8 @@ class Rules {
   bool StackComplete(const SolverState& s, int i) const;
   // The game's win test: every stack done, Lockers skipped, Storage and Spawner empty.
   bool LevelWon(const SolverState& s) const;
+  // The win test's verdict on one stack.
+  bool StackDone(const SolverState& s, int i) const;
   int LocksLeft(const SolverState& s) const;
   // The current layer's required colour.
   int Required(const SolverState& s, int i) const;

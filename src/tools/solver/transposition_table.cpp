@@ -1,35 +1,50 @@
 #include "tools/solver/transposition_table.h"
 
+#include <algorithm>
+
 namespace solver {
 namespace {
 
-// An all-zero key marks a free slot; a real key that is all zero is moved aside.
-StateKey Stored(const StateKey& key) { return (key.a | key.b) == 0 ? StateKey{1, 0} : key; }
+struct Stored {
+  uint64_t a;
+  uint32_t b;
+};
 
-constexpr size_t kFirstSize = size_t(1) << 12;
+// An all-zero entry marks a free slot; a real key that would store as zero is moved aside.
+Stored Store(const StateKey& key) {
+  Stored s{key.a, uint32_t(key.b >> 32)};
+  if ((s.a | s.b) == 0) s.b = 1;
+  return s;
+}
+
+bool Free(const TranspositionTable::Entry& e) { return (e.a | e.b) == 0; }
+
+constexpr size_t kFirstSize = size_t(1) << 14;
 
 }  // namespace
 
 TranspositionTable::TranspositionTable(size_t maxStates) : entries_(kFirstSize), maxStates_(maxStates) {}
 
+void TranspositionTable::Entry::Raise(int atLeast) { bound = int16_t(std::min(kDeadEnd, std::max<int>(bound, atLeast))); }
+
 TranspositionTable::Entry* TranspositionTable::Find(const StateKey& raw) {
-  const StateKey key = Stored(raw);
+  const Stored key = Store(raw);
   const size_t mask = entries_.size() - 1;
-  for (size_t i = Slot(key);; i = (i + 1) & mask) {
+  for (size_t i = Slot(key.a);; i = (i + 1) & mask) {
     Entry& e = entries_[i];
     if (e.a == key.a && e.b == key.b) return &e;
-    if ((e.a | e.b) == 0) return nullptr;
+    if (Free(e)) return nullptr;
   }
 }
 
 TranspositionTable::Entry* TranspositionTable::FindOrAdd(const StateKey& raw, int bound, bool* fresh) {
-  const StateKey key = Stored(raw);
+  const Stored key = Store(raw);
   *fresh = false;
   const size_t mask = entries_.size() - 1;
-  for (size_t i = Slot(key);; i = (i + 1) & mask) {
+  for (size_t i = Slot(key.a);; i = (i + 1) & mask) {
     Entry& e = entries_[i];
     if (e.a == key.a && e.b == key.b) return &e;
-    if ((e.a | e.b) != 0) continue;
+    if (!Free(e)) continue;
     if (size_ >= maxStates_) {
       full_ = true;
       return nullptr;
@@ -39,7 +54,7 @@ TranspositionTable::Entry* TranspositionTable::FindOrAdd(const StateKey& raw, in
       Grow();
       return FindOrAdd(raw, bound, fresh);
     }
-    e = Entry{key.a, key.b, bound};
+    e = Entry{key.a, key.b, int16_t(std::min(bound, kDeadEnd))};
     ++size_;
     *fresh = true;
     return &e;
@@ -51,9 +66,9 @@ void TranspositionTable::Grow() {
   old.swap(entries_);
   const size_t mask = entries_.size() - 1;
   for (const Entry& e : old) {
-    if ((e.a | e.b) == 0) continue;
-    size_t i = Slot({e.a, e.b});
-    while ((entries_[i].a | entries_[i].b) != 0) i = (i + 1) & mask;
+    if (Free(e)) continue;
+    size_t i = Slot(e.a);
+    while (!Free(entries_[i])) i = (i + 1) & mask;
     entries_[i] = e;
   }
 }

@@ -7,18 +7,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/solver/lower_bound.h"
 #include "tools/solver/state_key.h"
 
 namespace solver {
 
 class TranspositionTable {
  public:
+  // 16 bytes: all of the key's first half and a part of its second (the rest of the
+  // second half is as good as covered by the slot), so the table stays small in cache.
   struct Entry {
-    uint64_t a = 0, b = 0;
-    int32_t bound = 0;       // moves still needed from this state, at least
-    uint8_t onPath = 0;      // on the path the deepening search is following
-    uint8_t dived = 0;       // entered by the dive (which never enters a state twice)
-    uint16_t unused = 0;
+    uint64_t a = 0;
+    uint32_t b = 0;
+    int16_t bound = 0;   // moves still needed from this state, at least (kDeadEnd: none win)
+    uint8_t onPath = 0;  // on the path the deepening search is following
+    uint8_t dived = 0;   // entered by the dive (which never enters a state twice)
+
+    void Raise(int atLeast);
   };
 
   explicit TranspositionTable(size_t maxStates);
@@ -32,7 +37,7 @@ class TranspositionTable {
 
  private:
   void Grow();
-  size_t Slot(const StateKey& key) const { return size_t(key.a ^ (key.b >> 17)) & (entries_.size() - 1); }
+  size_t Slot(uint64_t a) const { return size_t(a ^ (a >> 29)) & (entries_.size() - 1); }
 
   std::vector<Entry> entries_;
   size_t size_ = 0;
