@@ -34,6 +34,7 @@ BoardVerdict JudgeBoard(const LevelData& board, const BoardContext& context) {
     case solver::SolveStatus::Solved:
       v.result = BoardVerdict::Result::Solved;
       v.moves = int32_t(r.moves.size());
+      v.shortest = r.shortest;
       // A solution the replay does not confirm is not a solution.
       if (!solver::ReplayWins(*built, r.moves, &v.error)) v.result = BoardVerdict::Result::GaveUp;
       break;

@@ -18,7 +18,8 @@ struct BoardContext {
 struct BoardVerdict {
   enum class Result { Solved, Unsolvable, GaveUp, Unreadable };
   Result result = Result::GaveUp;
-  int32_t moves = 0;   // of a shortest solution
+  int32_t moves = 0;   // of the best solution found
+  bool shortest = false;  // proven shortest; otherwise `moves` is an upper bound
   int64_t effort = 0;  // states the search expanded
   int32_t keysUsed = 0;
   std::string error;   // why the board could not be judged

@@ -36,7 +36,8 @@ std::string LevelLine(const LevelReport& r) {
   line += Pad(Join(r.layouts, "+"), 34);
   if (r.AllSolved()) {
     std::vector<std::string> moves;
-    for (const BoardVerdict& v : r.verdicts) moves.push_back(std::to_string(v.moves));
+    // "<=" marks a count the search could not prove shortest within its limit.
+    for (const BoardVerdict& v : r.verdicts) moves.push_back((v.shortest ? "" : "<=") + std::to_string(v.moves));
     line += Pad("moves " + Join(moves, "/"), 16) + "effort " + std::to_string(r.Effort());
   }
   if (!r.Ok()) line += "  -- " + Join(r.problems, "; ");
