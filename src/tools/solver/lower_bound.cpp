@@ -10,16 +10,16 @@ namespace {
 
 // The moves stack i needs for its own blocks; `staysAt` is set when its bottom run may stay
 // (it can end as a full layer of one colour).
-int StackTerm(const StackSpec& spec, const StackCell& c, bool* staysAt) {
+int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
   *staysAt = false;
   const int runs = packed::Runs(c.slots, c.count);
   const bool pastBroken = c.flags & StackCell::kPastNotCleared;
-  const bool last = c.layer + 1 >= spec.LayerCount();
-  const int later = spec.laterRunMoves[c.layer];
-  switch (spec.kind) {
+  const bool last = c.layer + 1 >= stackInfo.LayerCount();
+  const int later = stackInfo.laterRunMoves[c.layer];
+  switch (stackInfo.kind) {
     case TubeType::Locker: return 0;  // the win test never looks at it
     case TubeType::Ice:
-      if (runs > 1 || pastBroken || spec.laterBlocked[c.layer]) return kDeadEnd;
+      if (runs > 1 || pastBroken || stackInfo.laterBlocked[c.layer]) return kDeadEnd;
       *staysAt = c.count > 0;
       return 0;
     case TubeType::Storage: return runs;
@@ -84,19 +84,19 @@ void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
     std::fill(available_, available_ + kColorCount, 0);
   }
   for (int i = 0; i < board.StackCount(); ++i) {
-    const StackSpec& spec = board.stacks[size_t(i)];
+    const StackSpec& stackInfo = board.stacks[size_t(i)];
     const StackCell& c = s.cells[size_t(i)];
     bool stays = false;
     StackPart& part = stacks_[i];
-    part.term = StackTerm(spec, c, &stays);
+    part.term = StackTerm(stackInfo, c, &stays);
     part.stayColor = stays ? int8_t(packed::Bottom(c.slots, c.count)) : int8_t(-1);
-    part.capacity = uint8_t(spec.capacity);
+    part.capacity = uint8_t(stackInfo.capacity);
     total_ = std::min(kDeadEnd, total_ + part.term);
     if (stays) ++stayCaps_[part.stayColor][part.capacity];
     if (!board.singleLayers) {
       for (int k = 0; k < c.count; ++k) ++available_[packed::At(c.slots, k)];
-      if (c.layer + 1 < spec.LayerCount()) {
-        const auto& later = spec.laterColors[c.layer];
+      if (c.layer + 1 < stackInfo.LayerCount()) {
+        const auto& later = stackInfo.laterColors[c.layer];
         for (int color = 0; color < kColorCount; ++color) available_[color] += later[size_t(color)];
       }
     }
@@ -132,17 +132,17 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
   while (changed) {
     const int i = std::countr_zero(changed);
     changed &= changed - 1;
-    const StackSpec& spec = board.stacks[size_t(i)];
+    const StackSpec& stackInfo = board.stacks[size_t(i)];
     const StackCell& c = child.cells[size_t(i)];
     const StackPart& old = stacks_[i];
     bool stays = false;
-    const int term = StackTerm(spec, c, &stays);
+    const int term = StackTerm(stackInfo, c, &stays);
     if (term >= kDeadEnd) return kDeadEnd;
     total += term - old.term;
     const int8_t stayColor = stays ? int8_t(packed::Bottom(c.slots, c.count)) : int8_t(-1);
     if (stayColor == old.stayColor) continue;
     if (old.stayColor >= 0) --touch(old.stayColor).caps[old.capacity];
-    if (stayColor >= 0) ++touch(stayColor).caps[spec.capacity];
+    if (stayColor >= 0) ++touch(stayColor).caps[stackInfo.capacity];
   }
   // A finished layer takes its blocks out of play for good.
   if (move.to >= 0 && child.cells[size_t(move.to)].layer != parent.cells[size_t(move.to)].layer)
@@ -159,11 +159,11 @@ void BoundParts::Advance(const SolverBoard& board, const SolverState& parent, co
   while (changed) {
     const int i = std::countr_zero(changed);
     changed &= changed - 1;
-    const StackSpec& spec = board.stacks[size_t(i)];
+    const StackSpec& stackInfo = board.stacks[size_t(i)];
     const StackCell& c = child.cells[size_t(i)];
     StackPart& part = stacks_[i];
     bool stays = false;
-    const int term = StackTerm(spec, c, &stays);
+    const int term = StackTerm(stackInfo, c, &stays);
     if (term >= kDeadEnd) {
       total_ = kDeadEnd;
       return;

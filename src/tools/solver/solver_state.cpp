@@ -10,13 +10,13 @@ SolverState SolverState::Initial(const SolverBoard& board) {
   SolverState s;
   s.cells.resize(board.stacks.size());
   for (size_t i = 0; i < board.stacks.size(); ++i) {
-    const StackSpec& spec = board.stacks[i];
+    const StackSpec& stackInfo = board.stacks[i];
     StackCell& c = s.cells[i];
-    c.slots = spec.layers[0].slots;
-    c.count = spec.layers[0].count;
-    c.locks = spec.IsLocker() ? uint8_t(spec.capacity) : 0;
-    if (spec.kind == TubeType::Curtain) c.flags |= StackCell::kCurtainShown;
-    if (spec.leaves) c.flags |= StackCell::kLeavesShown;
+    c.slots = stackInfo.layers[0].slots;
+    c.count = stackInfo.layers[0].count;
+    c.locks = stackInfo.IsLocker() ? uint8_t(stackInfo.capacity) : 0;
+    if (stackInfo.kind == TubeType::Curtain) c.flags |= StackCell::kCurtainShown;
+    if (stackInfo.leaves) c.flags |= StackCell::kLeavesShown;
   }
   return s;
 }
@@ -26,27 +26,27 @@ int Rules::Required(const SolverState& s, int i) const {
   return board_.stacks[size_t(i)].layers[c.layer].required;
 }
 
-bool Rules::SortedAndFull(const StackCell& c, const StackSpec& spec) const {
-  return c.count == spec.capacity && packed::OneColor(c.slots, c.count);
+bool Rules::SortedAndFull(const StackCell& c, const StackSpec& stackInfo) const {
+  return c.count == stackInfo.capacity && packed::OneColor(c.slots, c.count);
 }
 
-bool Rules::CurrentCleared(const StackCell& c, const StackSpec& spec) const {
-  return c.count == 0 || (c.count != 1 && SortedAndFull(c, spec));
+bool Rules::CurrentCleared(const StackCell& c, const StackSpec& stackInfo) const {
+  return c.count == 0 || (c.count != 1 && SortedAndFull(c, stackInfo));
 }
 
 bool Rules::StackComplete(const SolverState& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];
-  const StackSpec& spec = board_.stacks[size_t(i)];
+  const StackSpec& stackInfo = board_.stacks[size_t(i)];
   auto everyLayerCleared = [&] {
-    return !(c.flags & StackCell::kPastNotCleared) && CurrentCleared(c, spec) && spec.clearedAfter[c.layer];
+    return !(c.flags & StackCell::kPastNotCleared) && CurrentCleared(c, stackInfo) && stackInfo.clearedAfter[c.layer];
   };
-  switch (spec.kind) {
+  switch (stackInfo.kind) {
     case TubeType::Normal:
     case TubeType::Hidden: return c.count == 0 || everyLayerCleared();
     case TubeType::Storage:
     case TubeType::SpecialColorToSpawner:
     case TubeType::Spawner: return c.count == 0;
-    case TubeType::Locker: return SortedAndFull(c, spec) && spec.capacity >= 3 && !spec.lockerFrame;
+    case TubeType::Locker: return SortedAndFull(c, stackInfo) && stackInfo.capacity >= 3 && !stackInfo.lockerFrame;
     case TubeType::Reloader:
     case TubeType::SpecialColor:
     case TubeType::SpecialColorToStorage:
@@ -79,39 +79,39 @@ int Rules::LocksLeft(const SolverState& s) const {
 
 int Rules::PickUp(const SolverState& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];
-  const StackSpec& spec = board_.stacks[size_t(i)];
+  const StackSpec& stackInfo = board_.stacks[size_t(i)];
   if (c.count == 0) return 0;
-  if (spec.plain) return CurrentCleared(c, spec) ? 0 : packed::TopRun(c.slots, c.count);
+  if (stackInfo.plain) return CurrentCleared(c, stackInfo) ? 0 : packed::TopRun(c.slots, c.count);
   if (c.flags & (StackCell::kCurtainShown | StackCell::kLeavesShown)) return 0;
-  if (spec.kind == TubeType::Ice || StackComplete(s, i)) return 0;
+  if (stackInfo.kind == TubeType::Ice || StackComplete(s, i)) return 0;
   return packed::TopRun(c.slots, c.count);
 }
 
 Acceptance Rules::Accepts(const SolverState& s, int i) const {
   const StackCell& t = s.cells[size_t(i)];
-  const StackSpec& spec = board_.stacks[size_t(i)];
-  if (spec.plain) {
-    if (t.count == 0) return {Acceptance::kAnyColor, int8_t(spec.capacity)};
-    return {int8_t(packed::Top(t.slots, t.count)), int8_t(spec.capacity - t.count)};
+  const StackSpec& stackInfo = board_.stacks[size_t(i)];
+  if (stackInfo.plain) {
+    if (t.count == 0) return {Acceptance::kAnyColor, int8_t(stackInfo.capacity)};
+    return {int8_t(packed::Top(t.slots, t.count)), int8_t(stackInfo.capacity - t.count)};
   }
   Acceptance none{Acceptance::kAnyColor, 0};
   int8_t only = Acceptance::kAnyColor;
   // An open curtain takes blocks at once, even under leaves that have not fallen yet.
-  if (spec.kind == TubeType::Curtain) {
+  if (stackInfo.kind == TubeType::Curtain) {
     if (t.flags & StackCell::kCurtainShown) return none;
   } else {
-    if (spec.kind == TubeType::Spawner || (t.flags & StackCell::kLeavesShown)) return none;
-    const bool colourStack = spec.kind == TubeType::SpecialColor || spec.kind == TubeType::SpecialColorToSpawner;
+    if (stackInfo.kind == TubeType::Spawner || (t.flags & StackCell::kLeavesShown)) return none;
+    const bool colourStack = stackInfo.kind == TubeType::SpecialColor || stackInfo.kind == TubeType::SpecialColorToSpawner;
     const int required = Required(s, i);
     if (colourStack && required >= 0) only = int8_t(required);
   }
-  const int capacity = Capacity(t, spec);
+  const int capacity = Capacity(t, stackInfo);
   if (t.count > 0) {
     const int top = packed::Top(t.slots, t.count);
     if (only != Acceptance::kAnyColor && only != top) return none;
     return {int8_t(top), int8_t(std::max(0, capacity - int(t.count)))};
   }
-  if (spec.kind == TubeType::SpecialColorToSpawner && Required(s, i) == kNoColor) return none;
+  if (stackInfo.kind == TubeType::SpecialColorToSpawner && Required(s, i) == kNoColor) return none;
   return {only, int8_t(capacity)};
 }
 
@@ -128,26 +128,26 @@ int Rules::MoveSize(const SolverState& s, int from, int to) const {
   return Movable(s, from, k, packed::Top(c.slots, c.count), to);
 }
 
-void Rules::LoadLayer(StackCell& c, const StackSpec& spec, int layer) const {
+void Rules::LoadLayer(StackCell& c, const StackSpec& stackInfo, int layer) const {
   c.layer = uint8_t(layer);
-  c.slots = spec.layers[size_t(layer)].slots;
-  c.count = spec.layers[size_t(layer)].count;
+  c.slots = stackInfo.layers[size_t(layer)].slots;
+  c.count = stackInfo.layers[size_t(layer)].count;
 }
 
 bool Rules::FinishLayer(SolverState& s, int i, MoveOutcome& out) const {
   StackCell& c = s.cells[size_t(i)];
-  const StackSpec& spec = board_.stacks[size_t(i)];
-  switch (spec.kind) {
+  const StackSpec& stackInfo = board_.stacks[size_t(i)];
+  switch (stackInfo.kind) {
     case TubeType::Storage: return false;
     case TubeType::Locker:
-      if (spec.capacity < 3 || spec.lockerFrame) return false;
+      if (stackInfo.capacity < 3 || stackInfo.lockerFrame) return false;
       break;
     case TubeType::SpecialColorToStorage:
       if (Required(s, i) < 0) return false;
       break;
     default: break;
   }
-  if (!SortedAndFull(c, spec)) return false;
+  if (!SortedAndFull(c, stackInfo)) return false;
   const int color = packed::Bottom(c.slots, c.count);
   for (int j = 0; board_.hasCurtains && j < board_.StackCount(); ++j) {
     StackCell& other = s.cells[size_t(j)];
@@ -157,7 +157,7 @@ bool Rules::FinishLayer(SolverState& s, int i, MoveOutcome& out) const {
       out.sideEffects = true;
     }
   }
-  for (int j : spec.leafTargets) {
+  for (int j : stackInfo.leafTargets) {
     StackCell& other = s.cells[size_t(j)];
     if (other.flags & StackCell::kLeavesShown) {
       other.flags &= uint8_t(~StackCell::kLeavesShown);
@@ -165,7 +165,7 @@ bool Rules::FinishLayer(SolverState& s, int i, MoveOutcome& out) const {
       out.sideEffects = true;
     }
   }
-  return c.layer + 1 < spec.LayerCount();
+  return c.layer + 1 < stackInfo.LayerCount();
 }
 
 MoveOutcome Rules::Apply(SolverState& s, int from, int to) const {

@@ -101,18 +101,18 @@ class Rules {
   int LocksLeft(const SolverState& s) const;
   // The current layer's required colour.
   int Required(const SolverState& s, int i) const;
-  bool CurrentCleared(const StackCell& c, const StackSpec& spec) const;
+  bool CurrentCleared(const StackCell& c, const StackSpec& stackInfo) const;
 
  private:
-  int Capacity(const StackCell& c, const StackSpec& spec) const {
-    return spec.IsLocker() ? spec.capacity - c.locks : spec.capacity;
+  int Capacity(const StackCell& c, const StackSpec& stackInfo) const {
+    return stackInfo.IsLocker() ? stackInfo.capacity - c.locks : stackInfo.capacity;
   }
-  bool SortedAndFull(const StackCell& c, const StackSpec& spec) const;
+  bool SortedAndFull(const StackCell& c, const StackSpec& stackInfo) const;
   // What the game does after a move lands: a sorted and full layer opens the curtains of
   // its colour and the neighbours' leaves, and the next layer comes up (`advance` is set;
   // the win test still sees the finished layer).
   bool FinishLayer(SolverState& s, int i, MoveOutcome& out) const;
-  void LoadLayer(StackCell& c, const StackSpec& spec, int layer) const;
+  void LoadLayer(StackCell& c, const StackSpec& stackInfo, int layer) const;
 
   const SolverBoard& board_;
 };
