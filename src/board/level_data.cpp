@@ -146,20 +146,22 @@ bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems) 
   return problems->size() == before;
 }
 
+nlohmann::ordered_json TubeDataToJson(const TubeData& t) {
+  nlohmann::ordered_json tube;
+  tube["tubeType"] = t.tubeType;
+  tube["maxBallCapacity"] = t.maxBallCapacity;
+  tube["allowedBallId"] = t.allowedBallId;
+  tube["allowedData"] = t.allowedData ? nlohmann::ordered_json(*t.allowedData) : nlohmann::ordered_json(nullptr);
+  tube["mappleData"] = t.mappleData;
+  tube["layers"] = nlohmann::ordered_json::array();
+  for (const auto& l : t.layers) tube["layers"].push_back({{"ballIds", l.ballIds}});
+  return tube;
+}
+
 std::string SerializeLevelData(const LevelData& level) {
-  json root;
+  nlohmann::ordered_json root;
   root["levelNumber"] = level.levelNumber;
-  root["tubes"] = json::array();
-  for (const auto& t : level.tubes) {
-    json tube;
-    tube["tubeType"] = t.tubeType;
-    tube["maxBallCapacity"] = t.maxBallCapacity;
-    tube["allowedBallId"] = t.allowedBallId;
-    tube["allowedData"] = t.allowedData ? json(*t.allowedData) : json(nullptr);
-    tube["mappleData"] = t.mappleData;
-    tube["layers"] = json::array();
-    for (const auto& l : t.layers) tube["layers"].push_back({{"ballIds", l.ballIds}});
-    root["tubes"].push_back(std::move(tube));
-  }
+  root["tubes"] = nlohmann::ordered_json::array();
+  for (const auto& t : level.tubes) root["tubes"].push_back(TubeDataToJson(t));
   return root.dump(2);
 }

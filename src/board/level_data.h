@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "board/game_defs.h"
 
 struct LayerData {
@@ -36,5 +38,7 @@ std::optional<LevelData> ParseLevelData(const std::string& text, std::string* er
 // Each problem is described in `problems`; returns true when there are none.
 bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems);
 
+// One stack as the file writes it, its keys in the file's order.
+nlohmann::ordered_json TubeDataToJson(const TubeData& tube);
 // Writes a level in the file format (as the level tools do), two-space indented.
 std::string SerializeLevelData(const LevelData& level);

@@ -172,17 +172,7 @@ std::string LevelFileName(int32_t index, int32_t stage) {
 std::string FormatLevelFile(const LevelData& level) {
   std::string out = "{\n  \"levelNumber\": " + std::to_string(level.levelNumber) + ",\n  \"tubes\": [";
   for (size_t i = 0; i < level.tubes.size(); ++i) {
-    const TubeData& t = level.tubes[i];
-    nlohmann::ordered_json j;
-    j["tubeType"] = t.tubeType;
-    j["maxBallCapacity"] = t.maxBallCapacity;
-    j["allowedBallId"] = t.allowedBallId;
-    j["allowedData"] = t.allowedData ? nlohmann::ordered_json(*t.allowedData) : nlohmann::ordered_json(nullptr);
-    j["mappleData"] = t.mappleData;
-    nlohmann::ordered_json layers = nlohmann::ordered_json::array();
-    for (const LayerData& l : t.layers) layers.push_back({{"ballIds", l.ballIds}});
-    j["layers"] = layers;
-    out += (i ? ",\n    " : "\n    ") + j.dump();
+    out += (i ? ",\n    " : "\n    ") + TubeDataToJson(level.tubes[i]).dump();  // one stack a line
   }
   out += "\n  ]\n}\n";
   return out;
