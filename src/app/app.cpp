@@ -26,6 +26,7 @@
 #include "online/native_helper.h"
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
+#include "screens/loading_scene.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/mixer_audio_device.h"
@@ -183,9 +184,13 @@ int RunApp(int argc, char** argv) {
     // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
     RegisterDemoScene(engine.Scenes());
     engine.Scenes().LoadScene("Demo");
-  } else {
+  } else if (!o.levelFile.empty()) {
     RegisterBoardScene(engine.Scenes(), std::move(level));
     engine.Scenes().LoadScene("Board");
+  } else {
+    // A player's run: the title while the save loads, then the player's level or the map.
+    InstallStartUp(firstScene, engine.Scenes());
+    engine.Scenes().LoadScene("Loading");
   }
   // The first scene comes up at the end of a frame; scripts start once it is there.
   backend->PumpEvents(engine);

@@ -12,6 +12,7 @@
 #include "framework/driver_registry.h"
 #include "framework/gm_global_event.h"
 #include "online/game_helper.h"
+#include "online/loading_manager.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ void Kest_UserData::Start() {
   if (!IsInstance()) return;
   LoadData();
   dataUser.InitData();
+  if (openFirstScene) StartCoroutine(OpenFirstScene());
+}
+
+engine::Routine Kest_UserData::OpenFirstScene() {
+  // The policy popup releases the hold; the loading manager may come up after the store.
+  co_await engine::WaitWhile([this] { return mForceWait; });
+  co_await engine::WaitUntil([] { return LoadingManager::Instance() != nullptr; });
+  LoadingManager::Instance()->FirstLoad();
 }
 
 void Kest_UserData::OnDestroy() {

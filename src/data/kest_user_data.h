@@ -16,6 +16,7 @@
 #include "data/data_tutorial.h"
 #include "data/data_user.h"
 #include "data/save_config.h"
+#include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/singleton.h"
 
@@ -35,6 +36,10 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   SaveType saveType = SaveType::File;
   // While true the first scene holds before leaving loading; the policy popup clears it.
   bool mForceWait = false;
+  // Set by the loading scene: once loaded (and released by mForceWait) the store asks the
+  // loading manager for the first scene. Runs without a loading scene (a designer's level
+  // file, tests) leave it off.
+  bool openFirstScene = false;
 
   DataUser dataUser;
   DataTutorial dataTutorial;
@@ -42,7 +47,7 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   std::vector<Kest_BaseDataContainer*> dataContainers;
 
   void Awake() override;
-  void Start() override;  // LoadData, then the day check of dataUser
+  void Start() override;  // LoadData, the day check of dataUser, then the first scene
   void OnDestroy() override;
 
   // Writes every container; the preference store is flushed with it, so the markers kept
@@ -63,6 +68,7 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   bool ReadSaveText(std::string* text);
   void ApplySaveText(const engine::JsonNode& root);
   void KeepUnreadableSaveAside(const std::string& why);
+  engine::Routine OpenFirstScene();
   // False once a save that could be neither read nor moved aside was found: writing would
   // replace the player's progress with defaults.
   bool savesAllowed_ = true;

@@ -99,7 +99,8 @@ Node* EventSystem::FindShownUiNode(const std::string& name) {
   Node* found = nullptr;
   if (!e) return nullptr;
   auto visit = [&](Node& n) {
-    if (!found && n.Name() == name && n.ActiveInHierarchy() && !n.IsDestroyed() && IsUiNode(n)) found = &n;
+    // The last match in tree order is the one drawn on top (a popup over another popup).
+    if (n.Name() == name && n.ActiveInHierarchy() && !n.IsDestroyed() && IsUiNode(n)) found = &n;
   };
   e->ForEachLiveRoot([&](Node& r) {
     visit(r);

@@ -27,7 +27,8 @@ class EventSystem {
   static Node* RaycastUi(Vec2 canvasPoint);
   // True when the pointer is over a tap target of the interface this frame.
   static bool IsPointerOverGameObject();
-  // The first shown interface node with that name in the live scenes, or null.
+  // The shown interface node with that name drawn on top (the last in tree order) in the
+  // live scenes, or null.
   static Node* FindShownUiNode(const std::string& name);
   // The screen pixel at the centre of an interface node, where a tap on it lands.
   static Vec2 TapPointOf(const Node& node);

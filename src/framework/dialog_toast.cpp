@@ -64,3 +64,12 @@ void DialogToast::StackAbove(Toast* newest) {
     engine::DOLocalMoveY(t, t->LocalPosition().y + rise, 0.2f).SetEase(engine::Ease::OutQuad).SetUpdate(true);
   }
 }
+
+DialogToast* InstallToastLayer(engine::Node& parent) {
+  auto* canvas = parent.AddChild<engine::Canvas>("ToastCanvas");
+  canvas->sortingOrder = 1000;
+  auto* toasts = canvas->AddChild<DialogToast>();
+  toasts->objToast = toasts->AddChild<Toast>();
+  toasts->objToast->SetLocalPosition({0, -700, 0});
+  return toasts;
+}

@@ -35,3 +35,7 @@ class DialogToast : public engine::Behaviour {
   void StackAbove(Toast* newest);
   static engine::Weak<DialogToast> ins_;
 };
+
+// A toast layer of the whole run, above every scene's interface and the loading cover:
+// a canvas with a DialogToast and its template, placed low on the screen.
+DialogToast* InstallToastLayer(engine::Node& parent);

@@ -1,6 +1,7 @@
 #include "framework/gm_menu.h"
 
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "framework/driver_registry.h"
 
@@ -32,6 +33,35 @@ void GM_Menu::Awake() {
   // The scene's own menu wins over one cached from a scene that is going away.
   if (!instance || instance->IsDestroyed()) instance = this;
   DriverRegistry::SetDumpSection("panels", DumpPanels);
+}
+
+void GM_Menu::Update() {
+  if (engine::Engine::Get().Input().GetKeyDown(engine::KeyEscape)) HandleBackKey();
+}
+
+GM_Panel* GM_Menu::TopPopup() {
+  // A popup shown with NotHide is moved to the end of its holder, so the last shown child of
+  // the holder is the one drawn on top.
+  engine::Node* holder = popupHolder ? popupHolder : this;
+  const auto& children = holder->Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    auto* panel = dynamic_cast<GM_Panel*>(it->get());
+    if (panel && panel->IsShown() && !panel->IsDestroyed() && FindLoaded(PanelType::Popup, panel->ClassName()) == panel)
+      return panel;
+  }
+  return nullptr;
+}
+
+void GM_Menu::HandleBackKey() {
+  if (GM_Panel* top = TopPopup()) {
+    top->OnBackKey(true);
+    return;
+  }
+  for (auto& weak : std::vector<engine::Weak<GM_Panel>>(screens))
+    if (GM_Panel* p = weak.get(); p && p->IsShown() && !p->IsDestroyed()) {
+      p->OnBackKey(false);
+      return;
+    }
 }
 
 void GM_Menu::OnDestroy() {

@@ -92,7 +92,13 @@ class GM_Menu : public engine::Behaviour {
     return panelType == PanelType::Popup ? PathPopups : PathScreens;
   }
 
+  // The shown popup drawn on top, or null.
+  GM_Panel* TopPopup();
+  // The back key goes to the top popup, or to the shown screen when no popup is up.
+  void HandleBackKey();
+
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:

@@ -40,6 +40,12 @@ class GM_Panel : public engine::Behaviour {
   // Closes with the closing effect; bound to the panels' close buttons.
   virtual void OnCloseClick();
 
+  // The back key (Esc, a phone's back button): a popup closes as its close button would; a
+  // screen does nothing unless it says otherwise. Popups that must be answered override it.
+  virtual void OnBackKey(bool asPopup) {
+    if (asPopup) OnCloseClick();
+  }
+
   // Full opacity, then switched on. A panel that is already on stays on and its opening
   // effect does not replay.
   void Show();

@@ -1,0 +1,6 @@
+#include "online/config.h"
+
+Config::Endpoints& Config::Settings() {
+  static Endpoints endpoints;
+  return endpoints;
+}

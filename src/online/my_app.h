@@ -1,0 +1,68 @@
+#pragma once
+// MyApp: the application object of a run. It lives in the first scene and survives every
+// scene change: it counts the days on which the game was started, keeps the advert and
+// mechanic settings the native helper pushes (read back through the config getters), starts
+// the advert system, schedules the daily reminders and runs the remote config fetch.
+//
+// The config getters are static: the settings belong to the run, and the screens read them
+// whether or not an application object is up (a designer's level file, a test).
+#include <cstdint>
+#include <string>
+
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "framework/singleton.h"
+
+class MyApp : public SingletonX<MyApp> {
+ public:
+  explicit MyApp(std::string name = "MyApp");
+
+  int32_t mOpenAtt = -1;      // 0 once the advert system was started; anything else keeps adverts off
+  bool mIsRemoveAds = false;  // the player bought advert removal
+  bool mIsRqNotify = false;   // daily reminders already asked for in this run
+  int32_t mDayReturn = 0;     // distinct days, after the first, on which the game was started
+  int32_t mSttConfig = 0;     // remote config: 0 not started, 1 config asked, 2 archive asked, 3 done
+
+  // ---- Config getters (defaults when the pushed settings lack the key) -----------------
+  static int32_t GetConfigViewAds();         // "ad_gold", 2
+  static int32_t GetConfigAdsMechanic();     // "ad_type", 1
+  static int32_t GetConfigMultipleLevels();  // "play_stack", 0
+  static int32_t GetConfigNumBooster();      // "ad_booster", 3
+  static int32_t GetConfigLevelShowInter();  // "ad_inter", 9
+  // Forgets the values read so far, as a new run would (tests).
+  static void ResetConfigCache();
+
+  // ---- Lifecycle -----------------------------------------------------------------------
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Days of return and the starting user properties.
+  void LoadConfig();
+  // Daily reminders, asked by the level flow after some won levels.
+  void RequestDeviceNotify();
+  void CreateDailyNotify();
+  // The start of the advert system (there is no tracking prompt on this platform).
+  void RequestATT();
+  void ActionATT();
+  void OpenTrackATT(int32_t open);
+
+  // ---- Messages of the native helper ---------------------------------------------------
+  void nativeOnDataAB(const std::string& text);
+  void nativeOnCfData(const std::string& text);
+  void nativeOnGetStatusATT(const std::string& text);
+  void nativeOnGrandNotify(const std::string& text);
+  // The advert pacing: "maxVersion-seconds-tier-openAd-openAdDay".
+  void nativeOnGetFull(const std::string& text);
+  void nativeOnGetFullFail(const std::string& text);
+
+  // The remote config fetch, started on the first frame (my_app_config.cpp).
+  void StartConfigFetch();
+
+ private:
+  static int32_t ReadSetting(int32_t& cache, const char* key, int32_t fallback);
+  void RegisterNativeMessages();
+};
+
+// Puts the application object into `scene` (the first scene); a second one removes itself.
+MyApp* InstallMyApp(engine::Scene& scene);

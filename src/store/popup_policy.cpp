@@ -1,0 +1,55 @@
+#include "store/popup_policy.h"
+
+#include "data/kest_user_data.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "framework/gm_button.h"
+#include "framework/panel_registry.h"
+#include "framework/text_metrics.h"
+#include "framework/ui_kit.h"
+#include "online/config.h"
+#include "online/my_app.h"
+
+namespace pal = ui_kit::palette;
+
+PopupPolicy::PopupPolicy() : CardPopup("PopupPolicy") {
+  BuildCard({900, 1000}, LocalText("310", "Welcome!"), "");
+  ui_kit::LabelStyle body{.fontSize = 46, .color = pal::kInk, .bold = false};
+  const std::string text = text_metrics::WrapToWidth(
+      LocalText("311", "Before you play, please read and accept our Terms of Service and Privacy Policy."),
+      body.fontSize, false, 740);
+  ui_kit::AddLabel(frame, "Body", text, body, {0, 250, 0});
+  btnTerms = ui_kit::AddButton(frame, "btnTerms", ui_kit::BlueButtonArt(), {560, 130}, {0, 40, 0},
+                               LocalText("312", "Terms of Service"), 50);
+  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {560, 130}, {0, -120, 0},
+                                LocalText("313", "Privacy Policy"), 50);
+  btnAccept = ui_kit::AddButton(frame, "btnAccept", ui_kit::GreenButtonArt(), {470, 150}, {0, -330, 0},
+                                LocalText("314", "Accept"), 66);
+  btnTerms->onClick.AddListener([this] { OpenLinkClick(0); }, this);
+  btnPolicy->onClick.AddListener([this] { OpenLinkClick(1); }, this);
+  btnAccept->onClick.AddListener([this] { OnAcceptClick(); }, this);
+}
+
+void PopupPolicy::OpenLinkClick(int index) {
+  const std::string& link = index == 0 ? Config::Settings().LINK_TERMS : Config::Settings().LINK_POLICY;
+  if (link.empty()) {
+    engine::Log::Warning(std::string("PopupPolicy: no address is set for the ") +
+                         (index == 0 ? "terms of service" : "privacy policy"));
+    return;
+  }
+  engine::Platform::OpenURL(link);
+}
+
+void PopupPolicy::OnAcceptClick() {
+  engine::Prefs& prefs = engine::Prefs::Get();
+  prefs.SetInt(Config::KEY_POLICY, 1);
+  prefs.Save();
+  if (MyApp* app = MyApp::Instance(); app && app->mOpenAtt == 1) app->ActionATT();
+  if (Kest_UserData* store = Kest_UserData::Instance()) store->mForceWait = false;
+  OnCloseClick();
+}
+
+void RegisterPolicyPopup() {
+  PanelRegistry::Register<PopupPolicy>(PanelType::Popup, [] { return std::make_unique<PopupPolicy>(); });
+}
