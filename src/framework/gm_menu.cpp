@@ -35,6 +35,20 @@ void GM_Menu::Awake() {
   DriverRegistry::SetDumpSection("panels", DumpPanels);
 }
 
+GM_Panel* GM_Menu::DoShowByName(PanelType panelType, const std::string& className, ShowType showType) {
+  GM_Panel* panel = FindLoaded(panelType, className);
+  if (!panel) {
+    panel = dynamic_cast<GM_Panel*>(Load(panelType, className));
+    if (panel) Loaded(panelType).push_back(engine::Weak<GM_Panel>(panel));
+  }
+  if (!panel) {
+    ReportMissing("DoShow", panelType, className);
+    return nullptr;
+  }
+  Present(panel, panelType, showType, true);
+  return panel;
+}
+
 void GM_Menu::Update() {
   if (engine::Engine::Get().Input().GetKeyDown(engine::KeyEscape)) HandleBackKey();
 }

@@ -45,6 +45,9 @@ class GM_Menu : public engine::Behaviour {
     Present(panel, panelType, showType, true);
     return panel;
   }
+  // By class name, for a subsystem that shows another's panel without building against it:
+  //   menu->DoShowByName(PanelType::Popup, "PopupMoreLives", ShowType::NotHide);
+  GM_Panel* DoShowByName(PanelType panelType, const std::string& className, ShowType showType);
   // The out form: hands the panel to the caller first and never hides other screens.
   template <class T>
   T* DoShow(T*& panel, PanelType panelType, ShowType showType) {
