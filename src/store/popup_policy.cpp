@@ -14,18 +14,18 @@
 namespace pal = ui_kit::palette;
 
 PopupPolicy::PopupPolicy() : CardPopup("PopupPolicy") {
-  BuildCard({900, 1000}, LocalText("310", "Welcome!"), "");
+  BuildCard({900, 1000}, LocalText("200", "Welcome!"), "");
   ui_kit::LabelStyle body{.fontSize = 46, .color = pal::kInk, .bold = false};
   const std::string text = text_metrics::WrapToWidth(
-      LocalText("311", "Before you play, please read and accept our Terms of Service and Privacy Policy."),
+      LocalText("116", "Please read and accept our Terms of Service and Privacy Policy to play."),
       body.fontSize, false, 740);
   ui_kit::AddLabel(frame, "Body", text, body, {0, 250, 0});
   btnTerms = ui_kit::AddButton(frame, "btnTerms", ui_kit::BlueButtonArt(), {560, 130}, {0, 40, 0},
-                               LocalText("312", "Terms of Service"), 50);
+                               LocalText("112", "Terms of Service"), 50);
   btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {560, 130}, {0, -120, 0},
-                                LocalText("313", "Privacy Policy"), 50);
+                                LocalText("111", "Privacy Policy"), 50);
   btnAccept = ui_kit::AddButton(frame, "btnAccept", ui_kit::GreenButtonArt(), {470, 150}, {0, -330, 0},
-                                LocalText("314", "Accept"), 66);
+                                LocalText("113", "Accept"), 66);
   btnTerms->onClick.AddListener([this] { OpenLinkClick(0); }, this);
   btnPolicy->onClick.AddListener([this] { OpenLinkClick(1); }, this);
   btnAccept->onClick.AddListener([this] { OnAcceptClick(); }, this);
