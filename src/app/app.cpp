@@ -26,6 +26,7 @@
 #include "online/native_helper.h"
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
+#include "screens/game/gameplay_scene.h"
 #include "screens/loading_scene.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
@@ -185,11 +186,13 @@ int RunApp(int argc, char** argv) {
     RegisterDemoScene(engine.Scenes());
     engine.Scenes().LoadScene("Demo");
   } else if (!o.levelFile.empty()) {
-    RegisterBoardScene(engine.Scenes(), std::move(level));
-    engine.Scenes().LoadScene("Board");
+    // A designer's level file: straight into play on that board.
+    RegisterGamePlayScene(engine.Scenes(), std::move(level));
+    engine.Scenes().LoadScene("GamePlay");
   } else {
     // A player's run: the title while the save loads, then the player's level or the map.
     InstallStartUp(firstScene, engine.Scenes());
+    RegisterGamePlayScene(engine.Scenes());
     engine.Scenes().LoadScene("Loading");
   }
   // The first scene comes up at the end of a frame; scripts start once it is there.

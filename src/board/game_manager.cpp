@@ -9,6 +9,8 @@
 #include "board/tube.h"
 #include "engine/engine.h"
 #include "framework/driver_registry.h"
+#include "hub/world_messenger.h"
+#include "tools/recreation/recreate_level.h"
 
 GameManager::GameManager() : Behaviour("GameManager") { Instance = this; }
 
@@ -38,8 +40,17 @@ void GameManager::OnDestroy() {
 
 void GameManager::Update() {
   HandleInput();
-  // A developer's shortcut straight to the win of the board being played.
-  if (engine::Engine::Get().Input().GetKeyDown('t')) StartCoroutine(_GoVictory());
+  // The designers' keys: straight to the win, and the level with its colours permuted as a
+  // new file. A player's build leaves them out of the way.
+  if (playScene && !designerLevel && !DesignerKeys()) return;
+  engine::InputState& input = engine::Engine::Get().Input();
+  if (input.GetKeyDown('t')) StartCoroutine(_GoVictory());
+  if (playScene && input.GetKeyDown('r')) RecreateLevel(&levelData, targetLevelToSaveJson);
+}
+
+bool GameManager::DesignerKeys() {
+  WorldMessenger* hub = WorldMessenger::Instance();
+  return hub && hub->developmentBuild;
 }
 
 int32_t GameManager::ConvertId(int32_t idOrigin) const {

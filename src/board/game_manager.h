@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@
 #include "engine/routine.h"
 
 class Ball;
+class ScreenGame;
 class Tube;
+namespace engine {
+class SkeletonAnim;
+}
 
 class GameManager : public engine::Behaviour {
  public:
@@ -84,6 +89,39 @@ class GameManager : public engine::Behaviour {
   // once it is built (the camera fit).
   std::function<void()> layoutTubes;
   std::function<void()> onBoardBuilt;
+
+  // ---- The play scene (game_manager_flow.cpp) --------------------------------------------
+  // Set by the play scene: the player's level with its gifts, lessons, banners and
+  // introductions, a victory that pays and advances. Off in the bare board scene.
+  bool playScene = false;
+  // A designer's level file in the play scene: the same rules, screen and boosters, no
+  // lessons or banners, and a win changes nothing saved.
+  bool designerLevel = false;
+  std::optional<LevelData> designerBoard;
+  ScreenGame* scr = nullptr;
+  engine::SkeletonAnim* mAnimStage = nullptr;
+  engine::Sprite* bgr = nullptr;
+  engine::ArtRef sprBgHard, sprBgSpecial;
+
+  void Start() override;
+  engine::Routine QueueAction();
+  engine::Routine ActiveLevelSpecial(std::function<void()> onComplete);
+  engine::Routine VisualizeStage();
+  // Restart the level: the play scene is built again from its opening steps.
+  void RetryGame();
+  // The level is lost (the give-up popup): a life is used and saved.
+  void OnLoseGame(bool withPopupLose);
+  // To the main scene, or (a designer's level) the same board again.
+  void GoHome();
+  // After a victory on the first levels: the play scene again, on the level just reached.
+  void LoadNextLevel();
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+  void LogPlay();
+  bool IsLevelHard() const;
+  bool IsLevelSpecial() const;
+  // The designers' keys (T wins, R recreates) in a player's level: a development build only.
+  static bool DesignerKeys();
 
   // ---- Per-colour resources (scene values, filled by InitColorResources) -----------------
   std::vector<engine::ArtRef> ballSprites;           // block pictures
@@ -161,5 +199,11 @@ class GameManager : public engine::Behaviour {
   void DropRunBack(Tube* source);
   void ForgetFromHistory(Ball* ball, Tube* source, Tube* destination);
   void ShowDropMarkers(Tube* picked, int32_t color);
+  void OpenPlayScene();
+  engine::Routine ForcedTap(int32_t tube);
+  engine::Routine Victory();
+  void InitBoosterBar();
+  void ShowBackground();
+  void ReloadScene();
   void HideAllMarkers();
 };

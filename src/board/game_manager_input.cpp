@@ -7,6 +7,7 @@
 #include "board/tube.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/event_system.h"
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "framework/sound_manager.h"
@@ -36,6 +37,8 @@ void GameManager::HandleInput() {
   if (!AcceptsTaps()) return;
   engine::InputState& input = engine::Engine::Get().Input();
   if (!input.GetMouseButtonDown()) return;
+  // A tap on a button of the interface is the button's, not the stack's behind it.
+  if (engine::EventSystem::IsPointerOverGameObject()) return;
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return;
   const engine::Vec2 screen = input.MousePosition();

@@ -9,6 +9,7 @@
 #include "board/tube_template.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
+#include "screens/game/screen_game.h"
 
 namespace {
 
@@ -24,17 +25,23 @@ bool GameManager::LoadLevel(int32_t stage) {
   if (stage == 1) {
     text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "a"), false);
     engine::Log::Info("Load Stage 2");
+    if (scr) scr->InitMultiStage(1);
+    StartCoroutine(VisualizeStage());
   } else if (stage == 2) {
     text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "b"), false);
+    if (scr) scr->InitMultiStage(2);
     engine::Log::Info("Load Stage 3");
+    StartCoroutine(VisualizeStage());
   } else {
     text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, ""), true);
     const int32_t f1 = loadFrom;
     const std::string stageA = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "a"), true);
     const int32_t f2 = loadFrom;
     if (!stageA.empty() && f1 == f2) {
-      if (playStack == 0)
+      if (playStack == 0) {
+        if (scr) scr->InitMultiStage(0);
         multiLevel = true;
+      }
       else
         text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "b"), false);
     }
@@ -97,5 +104,6 @@ void GameManager::BuildBoard(const LevelData& level) {
     mHolderStage->SetLocalPosition({15, 0, 0});
     engine::DOLocalMove(mHolderStage, {0, 0, 0}, 1.f);
   }
+  InitBoosterBar();
   if (onBoardBuilt) onBoardBuilt();
 }

@@ -71,4 +71,5 @@ engine::Routine GameManager::_GoVictory() {
   if (mGameState == GameState::Wait) co_return;  // this board's win was already taken
   mGameState = GameState::Wait;
   if (onLevelWon) onLevelWon();
+  if (playScene) co_await Victory();
 }

@@ -7,7 +7,8 @@
 #include "board/tube.h"
 
 bool GameManager::UndoLastMove() {
-  if (isMoving || moveHistory.empty()) return false;
+  // A won board stays won: its state is Wait from the win on, and so is a board under a popup.
+  if (mGameState == GameState::Wait || isMoving || moveHistory.empty()) return false;
   Move last = std::move(moveHistory.back());
   moveHistory.pop_back();
   isMoving = true;

@@ -162,6 +162,20 @@ engine::ArtRef ToastArt() {
   return art;
 }
 
+engine::ArtRef SwitchArt(bool on) {
+  auto make = [](bool lit) {
+    const Color track = lit ? Color::Hex(0x4cc95a) : Color::Hex(0xb9b2c4);
+    const Color edge = lit ? Color::Hex(0x2f9a40) : Color::Hex(0x8f879c);
+    return Make(lit ? "ui/SwitchOn" : "ui/SwitchOff",
+                {Outlined(Rounded({0, 0}, {1, 0.9f}, 0.5f, track), edge, 0.05f),
+                 Outlined(Part(ShapeKind::Ellipse, {lit ? 0.25f : -0.25f, 0}, {0.44f, 0.78f}, Color::White()),
+                          Color{0, 0, 0, 0.12f}, 0.04f)},
+                true, {0, -0.04f}, 0.04f, 0.25f);
+  };
+  static auto onArt = make(true), offArt = make(false);
+  return on ? onArt : offArt;
+}
+
 engine::ArtRef StarArt(Color fill) {
   ShapePart star = Outlined(Gradient(Part(ShapeKind::Polygon, {0, 0}, {1, 1}, fill), palette::kGoldDeep),
                             Color::Hex(0xc9781a), 0.05f);

@@ -44,6 +44,7 @@ engine::ArtRef BlueButtonArt();
 engine::ArtRef CloseButtonArt();
 engine::ArtRef PillArt(engine::Color fill, engine::Color edge);  // counters and badges
 engine::ArtRef ToastArt();
+engine::ArtRef SwitchArt(bool on);                     // an on/off switch: green with the knob right, grey left
 engine::ArtRef StarArt(engine::Color fill);
 engine::ArtRef CoinArt();
 engine::ArtRef HeartArt();

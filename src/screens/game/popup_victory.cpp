@@ -1,0 +1,235 @@
+#include "screens/game/popup_victory.h"
+
+#include <cmath>
+
+#include "board/game_manager.h"
+#include "data/kest_user_data.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/tween_shortcuts.h"
+#include "framework/dialog_toast.h"
+#include "framework/gm_button.h"
+#include "framework/panel_registry.h"
+#include "framework/sfeedbacks.h"
+#include "framework/sound_manager.h"
+#include "framework/text_keys.h"
+#include "framework/ui_kit.h"
+#include "hub/world_messenger.h"
+#include "online/ads_manager.h"
+#include "online/analytics_types.h"
+#include "online/game_helper.h"
+#include "online/my_app.h"
+#include "screens/game/game_screen_art.h"
+#include "screens/ui_vfx_manager.h"
+
+namespace {
+
+using engine::Color;
+namespace pal = ui_kit::palette;
+
+constexpr int kFlyingCoins = 8;
+constexpr float kCountDelay = 0.75f, kCountSeconds = 1.f, kLoadAfter = 1.f;
+
+DataUser* Wallet() {
+  Kest_UserData* store = Kest_UserData::Instance();
+  return store ? &store->dataUser : nullptr;
+}
+
+bool Designer() { return GameManager::Instance && GameManager::Instance->designerLevel; }
+
+void ShowToastText(const char* key, const char* fallback) {
+  if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText(key, fallback));
+}
+
+engine::ParticleBurst* AddSparkle(engine::Node* parent) {
+  auto* sparkle = parent->AddChild<engine::ParticleBurst>("Sparkle");
+  sparkle->count = 16;
+  sparkle->lifetimeMin = 0.4f;
+  sparkle->lifetimeMax = 0.75f;
+  sparkle->speedMin = 200;
+  sparkle->speedMax = 480;
+  sparkle->gravity = {0, -600};
+  sparkle->drag = 1.2f;
+  sparkle->startSize = 42;
+  sparkle->endSize = 10;
+  sparkle->startColor = Color::Hex(0xfff6b0);
+  sparkle->endColor = pal::kGold.WithAlpha(0);
+  sparkle->shape = engine::ParticleShape::Star;
+  sparkle->seed = 11;
+  return sparkle;
+}
+
+// Until the main screen lands its flag lives here.
+void MarkWonForMainScreen() {}
+
+}  // namespace
+
+PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
+  BuildCard({900, 1180}, LocalText("117", "Victory!"), "");
+  // Three stars over the card's top, the middle one raised.
+  const float xs[3] = {-210, 0, 210}, ys[3] = {390, 430, 390}, sizes[3] = {170, 210, 170};
+  for (int i = 0; i < 3; ++i)
+    ui_kit::AddImage(frame, "Star" + std::to_string(i + 1), ui_kit::StarArt(pal::kGold), {sizes[i], sizes[i]}, {xs[i], ys[i], 0});
+  ui_kit::LabelStyle done{.fontSize = 58, .color = pal::kInk};
+  ui_kit::AddLabel(frame, "Subtitle", LocalText("118", "Level Complete!"), done, {0, 240, 0});
+
+  // The wallet: coins fly here and it counts up.
+  engine::Image* wallet = ui_kit::AddImage(frame, "Wallet", ui_kit::PillArt(Color::Hex(0x3b2a4d), Color::Hex(0x5a4470)), {360, 96},
+                                           {0, 120, 0});
+  mTargetPoint = ui_kit::AddImage(wallet, "mTargetPoint", ui_kit::CoinArt(), {110, 110}, {-170, 2, 0});
+  ui_kit::LabelStyle gold{.fontSize = 54, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.4f}};
+  txtCoinMe = ui_kit::AddLabel(wallet, "txtCoinMe", "0", gold, {20, 0, 0});
+  fbCoin = frame->AddChild<SFeedbacks>("fbCoin");
+  auto* sparkle = AddSparkle(frame);
+  sparkle->SetLocalPosition(mTargetPoint->WorldPosition() - frame->WorldPosition());
+  fbCoin->particleSystems = {sparkle};
+
+  // What the level paid.
+  engine::Image* reward = ui_kit::AddImage(frame, "Reward", ui_kit::InsetArt(), {420, 170}, {0, -60, 0});
+  mStartCoinNormal = ui_kit::AddImage(reward, "mStartCoinNormal", ui_kit::CoinArt(), {120, 120}, {-90, 0, 0});
+  ui_kit::LabelStyle plus{.fontSize = 72, .color = pal::kInk};
+  ui_kit::AddLabel(reward, "Amount", "+" + std::to_string(kVictoryGold), plus, {60, 0, 0});
+
+  btnContinueAds = ui_kit::AddButton(frame, "btnContinueAds", ui_kit::BlueButtonArt(), {560, 140}, {0, -250, 0},
+                                     FormatText(LocalText("140", "+{0} Gold"), {std::to_string(kVictoryGold)}), 56);
+  mStartCoinAds = ui_kit::AddImage(btnContinueAds, "mStartCoinAds", game_art::AdBadgeArt(), {90, 62}, {-215, 8, 0});
+  btnNext = ui_kit::AddButton(frame, "btnNext", ui_kit::GreenButtonArt(), {480, 150}, {0, -420, 0}, LocalText("103", "Continue"), 66);
+  btnNext->onClick.AddListener([this] { OnNext(); }, this);
+  btnContinueAds->onClick.AddListener([this] { OnClickAds(); }, this);
+
+  // Once the player goes on, nothing more may be tapped.
+  objPrevent = ui_kit::AddImage(this, "objPrevent", ui_kit::BackdropArt(), {2400, 3200}, {}, true);
+  static_cast<engine::Image*>(objPrevent)->color = Color::Clear();
+  objPrevent->SetActive(false);
+}
+
+void PopupVictory::OnEnable() {
+  CardPopup::OnEnable();
+  continueByAds = false;
+  goingOn_ = false;
+  objPrevent->SetActive(false);
+  btnNext->SetButtonState(true);
+  btnContinueAds->SetButtonState(true);
+  DataUser* wallet = Wallet();
+  const int32_t level = wallet ? wallet->mLevel : 0;
+  const bool offerAdvert = !Designer() && level >= Kest_UserData::UNLOCKED_ADS;
+  btnContinueAds->SetActive(offerAdvert);
+  btnNext->SetLocalPosition({0, offerAdvert ? -420.f : -300.f, 0});
+  PlaySfx(SoundName::Win);
+  const int32_t gold = wallet ? wallet->mGold : 0;
+  ShowGold(Designer() ? gold : gold - kVictoryGold);
+  // The main screen plays its advance animation after a win.
+  MarkWonForMainScreen();
+}
+
+void PopupVictory::OnDisable() {
+  GM_Panel::OnDisable();
+  StopAllCoroutines();
+  engine::DOKill(txtCoinMe);
+}
+
+void PopupVictory::ShowGold(int32_t gold) {
+  shownGold_ = gold;
+  txtCoinMe->text = std::to_string(gold);
+}
+
+void PopupVictory::OnNext() {
+  if (goingOn_) return;
+  WorldMessenger::moreGold = kVictoryGold;
+  DataUser* wallet = Wallet();
+  const int32_t level = wallet ? wallet->mLevel : 0;
+  if (!Designer() && level >= MyApp::GetConfigLevelShowInter()) {
+    engine::Log::Info("Continue with Inter");
+    AdsManager* ads = AdsManager::Instance();
+    auto onAdvert = [this](int state, int) {
+      if (state == AdsManager::ADS_S_DID_DIS_C) GoOn();
+    };
+    btnNext->SetButtonState(false);
+    if (ads && ads->ShowInters(onAdvert, 0, 0, "Win_Continue", true)) return;
+  }
+  GoOn();
+}
+
+void PopupVictory::OnClickAds() {
+  AdsManager* ads = AdsManager::Instance();
+  auto callback = [this](int state, int typeInGame) { CallbackAds(state, typeInGame); };
+  if (ads && ads->ShowReward(callback, -1, 0, "Win_GetGold")) return;
+  ShowToastText("145", "No video is ready right now.");
+}
+
+void PopupVictory::CallbackAds(int state, int) {
+  if (state == AdsManager::ADS_S_NOT_COM_C) {
+    ShowToastText("146", "Watch the whole video to get your reward.");
+    return;
+  }
+  if (state != AdsManager::ADS_S_COM_C || goingOn_) return;
+  if (DataUser* wallet = Wallet()) {
+    wallet->AddGold(kVictoryGold);
+    ResourceLogs logs;
+    logs.AddLog(ResourceLog("currency", "gold", kVictoryGold, ReasonTracking::REWARDS_VICTORY_ADS, LocaltionTrackings::GamePlay));
+    GameHelper::LogEvtEarnResource(logs);
+    wallet->SaveData();
+  }
+  continueByAds = true;
+  WorldMessenger::moreGold = 2 * kVictoryGold;
+  GoOn();
+}
+
+void PopupVictory::GoOn() {
+  if (goingOn_) return;
+  goingOn_ = true;
+  WorldMessenger::isEffectCoin = false;
+  GameManager* gm = GameManager::Instance;
+  if (Designer()) {
+    // A designer's level plays again; nothing was credited.
+    OnCloseClick();
+    if (gm) gm->RetryGame();
+    return;
+  }
+  DataUser* wallet = Wallet();
+  const int32_t level = wallet ? wallet->mLevel : 0;
+  if (level > Kest_UserData::UNLOCKED_HOME) {
+    OnCloseClick();
+    WorldMessenger::isEffectCoin = true;
+    if (gm) gm->GoHome();
+    return;
+  }
+  GameHelper::LogEvtLevelStart(level, "Home");
+  StartCoroutine(DirectContinuation());
+}
+
+engine::Routine PopupVictory::DirectContinuation() {
+  objPrevent->SetActive(true);
+  objPrevent->SetAsLastSibling();
+  DataUser* wallet = Wallet();
+  const int32_t gold = wallet ? wallet->mGold : 0;
+  const int32_t from = gold - kVictoryGold;
+  if (UiVfxManager* vfx = UiVfxManager::Instance()) {
+    engine::Node* start = continueByAds ? mStartCoinAds : mStartCoinNormal;
+    auto landed = std::make_shared<bool>(false);
+    SFeedbacks* feedback = fbCoin;
+    vfx->AddVisualMove(start->WorldPosition(), kFlyingCoins, mTargetPoint, vfx->sprs[3], 1.f,
+                       [landed, feedback] {
+                         if (*landed) return;
+                         *landed = true;
+                         feedback->PlayFeedbacks();
+                       },
+                       SoundName::Coin);
+  }
+  // The counter counts up in whole numbers while the coins land.
+  engine::Engine::Get()
+      .Tweens()
+      .To([this] { return float(shownGold_); }, [this](float v) { ShowGold(int32_t(std::lround(v))); }, float(gold),
+          kCountSeconds)
+      .SetDelay(kCountDelay)
+      .SetEase(engine::Ease::Linear)
+      .SetTarget(txtCoinMe);
+  ShowGold(from);
+  co_await engine::Wait(kLoadAfter);
+  if (GameManager* gm = GameManager::Instance) gm->LoadNextLevel();
+}
+
+void RegisterVictoryPopup() {
+  PanelRegistry::Register<PopupVictory>(PanelType::Popup, [] { return std::make_unique<PopupVictory>(); });
+}

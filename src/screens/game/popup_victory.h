@@ -1,0 +1,48 @@
+#pragma once
+// PopupVictory: shown 1.5 s after the last board of a level is won (the 20 gold are already
+// in the wallet). It shows the wallet before the victory gold, offers an advert for 20 more,
+// may show an interstitial, and goes on: straight to the next level on the first ten, to
+// the main scene after them, where the coins land on the counter.
+#include "framework/card_popup.h"
+#include "online/i_request_rw_ads.h"
+
+class GM_Button;
+class SFeedbacks;
+
+class PopupVictory : public CardPopup, public IRequestRwAds {
+ public:
+  static constexpr int32_t kVictoryGold = 20;
+
+  PopupVictory();
+
+  GM_Button* btnNext = nullptr;
+  GM_Button* btnContinueAds = nullptr;
+  engine::Node* objPrevent = nullptr;
+  engine::Node* mStartCoinNormal = nullptr;
+  engine::Node* mStartCoinAds = nullptr;
+  bool continueByAds = false;
+  engine::Node* mTargetPoint = nullptr;
+  engine::TextLabel* txtCoinMe = nullptr;
+  SFeedbacks* fbCoin = nullptr;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  // The victory is answered by its buttons.
+  void OnBackKey(bool) override {}
+
+  void OnClickAds() override;
+  void CallbackAds(int state, int typeInGame) override;
+
+  // The counter's shown number (for scripts and tests).
+  int32_t ShownGold() const { return shownGold_; }
+
+ private:
+  void OnNext();
+  void GoOn();
+  engine::Routine DirectContinuation();
+  void ShowGold(int32_t gold);
+  int32_t shownGold_ = 0;
+  bool goingOn_ = false;
+};
+
+void RegisterVictoryPopup();
