@@ -74,6 +74,7 @@ void ShowBuyItemPopup(GM_Menu& menu, BoosterItem booster) {
 
 void ItemHolderElement::SetState(bool isLocked, int32_t mNumItem) {
   locked = isLocked;
+  SetShown(holder, !isLocked);
   if (isLocked) {
     SetShown(btnFunc, false);
     SetShown(iconAdd, false);
@@ -152,6 +153,7 @@ void ScreenGame::BuildBoosterBar() {
     x += kSlotSpacing;
     ItemHolderElement slot;
     slot.ropeItem = s.item;
+    slot.holder = holder;
     slot.btnFunc = ui_kit::AddButton(holder, s.name, ui_kit::ItemIconArt(int(s.item)), {190, 190}, {}, "");
     ui_kit::AddImage(holder, "Plate", game_art::SlotArt(), {230, 230})->SetAsFirstSibling();
     slot.countBadge = ui_kit::AddImage(slot.btnFunc, "Count", game_art::CountBadgeArt(), {78, 78}, {70, 70, 0});
@@ -259,6 +261,15 @@ int32_t ScreenGame::Count(BoosterItem booster) {
 void ScreenGame::InitializeItem(const std::vector<ItemHolderState>& states) {
   for (const ItemHolderState& s : states)
     if (ItemHolderElement* slot = Slot(s.item)) slot->SetState(s.isLocked, s.mNum);
+  // The slots this level shows sit side by side in the middle of the bar.
+  std::vector<engine::Node*> shown;
+  for (auto& slot : items)
+    if (!slot.locked) shown.push_back(slot.holder);
+  float x = -kSlotSpacing * float(shown.size() - 1) / 2;
+  for (engine::Node* h : shown) {
+    h->SetLocalPosition({x, 0, 0});
+    x += kSlotSpacing;
+  }
 }
 
 void ScreenGame::ReloadItem(BoosterItem item) {

@@ -30,6 +30,7 @@ struct ItemHolderElement {
   engine::Node* countBadge = nullptr;  // the disc behind txtNum
   engine::Node* iconAdd = nullptr;     // shown when none are left; its first child is the advert tag
   GM_Button* btnFunc = nullptr;
+  engine::Node* holder = nullptr;  // the slot's plate and everything on it
   bool locked = false;
 
   void SetState(bool isLocked, int32_t mNumItem);
