@@ -13,7 +13,8 @@ TEST_F(SpecialStacksTest, SortingAColourOpensEveryCurtainOfThatColour) {
     {"layers":[{"ballIds":[3]}]},
     {"tubeType":9,"allowedBallId":3,"layers":[{"ballIds":[]}]},
     {"tubeType":9,"allowedBallId":5,"layers":[{"ballIds":[]}]},
-    {"tubeType":9,"allowedBallId":3,"layers":[{"ballIds":[]}]}]})");
+    {"tubeType":9,"allowedBallId":3,"layers":[{"ballIds":[]}]},
+    {"layers":[{"ballIds":[5,2]}]}]})");  // unsorted, so the move does not win the board
   EXPECT_EQ(T(2)->customData, 1);
   EXPECT_TRUE(T(2)->IsCurtainShown() && T(3)->IsCurtainShown() && T(4)->IsCurtainShown());
   Move(1, 0);
