@@ -230,11 +230,25 @@ engine::ArtRef KeyBoosterArt() {
   return art;
 }
 
-engine::ArtRef HammerBoosterArt() {
-  std::vector<ShapePart> parts = Badge(Color::Hex(0xffb35c), Color::Hex(0xf0692f));
-  parts.push_back(Rounded({0, -0.1f}, {0.1f, 0.44f}, 0.4f, Color::Hex(0x8a4b22)));
-  parts.push_back(Gradient(Rounded({0, 0.14f}, {0.48f, 0.2f}, 0.25f, Color::Hex(0xe9eef7)), Color::Hex(0x9aa6bd)));
-  static auto art = Make("ui/BoosterHammer", parts, true, {0, -0.05f}, 0.05f, 0.3f);
+engine::ArtRef PeekBoosterArt() {
+  // An open eye: the booster that lets the player peek at hidden blocks.
+  std::vector<ShapePart> parts = Badge(Color::Hex(0x5fe0c8), Color::Hex(0x1f9a9a));
+  std::vector<Vec2> lid;
+  for (int i = 0; i <= 16; ++i) {
+    const float t = float(i) / 16 * kPi;
+    lid.push_back({0.34f * std::cos(t), 0.2f * std::sin(t)});
+  }
+  for (int i = 1; i < 16; ++i) {
+    const float t = kPi + float(i) / 16 * kPi;
+    lid.push_back({0.34f * std::cos(t), 0.2f * std::sin(t)});
+  }
+  ShapePart eye = Outlined(Part(ShapeKind::Polygon, {0, 0}, {1, 1}, Color::White()), Color::Hex(0x12606a), 0.03f);
+  eye.points = std::move(lid);
+  parts.push_back(eye);
+  parts.push_back(Gradient(Part(ShapeKind::Ellipse, {0, 0}, {0.26f, 0.26f}, Color::Hex(0x6f44d8)), Color::Hex(0x3b1f8a)));
+  parts.push_back(Part(ShapeKind::Ellipse, {0, 0}, {0.11f, 0.11f}, Color::Hex(0x140a2e)));
+  parts.push_back(Part(ShapeKind::Ellipse, {-0.05f, 0.05f}, {0.07f, 0.07f}, Color::White().WithAlpha(0.9f)));
+  static auto art = Make("ui/BoosterPeek", parts, true, {0, -0.05f}, 0.05f, 0.3f);
   return art;
 }
 
@@ -242,7 +256,7 @@ engine::ArtRef ItemIconArt(int itemType) {
   switch (itemType) {
     case 0: return BackBoosterArt();
     case 1: return KeyBoosterArt();
-    case 2: return HammerBoosterArt();
+    case 2: return PeekBoosterArt();
     case 3: return CoinArt();
     case 4: return HeartArt();
     default: return CoinArt();

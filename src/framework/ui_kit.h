@@ -50,7 +50,7 @@ engine::ArtRef CoinArt();
 engine::ArtRef HeartArt();
 engine::ArtRef BackBoosterArt();
 engine::ArtRef KeyBoosterArt();
-engine::ArtRef HammerBoosterArt();
+engine::ArtRef PeekBoosterArt();   // the Hidden booster: an open eye
 // The icon of an item type id: 0 Back, 1 Key, 2 Hidden boosters, 3 gold, 4 unlimited lives.
 engine::ArtRef ItemIconArt(int itemType);
 
