@@ -26,6 +26,7 @@
 #include "online/native_helper.h"
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
+#include "screens/intro/intro_scene.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/mixer_audio_device.h"
@@ -183,6 +184,10 @@ int RunApp(int argc, char** argv) {
     // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
     RegisterDemoScene(engine.Scenes());
     engine.Scenes().LoadScene("Demo");
+  } else if (o.intro) {
+    // --intro LEVEL: a developer's look at that level's mechanic introduction.
+    RegisterIntroScene(engine.Scenes(), *o.intro);
+    engine.Scenes().LoadScene("Intro");
   } else {
     RegisterBoardScene(engine.Scenes(), std::move(level));
     engine.Scenes().LoadScene("Board");
