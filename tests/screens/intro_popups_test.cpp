@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "app/options.h"
 #include "board/game_manager.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -286,6 +287,21 @@ TEST_F(IntroPopupsTest, TheDumpNamesTheShownIntroAndItsClip) {
   EXPECT_EQ(intro["shown"], "PopupIntroCurtain");
   EXPECT_EQ(intro["clip"], "animation");
   EXPECT_NEAR(double(intro["time"]), 1.0, 0.05);
+}
+
+TEST(IntroPopupsRun, TheCommandLineTakesALevelIndexToIntroduce) {
+  auto parse = [](std::vector<std::string> args) {
+    args.insert(args.begin(), "tindle");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseOptions(int(argv.size()), argv.data());
+  };
+  auto p = parse({"--headless", "--intro", "209"});
+  ASSERT_EQ(p.exitCode, -1) << p.output;
+  EXPECT_EQ(p.options.intro, 209);
+  EXPECT_FALSE(parse({"--headless"}).options.intro);
+  EXPECT_EQ(parse({"--intro", "-1"}).exitCode, 2);
+  EXPECT_EQ(parse({"--intro", "ice"}).exitCode, 2);
 }
 
 // The program itself: a scripted headless run of the spawner's level closes both popups

@@ -51,7 +51,7 @@ IntroDemo BuildMatchStackDemo(engine::Node* stage) {
   }
   s->red = AddBlock(b, "Red", kRed, s->redSource.Slot(2));
   s->blue = AddBlock(b, "Blue", kBlue, s->blueSource.Slot(2));
-  s->refused = AddPart(b.front, "Refused", board_art::NotPlaceArt(), {0.7f, 0.7f}, s->colour.Peak());
+  s->refused = AddPart(b.top, "Refused", board_art::NotPlaceArt(), {0.8f, 0.8f}, s->colour.Peak());
 
   s->redPath = Track<Vec3>(s->redSource.Slot(2));
   AddLiftAndDrop(s->redPath, s->redSource.Slot(2), kLiftRed, kDropRed);

@@ -59,7 +59,7 @@ IntroDemo BuildRefreshDemo(engine::Node* stage) {
   clip->size = {kW + 0.5f, clipTop - clipBottom};
   clip->SetLocalPosition({x, kFootY + (clipTop + clipBottom) / 2, 0});
   const float lidHeight = h + 0.25f;
-  s->restY = clipTop - (clipTop + clipBottom) / 2;  // the lid's foot at the clip's top
+  s->restY = clipTop - (clipTop + clipBottom) / 2 + 0.2f;  // the lid and its shadow above the clip
   s->lid = AddPart(clip, "mVisualReloader", board_art::ReloaderShutterArt(), {kW + 0.12f, lidHeight}, {0, s->restY, 0}, true);
   s->gear = AddPart(clip, "Gear", board_art::ReloaderGearArt(), {0.6f, 0.6f}, {});
 
