@@ -1,6 +1,7 @@
 // Reloader: the last orange finishes its layer; the reloader's lid sweeps down over it, the
 // gear turns, and the lid lifts on the next layer, ready to be sorted in turn.
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "board/board_art.h"
@@ -25,6 +26,7 @@ struct Refresh {
   engine::Image* gear = nullptr;
   engine::Image* arrowUp = nullptr;
   engine::Image* arrowDown = nullptr;
+  float arrowUpY = 0, arrowDownY = 0;
   Track<Vec3> lastPath;
   Track<float> lidY;
   float restY = 0;
@@ -44,8 +46,10 @@ IntroDemo BuildRefreshDemo(engine::Node* stage) {
 
   // Cards of the layers still to come peek out behind the stack; the arrows say it reloads.
   AddPart(b.back, "Layers", board_art::MultiLayerArt(), {kW, h + 0.35f}, {x, kFootY - 0.06f, 0}, true);
-  s->arrowUp = AddPart(b.front, "ArrowUp", board_art::ArrowArt(true), {0.5f, 0.34f}, {x, kFootY + h + 0.35f, 0});
-  s->arrowDown = AddPart(b.front, "ArrowDown", board_art::ArrowArt(false), {0.4f, 0.27f}, {x, kFootY - 0.52f, 0});
+  s->arrowUpY = kFootY + h + 0.35f;
+  s->arrowDownY = kFootY - 0.52f;
+  s->arrowUp = AddPart(b.front, "ArrowUp", board_art::ArrowArt(true), {0.5f, 0.34f}, {x, s->arrowUpY, 0});
+  s->arrowDown = AddPart(b.front, "ArrowDown", board_art::ArrowArt(false), {0.4f, 0.27f}, {x, s->arrowDownY, 0});
 
   for (int k = 0; k < 3; ++k) s->oranges[size_t(k)] = AddBlock(b, "Orange" + std::to_string(k), kOrange, s->reloader.Slot(k));
   for (int k = 0; k < 4; ++k)
@@ -100,6 +104,10 @@ IntroDemo BuildRefreshDemo(engine::Node* stage) {
                 // The gear spins while the lid works, and turns back to rest before it lifts.
                 float spin = Phase(t, sweep, covered) * 360 - Phase(t, covered, lifts, engine::Ease::OutQuad) * 360;
                 s->gear->SetLocalRotation(-spin * 2);
+                // The arrows keep saying that more layers are to come.
+                float bob = 0.06f * std::sin(t * 6.2832f * 1.2f);
+                s->arrowUp->SetLocalPosition({s->reloader.x, s->arrowUpY + bob, 0});
+                s->arrowDown->SetLocalPosition({s->reloader.x, s->arrowDownY - bob, 0});
                 s->hand.Pose(t);
               });
   return demo;

@@ -49,11 +49,10 @@ struct MiniTube {
   int slots = 4;
   float x = 0;
 
-  float Foot() const { return kFootY; }
   float Rim() const { return kFootY + float(slots) + 0.06f; }
   // Centre of the block in slot k.
   engine::Vec3 Slot(int k) const { return {x, kFootY + float(k) + 0.5f, 0}; }
-  // Where a picked-up block waits above the stack.
+  // The height at which a flying block passes over this stack.
   engine::Vec3 Peak() const { return {x, Rim() + 0.62f, 0}; }
 };
 MiniTube AddTube(const MiniBoard& board, const std::string& name, float x, int slots, TubeLook look = {});
