@@ -27,6 +27,7 @@
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
 #include "screens/game/gameplay_scene.h"
+#include "screens/intro/intro_scene.h"
 #include "screens/loading_scene.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
@@ -185,6 +186,10 @@ int RunApp(int argc, char** argv) {
     // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
     RegisterDemoScene(engine.Scenes());
     engine.Scenes().LoadScene("Demo");
+  } else if (o.intro) {
+    // --intro LEVEL: a developer's look at that level's mechanic introduction.
+    RegisterIntroScene(engine.Scenes(), *o.intro);
+    engine.Scenes().LoadScene("Intro");
   } else if (!o.levelFile.empty()) {
     // A designer's level file: straight into play on that board.
     RegisterGamePlayScene(engine.Scenes(), std::move(level));

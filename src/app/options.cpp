@@ -21,6 +21,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                      ->check(CLI::Range(int64_t(0), int64_t(253402300799)));
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
   app.add_flag("--demo", o.demo, "Show the interface showcase (popup, toasts, flying icons) instead of a level");
+  int32_t intro = 0;
+  auto* introOpt = app.add_option("--intro", intro, "Show the mechanic introduction of a zero-based level index over its board")
+                       ->check(CLI::Range(0, 100000));
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {
@@ -39,5 +42,6 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     return out;
   }
   if (*nowOpt) o.now = now;
+  if (*introOpt) o.intro = intro;
   return out;
 }

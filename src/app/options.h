@@ -12,6 +12,7 @@ struct AppOptions {
   std::optional<int64_t> now;  // --now SECONDS: local seconds at start
   std::string screenshot;  // --screenshot FILE, written when the run ends
   bool demo = false;       // --demo: the interface showcase in place of the board
+  std::optional<int32_t> intro;  // --intro LEVEL: that level's mechanic introduction over its board
   int width = 540, height = 960;
 };
 

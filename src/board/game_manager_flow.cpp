@@ -19,22 +19,13 @@
 #include "online/my_app.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
+#include "screens/intro/intro_popups.h"
 
 namespace {
 
 constexpr double kBannerDelay = 1.2, kBannerShown = 2.7, kPlainDelay = 1.0;
 constexpr double kStageBannerDelay = 0.5, kStageBannerShown = 1.0;
 constexpr double kVictoryPopupDelay = 1.5;
-
-// The introduction of a new stack kind that the level opens (until the intro popups land).
-void ShowMechanicIntro(int32_t level) {
-  static const std::pair<int32_t, const char*> kIntros[] = {{7, "PopupIntroStorge"}, {11, "PopupIntroMatchStack"},
-                                                             {31, "PopupIntroSpawner"}, {209, "PopupIntroIce"},
-                                                             {212, "PopupIntroCurtain"}, {251, "PopupIntroMapple"}};
-  for (auto& [index, name] : kIntros)
-    if (index == level)
-      if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShowByName(PanelType::Popup, name, ShowType::NotHide);
-}
 
 Kest_UserData* Store() { return Kest_UserData::Instance(); }
 

@@ -76,6 +76,7 @@ inline constexpr const char* kTutHidden = "165";
 // colour, spawner, reloader, ice, curtain, maple.
 inline constexpr const char* kIntroTitle[7] = {"170", "171", "172", "173", "174", "175", "176"};
 inline constexpr const char* kIntroInfo[7] = {"180", "181", "182", "183", "184", "185", "186"};
+inline constexpr const char* kIntroGotIt = "187";  // the button that closes an introduction
 
 // Shop packs.
 inline constexpr const char* kBeginnerBundle = "190";

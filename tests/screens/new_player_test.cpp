@@ -6,6 +6,7 @@
 #include "board/ball.h"
 #include "engine/files.h"
 #include "screens/game/popup_victory.h"
+#include "screens/intro/intro_popups.h"
 #include "screens/game_fixture.h"
 #include "tools/solver/solver.h"
 
@@ -81,6 +82,16 @@ TEST_F(NewPlayer, PlaysTheFirstLevelsAndResumesWhereTheyWere) {
       if (level == 4) EXPECT_TRUE(Gm().forceBooster);
       WinBoard();
     } else {
+      if (level == 7) {
+        // The storage introduction holds the board until it is closed.
+        for (int i = 0; i < 300 && !ShownIntro(); ++i) h->Frames(1);
+        ASSERT_NE(ShownIntro(), nullptr);
+        h->RunFor(0.5);  // it grows in first
+        EXPECT_EQ(Gm().mGameState, GameState::Wait);
+        ASSERT_TRUE(h->TapButton("btnClose"));
+        h->RunFor(0.5);
+        EXPECT_EQ(Gm().mGameState, GameState::Play);
+      }
       WaitForPlay();
       SolveAndTap();
     }

@@ -18,6 +18,7 @@
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
+#include "screens/intro/intro_popups.h"
 #include "screens/item_ui_fx.h"
 #include "screens/ui_vfx_manager.h"
 #include "store/popup_settings.h"
@@ -132,6 +133,7 @@ void RegisterGamePlayScene(engine::SceneManager& scenes, std::optional<LevelData
   RegisterVictoryPopup();
   RegisterGiveUpPopup();
   RegisterSettingsPopup();
+  RegisterIntroPopups();
   RegisterGameDump();
   scenes.Register("GamePlay", [designerLevel = std::move(designerLevel)](engine::Scene& s) { BuildGamePlay(s, designerLevel); });
 }
