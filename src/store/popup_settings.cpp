@@ -36,27 +36,27 @@ GM_Button* AddSwitchRow(engine::Node* frame, const std::string& name, const std:
 }  // namespace
 
 PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
-  BuildCard({860, 1180}, LocalText("106", "Settings"), "btnX");
+  BuildCard({860, 980}, LocalText("106", "Settings"), "btnX");
   btnX = btnCloseCard;
   for (size_t i = 0; i < 3; ++i) {
     sprOn[i] = ui_kit::SwitchArt(true);
     sprOff[i] = ui_kit::SwitchArt(false);
   }
-  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 330, &switches_[0]);
-  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 180, &switches_[1]);
-  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), 30, &switches_[2]);
+  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 250, &switches_[0]);
+  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 105, &switches_[1]);
+  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), -40, &switches_[2]);
 
-  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {340, 120}, {-185, -130, 0},
+  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -190, 0},
                               LocalText("110", "Language"), 46);
-  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {340, 120}, {185, -130, 0},
-                                LocalText("111", "Privacy Policy"), 40);
+  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -190, 0},
+                                LocalText("111", "Privacy Policy"), 38);
   btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -260, 0}, "", 46);
 
   mLayOutGame = frame->AddChild<engine::Node>("mLayOutGame");
   btnHome = ui_kit::AddButton(mLayOutGame, "btnHome",
                               ui_kit::ButtonArt(engine::Color::Hex(0xff8a8a), engine::Color::Hex(0xe5484d),
                                                 engine::Color::Hex(0xb03035)),
-                              {480, 140}, {0, -380, 0}, LocalText("105", "Home"), 60);
+                              {480, 140}, {0, -340, 0}, LocalText("105", "Home"), 60);
 
   moveUi = frame->AddChild<SScaleUi>("moveUi");
   moveUi->isCallOnEnable = true;
