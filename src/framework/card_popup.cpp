@@ -18,7 +18,7 @@ void CardPopup::BuildCard(engine::Vec2 cardSize, const std::string& title, const
 
   auto* group = AddChild<engine::CanvasGroup>("Group");
   auto* dim = group->AddChild<engine::CanvasGroup>("Dim");
-  ui_kit::AddImage(dim, "Backdrop", ui_kit::BackdropArt(), {2400, 3200}, {}, true);
+  ui_kit::AddImage(dim, "Backdrop", ui_kit::BackdropArt(), {4200, 4200}, {}, true);
   dimFade = AddChild<SFadeUi>("DimIn");
   dimFade->mCanvas = dim;
   dimFade->mTimeFading = 0.25f;

@@ -37,7 +37,7 @@ void LoadingManager::BuildCover() {
   canvas->sortingOrder = kCoverSortingOrder;
   cvr = canvas->AddChild<engine::CanvasGroup>("Cover");
   // The cover takes every tap while it is up.
-  ui_kit::AddImage(cvr, "Sky", ui_kit::SkyArt(), {2400, 3200}, {}, true);
+  ui_kit::AddImage(cvr, "Sky", ui_kit::SkyArt(), {4200, 4200}, {}, true);
   ui_kit::LabelStyle logo{.fontSize = 130, .color = engine::Color::White(), .outlineWidth = 9,
                           .outlineColor = engine::Color::Hex(0x3a2160)};
   ui_kit::AddLabel(cvr, "Logo", "Tindle Sort!", logo, {0, 260, 0});

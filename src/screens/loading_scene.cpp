@@ -22,7 +22,7 @@ namespace pal = ui_kit::palette;
 
 // The title over a few sorted stacks, as the game's own art draws them.
 void BuildSplash(engine::Node* canvas) {
-  ui_kit::AddImage(canvas, "Sky", ui_kit::SkyArt(), {2400, 3200});
+  ui_kit::AddImage(canvas, "Sky", ui_kit::SkyArt(), {4200, 4200});
   ui_kit::LabelStyle logo{.fontSize = 130, .color = Color::White(), .outlineWidth = 9, .outlineColor = Color::Hex(0x3a2160)};
   ui_kit::AddLabel(canvas, "Logo", "Tindle Sort!", logo, {0, 520, 0});
   constexpr float kUnit = 150;

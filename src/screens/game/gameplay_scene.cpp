@@ -33,7 +33,7 @@ namespace pal = ui_kit::palette;
 const Color kSkyTop = Color::Hex(0x2c3c82), kSkyBottom = Color::Hex(0x161d3d);
 const Color kHardTop = Color::Hex(0x7a2b4a), kHardBottom = Color::Hex(0x2a1030);
 const Color kSpecialTop = Color::Hex(0x1f6a78), kSpecialBottom = Color::Hex(0x0f2a40);
-constexpr float kBackdropWorldSize = 90;  // covers the widest camera fit
+constexpr float kBackdropWorldSize = 120;  // covers the widest camera fit
 
 // The settings button in screen pixels, where the camera fit measures the board's room.
 engine::Vec3 SettingsButtonPoint() {

@@ -99,7 +99,7 @@ PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
   btnContinueAds->onClick.AddListener([this] { OnClickAds(); }, this);
 
   // Once the player goes on, nothing more may be tapped.
-  objPrevent = ui_kit::AddImage(this, "objPrevent", ui_kit::BackdropArt(), {2400, 3200}, {}, true);
+  objPrevent = ui_kit::AddImage(this, "objPrevent", ui_kit::BackdropArt(), {4200, 4200}, {}, true);
   static_cast<engine::Image*>(objPrevent)->color = Color::Clear();
   objPrevent->SetActive(false);
 }
