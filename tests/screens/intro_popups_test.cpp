@@ -133,6 +133,18 @@ TEST_F(IntroPopupsTest, OnTheSpawnerLevelTheBoardWaitsUntilTheReloaderPopupHasCl
   EXPECT_EQ(Menu()->popups.size(), 2u) << "nothing follows the reloader's popup";
 }
 
+TEST_F(IntroPopupsTest, ASpawnerPopupWithoutTheReloaderPopupGivesTheBoardBack) {
+  PanelRegistry::Unregister("Popup/PopupIntroRefresh");
+  ASSERT_TRUE(ShowMechanicIntro(31));
+  h.RunFor(0.5);
+  engine::LogCapture log;
+  ASSERT_TRUE(h.TapButton("btnClose"));
+  h.RunFor(0.6);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "PopupIntroRefresh"));
+  EXPECT_EQ(ShownIntro(), nullptr);
+  EXPECT_EQ(Board()->mGameState, GameState::Play) << "the board must not wait for a popup that never comes";
+}
+
 TEST_F(IntroPopupsTest, EveryOtherIntroGivesTheBoardBackWhenItCloses) {
   for (IntroKind kind : {IntroKind::Storage, IntroKind::MatchStack, IntroKind::Ice, IntroKind::Curtain,
                          IntroKind::Mapple}) {

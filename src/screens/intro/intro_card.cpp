@@ -1,6 +1,8 @@
 #include "screens/intro/intro_card.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/engine.h"
 #include "framework/gm_button.h"
@@ -57,6 +59,14 @@ float FitFont(const std::string& text, float font, float width) {
   return w > width ? font * width / w : font;
 }
 
+// Lines of about equal length, so no word is left alone on the last line.
+std::string Balanced(const std::string& text) {
+  float total = text_metrics::PreferredSize(text, kInfoFont, false).x;
+  if (total <= kInfoWidth) return text;
+  float lines = std::ceil(total / kInfoWidth);
+  return text_metrics::WrapToWidth(text, kInfoFont, false, std::min(kInfoWidth, total / lines * 1.12f));
+}
+
 }  // namespace
 
 IntroCard BuildIntroCard(PopupIntro& panel) {
@@ -109,8 +119,6 @@ void RefreshIntroCardTexts(PopupIntro& panel, IntroKind kind) {
     panel.txtTitle->text = Text(text_keys::kIntroTitle[i], kEnglish[size_t(i)].title);
     panel.txtTitle->fontSize = FitFont(panel.txtTitle->text, kTitleFont, kTitleWidth);
   }
-  if (panel.txtInfo)
-    panel.txtInfo->text = text_metrics::WrapToWidth(Text(text_keys::kIntroInfo[i], kEnglish[size_t(i)].info), kInfoFont,
-                                                    false, kInfoWidth);
+  if (panel.txtInfo) panel.txtInfo->text = Balanced(Text(text_keys::kIntroInfo[i], kEnglish[size_t(i)].info));
   if (GM_Button* b = panel.btnClose; b && b->buttonText) b->buttonText->text = Text(text_keys::kIntroGotIt, "Got it!");
 }
