@@ -8,6 +8,7 @@
 #include "screens/game_fixture.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
+#include "screens/intro/intro_popups.h"
 
 namespace game_test {
 namespace {
@@ -198,6 +199,41 @@ TEST_F(Flow, LeavingTheAppMidLevelReportsOneInterruptedPlayButNotOnTheVictory) {
   h->Engine().SetApplicationFocus(false);
   h->Engine().SetApplicationPaused(true);
   EXPECT_EQ(engine::Prefs::Get().GetString("key_log_evt_end"), "");
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST_F(Flow, IntroductionsHoldTheBoardUntilTheLastOneCloses) {
+  struct Case {
+    int32_t level;
+    std::vector<std::string> popups;
+  };
+  const Case cases[] = {{11, {"PopupIntroMatchStack"}},
+                        {31, {"PopupIntroSpawner", "PopupIntroRefresh"}},
+                        {209, {"PopupIntroIce"}},
+                        {251, {"PopupIntroMapple"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    TearDown();
+    SetUp();
+    StartAt(c.level);
+    for (const std::string& name : c.popups) {
+      for (int i = 0; i < 400 && !(ShownIntro() && ShownIntro()->ClassName() == name); ++i) h->Frames(1);
+      ASSERT_NE(ShownIntro(), nullptr) << name;
+      EXPECT_EQ(ShownIntro()->ClassName(), name);
+      h->RunFor(0.5);
+      EXPECT_EQ(Gm().mGameState, GameState::Wait);
+      EXPECT_FALSE(Gm().TapTube(Gm().tubes[0]));
+      ASSERT_TRUE(h->TapButton("btnClose"));
+      h->RunFor(0.6);
+    }
+    EXPECT_EQ(ShownIntro(), nullptr);
+    EXPECT_EQ(Gm().mGameState, GameState::Play);
+  }
 }
 
 }  // namespace
