@@ -27,6 +27,7 @@
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
 #include "screens/loading_scene.h"
+#include "store/store_panels.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/mixer_audio_device.h"
@@ -179,6 +180,7 @@ int RunApp(int argc, char** argv) {
   InstallWorldMessenger(firstScene);
   firstScene.AddRoot<LocalizationManager>();
   SpawnSoundManager(firstScene, &audio);
+  RegisterStorePanels();
 
   if (o.demo) {
     // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
