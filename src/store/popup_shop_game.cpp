@@ -15,7 +15,7 @@ constexpr float kGap = 20;
 PopupShopGame::PopupShopGame() : CardPopup("PopupShopGame") {
   BuildCard({940, 820}, LocalText(text_keys::kShop, "Shop"), "btnClose");
   auto* grid = frame->AddChild<engine::Node>("GoldGrid");
-  grid->SetLocalPosition({0, -30, 0});
+  grid->SetLocalPosition({0, -60, 0});
   for (int i = 0; i < 6; ++i) {
     const float x = (float(i % 3) - 1) * (kCell.x + kGap);
     const float y = i < 3 ? (kCell.y + kGap) / 2 : -(kCell.y + kGap) / 2;
