@@ -29,6 +29,7 @@
 #include "screens/game/gameplay_scene.h"
 #include "screens/intro/intro_scene.h"
 #include "screens/loading_scene.h"
+#include "store/store_panels.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/mixer_audio_device.h"
@@ -181,6 +182,7 @@ int RunApp(int argc, char** argv) {
   InstallWorldMessenger(firstScene);
   firstScene.AddRoot<LocalizationManager>();
   SpawnSoundManager(firstScene, &audio);
+  RegisterStorePanels();
 
   if (o.demo) {
     // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.

@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include "data/kest_user_data.h"
+#include "data/reward_data.h"
+#include "data/reward_grant.h"
 #include "engine/engine.h"
 #include "engine/input.h"
+#include "engine/log.h"
+#include "framework/gm_menu.h"
 #include "hub/config_list.h"
+#include "hub/item_icons.h"
+#include "hub/ui_element_in_shop_pack.h"
+#include "store/popup_rewards.h"
 
 // Fifty levels a line: the first line is levels 1 to 50.
 const char* const WorldMessenger::kDefaultConfigLevels =
@@ -20,7 +27,10 @@ const char* const WorldMessenger::kDefaultConfigLevels =
 const char* const WorldMessenger::kDefaultConfigHard =
     "104,30,88,149,48,118,61,145,79,133,150,82,34,100,111,70,86,43,106,58,97,55,44,102,35,143,64,94,99,52,73,154,17,20";
 
-WorldMessenger::WorldMessenger(std::string name) : SingletonX(std::move(name)) {}
+WorldMessenger::WorldMessenger(std::string name) : SingletonX(std::move(name)) {
+  dataItem = DefaultItemIcons();
+  elementInShopPack = [] { return std::make_unique<UiElementInShopPack>(); };
+}
 
 void WorldMessenger::ResetSharedValues() {
   isInPlayScene = false;
@@ -61,6 +71,34 @@ engine::ArtRef WorldMessenger::GetItemSprite(int32_t id) const {
   for (const ItemIcon& icon : dataItem)
     if (icon.mId == id) return icon.spr;
   return nullptr;
+}
+
+void WorldMessenger::GetRw(const RewardData& rewardData, std::function<void()> actionEndRw, const std::string& loc,
+                           const std::string& reason) {
+  LogRewardEarned(rewardData, loc, reason);
+  GM_Menu* menu = GM_Menu::Instance();
+  PopupRewards* popup = menu ? menu->DoShow<PopupRewards>(PanelType::Popup, ShowType::NotHide) : nullptr;
+  if (popup) {
+    popup->InitData(rewardData, std::move(actionEndRw));
+    return;
+  }
+  // What was paid for is never lost for want of a popup to show it in.
+  engine::Log::Warning("WorldMessenger: no reward popup in this scene; the reward is credited without it");
+  CreditReward(rewardData);
+  if (actionEndRw) actionEndRw();
+}
+
+std::vector<UiElementInShopPack*> WorldMessenger::SpawnVisualItemList(const std::string& mInput, engine::Node* holder) {
+  std::vector<UiElementInShopPack*> views;
+  if (!holder || !elementInShopPack) return views;
+  RewardData data(mInput);
+  for (const RewardElement& e : data.mElements) {
+    std::unique_ptr<UiElementInShopPack> view = elementInShopPack();
+    if (!view) break;
+    view->InitData(e.mId, e.mAmount);
+    views.push_back(static_cast<UiElementInShopPack*>(holder->Adopt(std::move(view))));
+  }
+  return views;
 }
 
 WorldMessenger* InstallWorldMessenger(engine::Scene& scene) { return scene.AddRoot<WorldMessenger>(); }

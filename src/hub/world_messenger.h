@@ -6,6 +6,8 @@
 // The catalogue is two texts that the scene may replace before the hub first runs; they are
 // parsed once, then read through the lists.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "framework/singleton.h"
+
+class RewardData;
+class UiElementInShopPack;
 
 class WorldMessenger : public SingletonX<WorldMessenger> {
  public:
@@ -42,7 +47,9 @@ class WorldMessenger : public SingletonX<WorldMessenger> {
   // ---- Scene values ----------------------------------------------------------------------
   std::string configLevels = kDefaultConfigLevels;
   std::string configHard = kDefaultConfigHard;
-  std::vector<ItemIcon> dataItem;
+  std::vector<ItemIcon> dataItem;  // the item pictures of reward lists (DefaultItemIcons)
+  // The small item-and-amount view of pack contents (SpawnVisualItemList).
+  std::function<std::unique_ptr<UiElementInShopPack>()> elementInShopPack;
   // Where flying gold, lives and level rewards land; set by the screens that show them.
   engine::Weak<engine::Node> mCoinTop, mLiveTop, mPlayBtn;
   // A development build saves all player data on the space key.
@@ -75,6 +82,16 @@ class WorldMessenger : public SingletonX<WorldMessenger> {
   int32_t GetLevelKind(int32_t level) const;
   // The icon of an item id; none for an id the table does not have.
   engine::ArtRef GetItemSprite(int32_t id) const;
+
+  // ---- Rewards -----------------------------------------------------------------------------
+  // Grants a reward list: one earn event, then the reward popup, which credits, saves, shows
+  // the items and runs actionEndRw when it closes. Where no reward popup can open (a scene
+  // without a panel manager) the list is still credited and saved, and actionEndRw runs.
+  void GetRw(const RewardData& rewardData, std::function<void()> actionEndRw, const std::string& loc,
+             const std::string& reason);
+  // One elementInShopPack view under `holder` per element of the list, in order; the views,
+  // for the caller to lay out.
+  std::vector<UiElementInShopPack*> SpawnVisualItemList(const std::string& mInput, engine::Node* holder);
 };
 
 // Puts the hub into `scene` (the first scene, or the persistent one); a second hub removes

@@ -84,9 +84,13 @@ void MyApp::Awake() {
   mOpenAtt = -1;
   mIsRemoveAds = engine::Prefs::Get().GetInt(Config::KEY_REMOVE_ADS, 0) == 1;
   RegisterNativeMessages();
+  InstallPurchaseHooks();
 }
 
-void MyApp::OnDestroy() { NativeBridge::Unregister(this); }
+void MyApp::OnDestroy() {
+  NativeBridge::Unregister(this);
+  if (IsInstance()) RemovePurchaseHooks();
+}
 
 void MyApp::RegisterNativeMessages() {
   auto route = [this](const char* method, void (MyApp::*handler)(const std::string&)) {
@@ -103,7 +107,7 @@ void MyApp::RegisterNativeMessages() {
 void MyApp::Start() {
   if (!IsInstance()) return;
   LoadConfig();
-  GameHelper::registObserver();
+  registIAP();
   GameHelper::getIdxShowAds();
   OpenTrackATT(1);
   StartConfigFetch();

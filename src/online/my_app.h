@@ -7,11 +7,14 @@
 // The config getters are static: the settings belong to the run, and the screens read them
 // whether or not an application object is up (a designer's level file, a test).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/singleton.h"
+#include "online/iap_model.h"
 
 class MyApp : public SingletonX<MyApp> {
  public:
@@ -58,6 +61,31 @@ class MyApp : public SingletonX<MyApp> {
 
   // The remote config fetch, started on the first frame (my_app_config.cpp).
   void StartConfigFetch();
+
+  // ---- Purchases (my_app_purchase.cpp) ------------------------------------------------
+  // The product list (empty until the store's first answer), the one action waiting for it
+  // and the one waiting for a purchase answer: a newer request replaces the older action.
+  std::vector<IAPModel> mListIapModel;
+  std::function<void()> mCbIAPInfo;
+  std::function<void(const std::string& productId)> mCbPurchase;  // "" on failure
+  // The product ids in the order the store is asked for them.
+  static const std::vector<std::string>& ProductIds();
+  void registIAP();
+  void RequestInfoIAP(std::function<void()> cbFn);
+  std::string GetPriceFromProduct(const std::string& id) const;  // "" when unknown
+  double GetOriginalPriceFromProduct(const std::string& id) const;  // 10 when unknown
+  const IAPModel* GetIAPFromProduct(const std::string& id) const;
+  // Nothing at all (the callback never runs) for a product without a price text.
+  void RequestPurchase(const std::string& package, std::function<void(const std::string&)> cbPurchase);
+  void OnIAPRemoveAds();
+  void nativeOnGetInfoInapp(const std::string& text);
+  void nativeOnResultProduct(const std::string& text);
+  void nativeOnRestoreProduct(const std::string& text);
+  void nativeOnRestoreFail(const std::string& text);
+  // The purchase messages, the advert removal of the save and the price lookup of the
+  // purchase event; run by Awake and undone by OnDestroy.
+  void InstallPurchaseHooks();
+  void RemovePurchaseHooks();
 
  private:
   static int32_t ReadSetting(int32_t& cache, const char* key, int32_t fallback);

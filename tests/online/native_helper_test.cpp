@@ -223,10 +223,9 @@ TEST_F(DesktopNativeHelperTest, RecordsEveryCallAndAnalyticsEventAsJsonLines) {
                                        "params":"120"})"));
 }
 
-TEST_F(DesktopNativeHelperTest, AnswersAdvertsAndPurchasesAsADeviceWithNothingToShow) {
+TEST_F(DesktopNativeHelperTest, AnswersAdvertsAsADeviceWithNothingToShow) {
   Open();
-  for (const char* m : {"nativeOnGetFullFail", "nativeOnGetFull", "nativeOnGetInfoInapp", "nativeOnResultProduct"})
-    Listen(kReceiverMyApp, m);
+  for (const char* m : {"nativeOnGetFullFail", "nativeOnGetFull"}) Listen(kReceiverMyApp, m);
   for (const char* m : {"nativeOnShowFull", "nativeOnShowGift", "nativeOnVisibleOpenAd"})
     Listen(kReceiverAdsManager, m);
 
@@ -239,29 +238,23 @@ TEST_F(DesktopNativeHelperTest, AnswersAdvertsAndPurchasesAsADeviceWithNothingTo
   EXPECT_EQ(AdsHelper::getHeightBanner(), 0);
   EXPECT_FALSE(GameHelper::getReboot());
   GameHelper::getIdxShowAds();
-  GameHelper::requestInfoIAP("com.tindleblocks.beginnerbundle-com.tindleblocks.minibundle");
-  GameHelper::purchaseProduct("com.tindleblocks.minibundle");
   Settle();
 
   EXPECT_EQ(received, (std::vector<Received>{
                           {"MyApp.nativeOnGetFullFail", "1", {}},
                           {"MyApp.nativeOnGetFullFail", "", {}},
-                          {"MyApp.nativeOnGetInfoInapp", "0;[]", {}},
-                          {"MyApp.nativeOnResultProduct", "-3=;==;==;=", {}},
                       }));
 }
 
-TEST_F(DesktopNativeHelperTest, SettingsMakeAdvertsShowAndPurchasesSucceed) {
+TEST_F(DesktopNativeHelperTest, SettingsMakeAdvertsShow) {
   DesktopNativeSettings s;
   s.advertAvailable = true;
   s.advertClosedEarly = true;
-  s.purchaseStatus = 1;
   s.pacing = "3-45-2-1-2";
   s.cfData = R"({"ad_inter":5})";
   Open(s);
   Listen(kReceiverMyApp, "nativeOnGetFull");
   Listen(kReceiverMyApp, "nativeOnCfData");
-  Listen(kReceiverMyApp, "nativeOnResultProduct");
   for (const char* m : {"nativeOnShowFull", "nativeOnShowGift", "nativeOnVisibleOpenAd"})
     Listen(kReceiverAdsManager, m);
 
@@ -270,7 +263,6 @@ TEST_F(DesktopNativeHelperTest, SettingsMakeAdvertsShowAndPurchasesSucceed) {
   EXPECT_TRUE(AdsHelper::showFullWithType(0, "Giveup_Retry"));
   EXPECT_TRUE(AdsHelper::showGiftWithType(1, "AddItemBack"));
   AdsHelper::showOpenAd();
-  GameHelper::purchaseProduct("com.tindleblocks.goldpack2");
   Settle();
 
   EXPECT_EQ(
@@ -284,7 +276,6 @@ TEST_F(DesktopNativeHelperTest, SettingsMakeAdvertsShowAndPurchasesSucceed) {
           {"AdsManager.nativeOnShowGift", "4-1", {}},
           {"AdsManager.nativeOnVisibleOpenAd", "1", {}},
           {"AdsManager.nativeOnVisibleOpenAd", "0", {}},
-          {"MyApp.nativeOnResultProduct", "1=;=com.tindleblocks.goldpack2=;=desktop-token-1=;=desktop-order-1", {}},
       }));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "online/native_helper.h"
+#include "platform/desktop/desktop_test_store.h"
 
 using nlohmann::json;
 
@@ -37,7 +38,10 @@ const char* KindName(ScheduledNotification::Kind k) {
 DesktopNativeHelper::DesktopNativeHelper(std::filesystem::path dataFolder, DesktopNativeSettings settings)
     : folder_(std::move(dataFolder)), settings_(std::move(settings)) {
   LoadNotifications();
+  store_ = std::make_unique<DesktopTestStore>(folder_, [this](std::function<void()> job) { worker_.Post(std::move(job)); });
 }
+
+DesktopNativeHelper::~DesktopNativeHelper() { worker_.WaitIdle(); }
 
 void DesktopNativeHelper::SetSettings(DesktopNativeSettings settings) {
   std::lock_guard lock(lock_);
@@ -160,7 +164,10 @@ bool DesktopNativeHelper::showGiftWithType(int placement, const std::string& pos
 // ---- Game -----------------------------------------------------------------------------------
 
 void DesktopNativeHelper::rate() { RecordCall("rate", json::array()); }
-void DesktopNativeHelper::registObserver() { RecordCall("registObserver", json::array()); }
+void DesktopNativeHelper::registObserver() {
+  RecordCall("registObserver", json::array());
+  store_->Restore();
+}
 
 void DesktopNativeHelper::getIdxShowAds() {
   RecordCall("getIdxShowAds", json::array());
@@ -206,26 +213,12 @@ void DesktopNativeHelper::setFirUserProperty(const std::string& name, const std:
 
 void DesktopNativeHelper::requestInfoIAP(const std::string& productIds) {
   RecordCall("requestInfoIAP", {productIds});
-  Answer(kReceiverMyApp, "nativeOnGetInfoInapp", "0;" + Settings().productListJson);
+  store_->RequestInfo(productIds);
 }
 
 void DesktopNativeHelper::purchaseProduct(const std::string& productId) {
   RecordCall("purchaseProduct", {productId});
-  int status = Settings().purchaseStatus;
-  std::string text;
-  if (status > 0) {
-    int n;
-    {
-      std::lock_guard lock(lock_);
-      n = ++purchases_;
-    }
-    text = std::to_string(status) + "=;=" + productId + "=;=desktop-token-" + std::to_string(n) + "=;=desktop-order-" +
-           std::to_string(n);
-  } else {
-    // A refused purchase carries no product, token or transaction.
-    text = std::to_string(status) + "=;==;==;=";
-  }
-  Answer(kReceiverMyApp, "nativeOnResultProduct", std::move(text));
+  store_->Purchase(productId);
 }
 
 // ---- Notifications --------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // for real where the desktop can: every call is appended to "native_calls.jsonl", analytics
 // events and user properties to "analytics_events.jsonl", the notification schedule is kept
 // in "notifications.json" (so it survives a restart, as a device's does), and vibration goes
-// to a hook the app points at the view. Adverts and purchases answer as a device with
-// nothing to show does, unless the settings say otherwise.
+// to a hook the app points at the view. Adverts answer as a device with nothing to show does,
+// unless the settings say otherwise; purchases go to the test store (desktop_test_store.h).
 //
 // Calls come from the frame loop and never wait on the disk: files are written, and replies
 // sent, by a worker thread of the helper's own, in the order of the calls.
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,12 +22,12 @@
 #include "online/native_helper.h"
 #include "online/serial_worker.h"
 
+class DesktopTestStore;
+
 // How the stand-in behaves, for tests and headless runs.
 struct DesktopNativeSettings {
   bool advertAvailable = false;        // interstitial, rewarded and open-app adverts can be shown
   bool advertClosedEarly = false;      // the player closes a rewarded advert before its reward
-  int purchaseStatus = -3;             // answer of purchaseProduct; above 0 the purchase succeeds
-  std::string productListJson = "[]";  // the product list answered to requestInfoIAP
   // Answer to getIdxShowAds: the pacing text of "nativeOnGetFull" (five parts joined by "-");
   // empty: "nativeOnGetFullFail", as without remote settings.
   std::string pacing;
@@ -56,7 +57,7 @@ class DesktopNativeHelper : public NativeHelper {
   // Reads the notification schedule left in `dataFolder` by an earlier run.
   explicit DesktopNativeHelper(std::filesystem::path dataFolder, DesktopNativeSettings settings = {});
   // Writes and sends what is still queued before it goes.
-  ~DesktopNativeHelper() override = default;
+  ~DesktopNativeHelper() override;
 
   void SetSettings(DesktopNativeSettings settings);
   DesktopNativeSettings Settings() const;
@@ -66,6 +67,8 @@ class DesktopNativeHelper : public NativeHelper {
   std::vector<ScheduledNotification> Notifications() const;
   // Blocks until every line of the calls so far is written and every reply sent.
   void Flush();
+  // The stand-in of the platform store, answering the purchase calls.
+  DesktopTestStore& TestStore() { return *store_; }
 
   // ---- NativeHelper ---------------------------------------------------------------------
   void initAds(int bottomInset, bool isRqChl, int tierAds) override;
@@ -110,7 +113,7 @@ class DesktopNativeHelper : public NativeHelper {
   DesktopNativeSettings settings_;
   VibrationHook vibrate_;
   std::map<int, ScheduledNotification> notifications_;
-  int purchases_ = 0;
   std::map<std::string, bool> writeFailed_;  // worker only: one log line per file
+  std::unique_ptr<DesktopTestStore> store_;  // its jobs run on the worker, which stops first
   SerialWorker worker_;                      // last: its thread stops before the state above goes
 };

@@ -1,0 +1,94 @@
+#pragma once
+// BaseBundlePack: a one-time pack of the shop. It shows "..." and a disabled buy button until
+// the store's prices are known, buys its product through MyApp, and on a matching success
+// records the pack as bought and grants its reward list. The subclasses fix the product and
+// the list; the cell's scene settings fix its mLimitType.
+#include <string>
+
+#include "data/data_user.h"
+#include "engine/behaviour.h"
+#include "store/iap_interfaces.h"
+
+class GM_Button;
+namespace engine {
+class TextLabel;
+}
+
+class BaseBundlePack : public engine::Behaviour, public IReceivePrice, public IBuyIap {
+ public:
+  explicit BaseBundlePack(std::string name) : Behaviour(std::move(name)) {}
+
+  // Scene values.
+  LimitedPackType mLimitType = LimitedPackType::Mini;
+  GM_Button* btnBuy = nullptr;
+  engine::TextLabel* txtPrice = nullptr;
+  engine::TextLabel* txtPriceOriginal = nullptr;  // optional: the price before the discount
+  engine::Node* strikeOriginal = nullptr;         // the line across it, shown with it
+
+  void FirstInitialize() override;
+  void CallbackIAPInfo() override;
+  void CallbackIAPPurchase(const std::string& id) override;
+  void Start() override;
+  void CallBuyPack() override;
+  void CallbackRw() override;
+  virtual std::string GetStrRequest() const = 0;
+  // The reward list the pack gives.
+  virtual const std::string& DataPack() const = 0;
+
+ protected:
+  // Grant, the shop's event and the purchase event, in this order.
+  void GrantPack();
+};
+
+class BeginnerBundlePack : public BaseBundlePack {
+ public:
+  BeginnerBundlePack() : BaseBundlePack("BeginnerBundlePack") {}
+  std::string GetStrRequest() const override;
+  const std::string& DataPack() const override { return dataPack; }
+
+ private:
+  const std::string dataPack = "3,3000-4,60";
+};
+
+class MiniBundlePack : public BaseBundlePack {
+ public:
+  MiniBundlePack() : BaseBundlePack("MiniBundlePack") {}
+  std::string GetStrRequest() const override;
+  const std::string& DataPack() const override { return dataPack; }
+
+ private:
+  const std::string dataPack = "3,5000-4,180-0,6-1,6-2,6";
+};
+
+class MegaBundlePack : public BaseBundlePack {
+ public:
+  MegaBundlePack() : BaseBundlePack("MegaBundlePack") {}
+  std::string GetStrRequest() const override;
+  const std::string& DataPack() const override { return dataPack; }
+
+ private:
+  const std::string dataPack = "3,8000-4,360-0,12-1,12-2,12";
+};
+
+// The two no-ads packs also tell the player that adverts are gone.
+class AdsPack : public BaseBundlePack {
+ public:
+  AdsPack() : BaseBundlePack("AdsPack") {}
+  std::string GetStrRequest() const override;
+  const std::string& DataPack() const override { return dataPack; }
+  void CallbackRw() override;
+
+ private:
+  const std::string dataPack = "5,1";
+};
+
+class AdsBundlePack : public BaseBundlePack {
+ public:
+  AdsBundlePack() : BaseBundlePack("AdsBundlePack") {}
+  std::string GetStrRequest() const override;
+  const std::string& DataPack() const override { return dataPack; }
+  void CallbackRw() override;
+
+ private:
+  const std::string dataPack = "3,600-0,3-1,3-2,3-5,1";
+};

@@ -1,0 +1,55 @@
+#pragma once
+// PopupRewards: where every granted reward list is credited and shown. The whole list is
+// credited and saved the moment it is handed over, so closing the game during the show loses
+// nothing; then the cells pop in one by one, and the next tap sends the items flying to their
+// counters and closes the popup.
+//
+// Cells are recycled: a grant takes them from the pool the previous grant left.
+#include <functional>
+#include <memory>
+#include <stack>
+#include <vector>
+
+#include "data/reward_data.h"
+#include "engine/routine.h"
+#include "framework/card_popup.h"
+
+class UiRwElement;
+
+class PopupRewards : public CardPopup {
+ public:
+  PopupRewards();
+
+  // Scene values.
+  std::function<std::unique_ptr<UiRwElement>()> cellTemplate;
+  engine::Node* mHolder = nullptr;
+  engine::TextLabel* txtTapToClose = nullptr;
+  int cellsPerRow = 3;
+  float revealStep = 0.1f;     // between the start of one cell's pop and the next
+  float revealGrow = 0.2f;     // length of one pop
+
+  RewardData rewardData{std::vector<RewardElement>{}};
+  std::stack<UiRwElement*> pool;
+  std::vector<UiRwElement*> activeElements;
+  std::function<void()> actionEndRw;
+  bool canClose = false;
+  int createdCells = 0;  // cells made from the template so far
+
+  // Shows the list, credits every item and saves; actionEndRw runs once the popup closes.
+  void InitData(const RewardData& data, std::function<void()> actionEnd);
+  // The tap after the reveal: flights to the counters, then the close.
+  void Closing();
+  // Closes the panel, then runs the end action once.
+  void OnCloseClick() override;
+  // The back key does what a tap does, once the reveal lets the player close.
+  void OnBackKey(bool) override;
+
+  void Update() override;
+
+ private:
+  UiRwElement* TakeCell();
+  void LayoutCells();
+  void FlyItems();
+  engine::Routine Reveal();
+  engine::RoutineHandle reveal_;
+};
