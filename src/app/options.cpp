@@ -21,6 +21,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                      ->check(CLI::Range(int64_t(0), int64_t(253402300799)));
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
   app.add_flag("--demo", o.demo, "Show the interface showcase (popup, toasts, flying icons) instead of a level");
+  app.add_flag("--build-video", o.buildVideo, "Filming mode: no adverts, vibration or reports (BUILD_VIDEO)");
+  app.add_flag("--build-video-edt", o.buildVideoEdt,
+               "Video editor mode: the gold button opens the video editor (BUILD_VIDEO_EDT)");
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {

@@ -12,6 +12,8 @@ struct AppOptions {
   std::optional<int64_t> now;  // --now SECONDS: local seconds at start
   std::string screenshot;  // --screenshot FILE, written when the run ends
   bool demo = false;       // --demo: the interface showcase in place of the board
+  bool buildVideo = false;     // --build-video: the filming mode (no adverts, vibration or reports)
+  bool buildVideoEdt = false;  // --build-video-edt: the video editor mode
   int width = 540, height = 960;
 };
 

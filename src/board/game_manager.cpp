@@ -9,6 +9,7 @@
 #include "board/tube.h"
 #include "engine/engine.h"
 #include "framework/driver_registry.h"
+#include "online/config.h"
 
 GameManager::GameManager() : Behaviour("GameManager") { Instance = this; }
 
@@ -43,11 +44,8 @@ void GameManager::Update() {
 }
 
 int32_t GameManager::ConvertId(int32_t idOrigin) const {
-#ifdef BUILD_VIDEO_EDT
-  return ConvertFileColorId(idOrigin, true);
-#else
-  return ConvertFileColorId(idOrigin, false);
-#endif
+  // The video editor mode films level files written with the colours as they are.
+  return ConvertFileColorId(idOrigin, Config::BUILD_VIDEO_EDT_ON);
 }
 
 Tube* GameManager::TubeOf(const Ball* ball) const {
