@@ -65,6 +65,7 @@ class HomeFixture : public ::testing::Test {
     MyApp::ResetConfigCache();
     Config::BUILD_VIDEO_ON = Config::BUILD_VIDEO_EDT_ON = false;
     harness = std::make_unique<testing_support::Harness>(now);
+    native.ClearCalls();
     NativeBridge::SetHelper(&native);
     ASSERT_TRUE(engine::WriteFileAtomic(harness->DataDir() / "userdata.dat", SaveText(save), nullptr));
     engine::Scene& persistent = *harness->Engine().Scenes().PersistentScene();
@@ -140,12 +141,17 @@ class HomeFixture : public ::testing::Test {
   std::string SavedText() { return engine::ReadFile(harness->DataDir() / "userdata.dat").value_or(""); }
   int LastPlay() { return engine::Prefs::Get().GetInt(DataUser::KEY_LAST_PLAY, -1); }
   void SetLastPlay(int v) { engine::Prefs::Get().SetInt(DataUser::KEY_LAST_PLAY, v); }
-  // The texts of the toasts on screen.
+  // The texts of the toasts on screen, as one line each.
   std::vector<std::string> ToastTexts() {
     std::vector<std::string> out;
     if (DialogToast* d = DialogToast::Ins())
       for (Toast* t : d->Toasts)
-        if (t->IsShowing()) out.push_back(t->txt->text);
+        if (t->IsShowing()) {
+          std::string text = t->txt->text;
+          for (char& ch : text)
+            if (ch == '\n') ch = ' ';
+          out.push_back(text);
+        }
     return out;
   }
   // Moves the local clock to `now`.
