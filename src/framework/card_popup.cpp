@@ -18,7 +18,8 @@ void CardPopup::BuildCard(engine::Vec2 cardSize, const std::string& title, const
 
   auto* group = AddChild<engine::CanvasGroup>("Group");
   auto* dim = group->AddChild<engine::CanvasGroup>("Dim");
-  ui_kit::AddImage(dim, "Backdrop", ui_kit::BackdropArt(), {2400, 3200}, {}, true);
+  // Wide enough for a landscape window too (a 16:9 window shows 3413 units across).
+  ui_kit::AddImage(dim, "Backdrop", ui_kit::BackdropArt(), {4000, 3200}, {}, true);
   dimFade = AddChild<SFadeUi>("DimIn");
   dimFade->mCanvas = dim;
   dimFade->mTimeFading = 0.25f;

@@ -86,7 +86,7 @@ PopupBuyItem::PopupBuyItem() : CardPopup("PopupBuyItem") {
   ui_kit::AddLabel(tile, "Amount", "x" + std::to_string(kQuantity), amount, {140, -120, 0});
 
   // Buy with gold: the coin and the price.
-  btnBuy = ui_kit::AddButton(frame, "btnBuy", ui_kit::GreenButtonArt(), {560, 150}, {0, -240, 0}, "");
+  btnBuy = ui_kit::AddButton(frame, "btnBuy", ui_kit::GreenButtonArt(), {620, 150}, {0, -240, 0}, "");
   ui_kit::AddImage(btnBuy, "Coin", ui_kit::CoinArt(), {84, 84}, {-80, 6, 0});
   ui_kit::LabelStyle price{.fontSize = 64, .color = Color::White(), .outlineWidth = 4.5f, .outlineColor = Color{0, 0, 0, 0.35f}};
   txtGoldPrice = ui_kit::AddLabel(btnBuy, "txtGoldPrice", "", price, {30, 6, 0});
@@ -94,11 +94,11 @@ PopupBuyItem::PopupBuyItem() : CardPopup("PopupBuyItem") {
 
   // Gold for an advert, a few times a day.
   groupAds = frame->AddChild<engine::Node>("groupAds");
-  btnAds = ui_kit::AddButton(groupAds, "btnAds", ui_kit::BlueButtonArt(), {560, 150}, {0, -420, 0}, "");
+  btnAds = ui_kit::AddButton(groupAds, "btnAds", ui_kit::BlueButtonArt(), {620, 150}, {0, -420, 0}, "");
   ui_kit::LabelStyle adText{.fontSize = 42, .color = Color::White(), .outlineWidth = 3.5f, .outlineColor = Color{0, 0, 0, 0.35f}};
-  ui_kit::AddLabel(btnAds, "Label", LocalText("139", "Watch a video"), adText, {-70, 8, 0});
-  ui_kit::AddImage(btnAds, "Coin", ui_kit::CoinArt(), {60, 60}, {140, 8, 0});
-  ui_kit::AddLabel(btnAds, "Reward", "+" + std::to_string(kAdvertGold), adText, {212, 8, 0});
+  ui_kit::AddLabel(btnAds, "Label", LocalText("139", "Watch a video"), adText, {-95, 8, 0});
+  ui_kit::AddImage(btnAds, "Coin", ui_kit::CoinArt(), {58, 58}, {145, 8, 0});
+  ui_kit::AddLabel(btnAds, "Reward", "+" + std::to_string(kAdvertGold), adText, {230, 8, 0});
   btnAds->onClick.AddListener([this] { OnClickAds(); }, this);
 
   moveUi = AddChild<SMoveUi>("MoveIn");

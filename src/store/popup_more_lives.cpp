@@ -39,10 +39,10 @@ PopupMoreLives::PopupMoreLives() : CardPopup("PopupMoreLives") {
   // The gold refill: "Refill" over the price with its coin.
   btnBuyGold = ui_kit::AddButton(frame, "btnBuyGold", ui_kit::GreenButtonArt(), {600, 150}, {0, -180, 0}, "");
   ui_kit::LabelStyle buttonText{.fontSize = 46, .color = Color::White(), .outlineWidth = 3.5f, .outlineColor = Color{0, 0, 0, 0.35f}};
-  ui_kit::AddLabel(btnBuyGold, "Label", LocalText("124", "Refill your lives"), buttonText, {-20, 30, 0});
-  ui_kit::AddImage(btnBuyGold, "Coin", ui_kit::CoinArt(), {62, 62}, {-60, -26, 0});
+  ui_kit::AddLabel(btnBuyGold, "Label", LocalText("124", "Refill your lives"), buttonText, {0, 36, 0});
+  ui_kit::AddImage(btnBuyGold, "Coin", ui_kit::CoinArt(), {58, 58}, {-55, -30, 0});
   ui_kit::LabelStyle price{.fontSize = 50, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.35f}};
-  txtPrice = ui_kit::AddLabel(btnBuyGold, "txtPrice", std::to_string(Kest_UserData::GPRICE_LIVES), price, {20, -24, 0});
+  txtPrice = ui_kit::AddLabel(btnBuyGold, "txtPrice", std::to_string(Kest_UserData::GPRICE_LIVES), price, {25, -30, 0});
 
   // The advert for one life: "+1" on a heart beside "Watch a video".
   btnAds = ui_kit::AddButton(frame, "btnAds", ui_kit::BlueButtonArt(), {600, 150}, {0, -370, 0}, "");

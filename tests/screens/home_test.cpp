@@ -112,7 +112,10 @@ TEST_P(StripTest, TheStripStartsBySideAndSlidesOnAfterAWin) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, StripTest,
                          ::testing::Values(StripCase{10, true, 0, -300, 10}, StripCase{11, true, -300, -600, 10},
-                                           StripCase{10, false, 0, 0, 10}, StripCase{11, false, -300, -300, 11}));
+                                           StripCase{10, false, 0, 0, 10}, StripCase{11, false, -300, -300, 11}),
+                         [](const ::testing::TestParamInfo<StripCase>& info) {
+                           return "Index" + std::to_string(info.param.level) + (info.param.won ? "AfterAWin" : "");
+                         });
 
 TEST_F(HomeTest, TheMarkersShowWonLevelsAndTheKindOfEachLevelToCome) {
   OpenHome();

@@ -67,12 +67,12 @@ ScreenMain::ScreenMain() : GM_Panel("ScreenMain") {
   devTools = group->AddChild<engine::Node>("DevTools");
   devTools->SetLocalPosition({0, 700, 0});
   inputField = BuildInputField(devTools, "inputField", {240, 90}, {-300, 0, 0}, UiInputField::ContentType::IntegerNumber,
-                               LocalText("503", "Level"), 46);
+                               LocalText("502", "Level"), 46);
   inputField->characterLimit = 3;
   btnPlayTest = ui_kit::AddButton(devTools, "btnPlayTest", ui_kit::BlueButtonArt(), {240, 90}, {-30, 0, 0},
-                                  LocalText("504", "Play Test"), 40);
+                                  LocalText("503", "Play Test"), 40);
   btnNextLogin = ui_kit::AddButton(devTools, "btnNextLogin", ui_kit::BlueButtonArt(), {240, 90}, {240, 0, 0},
-                                   LocalText("505", "Next Day"), 40);
+                                   LocalText("504", "Next Day"), 40);
   devTools->SetActive(false);
   AutoSetup();
 }

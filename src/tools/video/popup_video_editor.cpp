@@ -42,16 +42,16 @@ UiInputField* AddRow(engine::Node* frame, float y, const std::string& caption, c
 }  // namespace
 
 PopupVideoEditor::PopupVideoEditor() : CardPopup("PopupVideoEditor") {
-  BuildCard({900, 1000}, LocalText("506", "Video Editor"), "btnClose");
-  inputFieldLv = AddRow(frame, 230, LocalText("503", "Level"), "inputFieldLv", UiInputField::ContentType::IntegerNumber, "12",
+  BuildCard({900, 1000}, LocalText("505", "Video Editor"), "btnClose");
+  inputFieldLv = AddRow(frame, 230, LocalText("502", "Level"), "inputFieldLv", UiInputField::ContentType::IntegerNumber, "12",
                         "btnPlayLevel", LocalText("102", "Play"), &btnPlayLevel);
   inputFieldLv->characterLimit = 3;
-  inputFieldColor = AddRow(frame, -20, LocalText("507", "Background (hex)"), "inputFieldColor",
-                           UiInputField::ContentType::HexColor, "1d2748", "btnChangeBg", LocalText("508", "Apply"),
+  inputFieldColor = AddRow(frame, -20, LocalText("506", "Background (hex)"), "inputFieldColor",
+                           UiInputField::ContentType::HexColor, "1d2748", "btnChangeBg", LocalText("507", "Apply"),
                            &btnChangeBg);
   inputFieldColor->characterLimit = 8;
-  inputFieldHaptic = AddRow(frame, -270, LocalText("509", "Haptic (ms,amplitude)"), "inputFieldHaptic",
-                            UiInputField::ContentType::NumberList, "40,128", "btnPlayHaptic", LocalText("510", "Vibrate"),
+  inputFieldHaptic = AddRow(frame, -270, LocalText("508", "Haptic (ms,amplitude)"), "inputFieldHaptic",
+                            UiInputField::ContentType::NumberList, "40,128", "btnPlayHaptic", LocalText("509", "Vibrate"),
                             &btnPlayHaptic);
   inputFieldHaptic->characterLimit = 12;
   btnPlayLevel->onClick.AddListener([this] { PlayLevel(); }, this);
