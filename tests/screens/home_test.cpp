@@ -212,6 +212,20 @@ TEST_F(HomeTest, TabsSwitchScreensAndTheThirdOnlySaysComingSoon) {
   EXPECT_FALSE(menu->GetScreenByName<ScreenShop>()->IsShown());
 }
 
+TEST_F(HomeTest, TheBackKeyClosesAPopupButNeverTheResourceBar) {
+  Boot({.level = 11, .lives = 2, .nextLife = kDayStart + 700});
+  OpenHome();
+  ASSERT_TRUE(Press("btnLives"));
+  harness->RunFor(0.4);
+  ASSERT_TRUE(Shown<PopupMoreLives>());
+  harness->PressKey(engine::KeyEscape);
+  harness->RunFor(0.5);
+  EXPECT_FALSE(Shown<PopupMoreLives>());
+  harness->PressKey(engine::KeyEscape);
+  harness->RunFor(0.5);
+  EXPECT_TRUE(Shown<PopupMainLayer>());
+}
+
 TEST_F(HomeTest, AfterAVictoryCoinsFlyFromPlayToTheCounterWhichCountsUp) {
   Boot({.level = 11, .gold = 120});
   WorldMessenger::isEffectCoin = true;

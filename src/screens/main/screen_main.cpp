@@ -25,8 +25,8 @@ namespace {
 using engine::Color;
 constexpr int kMarkers = 6;
 constexpr float kStripY = 100;          // the strip window's centre on the reference screen
-constexpr float kStripHeight = 1100;
-constexpr float kFirstMarkerY = -150;   // marker 0 in the strip
+constexpr float kStripHeight = 1140;  // from the play button up to below the resource bar
+constexpr float kFirstMarkerY = -200;   // marker 0 in the strip
 constexpr float kMarkerSide = 120;      // markers alternate left and right of the middle
 constexpr int kDotsPerGap = 2;
 constexpr float kPlayY = -560;
