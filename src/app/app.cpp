@@ -23,6 +23,7 @@
 #include "hub/world_messenger.h"
 #include "framework/loom.h"
 #include "framework/game_sounds.h"
+#include "online/build_switches.h"
 #include "online/native_helper.h"
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
@@ -30,6 +31,7 @@
 #include "screens/intro/intro_scene.h"
 #include "screens/loading_scene.h"
 #include "store/store_panels.h"
+#include "screens/main/home_scene.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/mixer_audio_device.h"
@@ -137,6 +139,9 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
   engine::Platform::SetDataFolder(dataFolder);
+  Config::LoadBuildSwitches(dataFolder);
+  if (o.buildVideo) Config::BUILD_VIDEO_ON = true;
+  if (o.buildVideoEdt) Config::BUILD_VIDEO_EDT_ON = true;
 
   std::unique_ptr<platform::Backend> backend;
   if (o.headless) {
@@ -179,7 +184,7 @@ int RunApp(int argc, char** argv) {
   // The managers that live for the whole run: save store, texts, sounds.
   engine::Scene& firstScene = *engine.Scenes().PersistentScene();
   InstallSaveStore(firstScene);
-  InstallWorldMessenger(firstScene);
+  InstallWorldMessenger(firstScene)->developmentBuild = Config::DEVELOPMENT_BUILD_ON;
   firstScene.AddRoot<LocalizationManager>();
   SpawnSoundManager(firstScene, &audio);
   RegisterStorePanels();
@@ -200,6 +205,8 @@ int RunApp(int argc, char** argv) {
     // A player's run: the title while the save loads, then the player's level or the map.
     InstallStartUp(firstScene, engine.Scenes());
     RegisterGamePlayScene(engine.Scenes());
+    RegisterHomeScene(engine.Scenes());
+    RegisterHomePanels();
     engine.Scenes().LoadScene("Loading");
   }
   // The first scene comes up at the end of a frame; scripts start once it is there.

@@ -24,6 +24,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   int32_t intro = 0;
   auto* introOpt = app.add_option("--intro", intro, "Show the mechanic introduction of a zero-based level index over its board")
                        ->check(CLI::Range(0, 100000));
+  app.add_flag("--build-video", o.buildVideo, "Filming mode: no adverts, vibration or reports (BUILD_VIDEO)");
+  app.add_flag("--build-video-edt", o.buildVideoEdt,
+               "Video editor mode: the gold button opens the video editor (BUILD_VIDEO_EDT)");
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {

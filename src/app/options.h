@@ -13,6 +13,8 @@ struct AppOptions {
   std::string screenshot;  // --screenshot FILE, written when the run ends
   bool demo = false;       // --demo: the interface showcase in place of the board
   std::optional<int32_t> intro;  // --intro LEVEL: that level's mechanic introduction over its board
+  bool buildVideo = false;     // --build-video: the filming mode (no adverts, vibration or reports)
+  bool buildVideoEdt = false;  // --build-video-edt: the video editor mode
   int width = 540, height = 960;
 };
 

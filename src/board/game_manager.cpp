@@ -11,6 +11,7 @@
 #include "framework/driver_registry.h"
 #include "hub/world_messenger.h"
 #include "tools/recreation/recreate_level.h"
+#include "online/config.h"
 
 GameManager::GameManager() : Behaviour("GameManager") { Instance = this; }
 
@@ -54,11 +55,8 @@ bool GameManager::DesignerKeys() {
 }
 
 int32_t GameManager::ConvertId(int32_t idOrigin) const {
-#ifdef BUILD_VIDEO_EDT
-  return ConvertFileColorId(idOrigin, true);
-#else
-  return ConvertFileColorId(idOrigin, false);
-#endif
+  // The video editor mode films level files written with the colours as they are.
+  return ConvertFileColorId(idOrigin, Config::BUILD_VIDEO_EDT_ON);
 }
 
 Tube* GameManager::TubeOf(const Ball* ball) const {

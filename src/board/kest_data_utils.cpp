@@ -9,16 +9,7 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
-
-namespace {
-
-#ifdef BUILD_VIDEO_EDT
-constexpr bool kVideoCaptureBuild = true;
-#else
-constexpr bool kVideoCaptureBuild = false;
-#endif
-
-}  // namespace
+#include "online/config.h"
 
 std::string Kest_DataUtils::GetDataClientByFolder(const std::string& path, bool setLoadFrom) {
   const int32_t stored = engine::Prefs::Get().GetInt(KEY_VER_FILE, 0);
@@ -28,7 +19,7 @@ std::string Kest_DataUtils::GetDataClientByFolder(const std::string& path, bool 
 
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(full, ec);
-  if (exists && (kVideoCaptureBuild || stored >= VER_FILE)) {
+  if (exists && (Config::BUILD_VIDEO_EDT_ON || stored >= VER_FILE)) {
     std::string why;
     if (auto text = engine::ReadFile(full, &why)) {
       engine::Log::Info("Load From File");

@@ -18,6 +18,7 @@ void CardPopup::BuildCard(engine::Vec2 cardSize, const std::string& title, const
 
   auto* group = AddChild<engine::CanvasGroup>("Group");
   auto* dim = group->AddChild<engine::CanvasGroup>("Dim");
+  // Wide enough for a landscape window too (a 16:9 window shows 3413 units across).
   ui_kit::AddImage(dim, "Backdrop", ui_kit::BackdropArt(), {4200, 4200}, {}, true);
   dimFade = AddChild<SFadeUi>("DimIn");
   dimFade->mCanvas = dim;

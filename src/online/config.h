@@ -10,16 +10,20 @@ namespace Config {
 inline constexpr int32_t VER_FILE = 6;   // level data built into the game
 inline constexpr int32_t VS_CURR = 103;  // the game's own version, compared with the config's "minver"
 
-// Build switches of the promotional-video builds.
+// Switches of the promotional-video modes: BUILD_VIDEO films without adverts, vibration or
+// reports; BUILD_VIDEO_EDT prepares shots (the video editor popup, downloaded level files
+// taken as they are). They are settings of the installation, read once at start from the data
+// folder's "build_switches.json" or the command line (online/build_switches.h); a build
+// compiled with -DBUILD_VIDEO / -DBUILD_VIDEO_EDT starts with its switch on.
 #ifdef BUILD_VIDEO
-inline constexpr bool BUILD_VIDEO_ON = true;
+inline bool BUILD_VIDEO_ON = true;
 #else
-inline constexpr bool BUILD_VIDEO_ON = false;
+inline bool BUILD_VIDEO_ON = false;
 #endif
 #ifdef BUILD_VIDEO_EDT
-inline constexpr bool BUILD_VIDEO_EDT_ON = true;
+inline bool BUILD_VIDEO_EDT_ON = true;
 #else
-inline constexpr bool BUILD_VIDEO_EDT_ON = false;
+inline bool BUILD_VIDEO_EDT_ON = false;
 #endif
 
 // Store products.

@@ -6,16 +6,10 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "online/config.h"
 #include "online/game_helper.h"
 
 namespace {
-
-// The video-capture build films the game without reporting anything.
-#ifdef BUILD_VIDEO
-constexpr bool kVideoCaptureBuild = true;
-#else
-constexpr bool kVideoCaptureBuild = false;
-#endif
 
 // The two records that tie a level end to its level start. They outlive the run, so that a
 // level the player was killed in still gets its end ("exit") at the next start.
@@ -138,15 +132,15 @@ void LogResourceEvent(const char* eventName, ResourceLogs& logs) {
 }  // namespace
 
 void GameHelper::LogFirEventWithParams(const std::string& evtName, const std::string& text) {
-  if (!kVideoCaptureBuild) logFirEventWithParams(evtName, text);
+  if (!Config::BUILD_VIDEO_ON) logFirEventWithParams(evtName, text);
 }
 
 void GameHelper::LogAFEvent(const std::string& evtName, const std::string& text) {
-  if (!kVideoCaptureBuild) logAFEvent(evtName, text);
+  if (!Config::BUILD_VIDEO_ON) logAFEvent(evtName, text);
 }
 
 void GameHelper::SetFirUserProperty(const std::string& prName, const std::string& prValue) {
-  if (!kVideoCaptureBuild) setFirUserProperty(prName, prValue);
+  if (!Config::BUILD_VIDEO_ON) setFirUserProperty(prName, prValue);
 }
 
 void GameHelper::SetParams(std::string_view key, std::string_view value, std::string_view last,

@@ -27,6 +27,8 @@
 #include "screens/game/gameplay_scene.h"
 #include "screens/game/screen_game.h"
 #include "screens/loading_scene.h"
+#include "screens/main/home_scene.h"
+#include "store/store_panels.h"
 #include "support/harness.h"
 
 namespace game_test {
@@ -58,6 +60,9 @@ class GameTest : public ::testing::Test {
     persistent.AddRoot<LocalizationManager>();
     InstallStartUp(persistent, h->Engine().Scenes());
     RegisterGamePlayScene(h->Engine().Scenes());
+    RegisterHomeScene(h->Engine().Scenes());
+    RegisterHomePanels();
+    RegisterStorePanels();
     // The level opens as the main scene's play button opens it, whatever FirstLoad would choose.
     store->openFirstScene = false;
     h->LoadScene("Loading");

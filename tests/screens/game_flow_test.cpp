@@ -162,6 +162,8 @@ TEST_F(Flow, TheVictoryGoesStraightOnUpToLevelIndexNineAndHomeAfter) {
   h->Frames(2);
   EXPECT_TRUE(WorldMessenger::isEffectCoin);
   EXPECT_EQ(WorldMessenger::moreGold, 20);
+  WaitForScene("Home");
+  EXPECT_EQ(SceneName(), "Home");
 }
 
 TEST_F(Flow, GivingUpCostsALifeAndRestartsOnlyWhileOneIsLeft) {
@@ -181,8 +183,8 @@ TEST_F(Flow, GivingUpCostsALifeAndRestartsOnlyWhileOneIsLeft) {
   h->RunFor(0.4);
   ASSERT_TRUE(h->TapButton("btnAction"));
   EXPECT_EQ(User().mLives, 5);
-  h->RunFor(1.5);
-  EXPECT_TRUE(log.Contains("\"Home\"")) << "the main scene is asked for";
+  WaitForScene("Home");
+  EXPECT_EQ(SceneName(), "Home");
 }
 
 TEST_F(Flow, LeavingTheAppMidLevelReportsOneInterruptedPlayButNotOnTheVictory) {

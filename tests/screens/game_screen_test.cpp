@@ -5,6 +5,7 @@
 
 #include "framework/dialog_toast.h"
 #include "online/ads_manager.h"
+#include "store/popup_buy_item.h"
 #include "screens/game_fixture.h"
 
 namespace game_test {
@@ -95,6 +96,26 @@ TEST_F(Boosters, TheHiddenLessonEndsWithTheBoosterAndRepeatsWithinHalfASecondAre
   h->PressKey('h');
   h->Frames(1);
   EXPECT_EQ(User().mNumBoosterHidden, 2) << "a second press within 0.5 s is ignored";
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST_F(Boosters, WithoutAdvertsForBoostersTheBuyPopupOpensForThatBooster) {
+  StartAt(1, R"({"ad_type":0,"ad_inter":9})");
+  User().mNumBoosterBack = 0;
+  Scr().ReloadItem(BoosterItem::Back);
+  EXPECT_TRUE(Scr().Slot(BoosterItem::Back)->iconAdd->ActiveSelf());
+  EXPECT_FALSE(Scr().Slot(BoosterItem::Back)->iconAdd->GetChild(0)->ActiveSelf()) << "no advert tag";
+  ASSERT_TRUE(h->TapButton("btnBack"));
+  h->RunFor(0.4);
+  auto* buy = Shown<PopupBuyItem>();
+  ASSERT_NE(buy, nullptr);
+  EXPECT_EQ(buy->boosterItem, BoosterItem::Back);
+  EXPECT_EQ(native.CountOf("showGiftWithType"), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "online/game_helper.h"
 #include "online/my_app.h"
 #include "screens/game/game_screen_art.h"
+#include "screens/main/screen_main.h"
 #include "screens/ui_vfx_manager.h"
 
 namespace {
@@ -59,9 +60,6 @@ engine::ParticleBurst* AddSparkle(engine::Node* parent) {
   sparkle->seed = 11;
   return sparkle;
 }
-
-// Until the main screen lands its flag lives here.
-void MarkWonForMainScreen() {}
 
 }  // namespace
 
@@ -120,7 +118,7 @@ void PopupVictory::OnEnable() {
   const int32_t gold = wallet ? wallet->mGold : 0;
   ShowGold(Designer() ? gold : gold - kVictoryGold);
   // The main screen plays its advance animation after a win.
-  MarkWonForMainScreen();
+  ScreenMain::_IsCurrentWinned = true;
 }
 
 void PopupVictory::OnDisable() {

@@ -18,6 +18,7 @@
 #include "screens/game/game_screen_art.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/ui_vfx_manager.h"
+#include "store/popup_buy_item.h"
 
 namespace {
 
@@ -64,8 +65,7 @@ engine::Node* Anchored(engine::Node* parent, const std::string& name, Vec2 ancho
 
 // The buy popup of a booster the player has none of.
 void ShowBuyItemPopup(GM_Menu& menu, BoosterItem booster) {
-  menu.DoShowByName(PanelType::Popup, "PopupBuyItem", ShowType::NotHide);
-  (void)booster;
+  if (auto* popup = menu.DoShow<PopupBuyItem>(PanelType::Popup, ShowType::NotHide)) popup->InitData(int(booster));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "online/build_switches.h"
+
+#include <system_error>
+
+#include "engine/files.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "online/config.h"
+
+namespace Config {
+
+namespace {
+
+constexpr const char* kVideoKey = "BUILD_VIDEO";
+constexpr const char* kEditorKey = "BUILD_VIDEO_EDT";
+constexpr const char* kDevelopmentKey = "DEVELOPMENT_BUILD";
+
+// A switch must be written as a JSON boolean: "1" or "yes" would be a guess.
+bool ReadSwitch(const nlohmann::json& object, const char* key, std::optional<bool>* out, std::string* error) {
+  auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (!it->is_boolean()) {
+    if (error) *error = std::string("\"") + key + "\" must be true or false";
+    return false;
+  }
+  *out = it->get<bool>();
+  return true;
+}
+
+}  // namespace
+
+std::optional<BuildSwitchValues> ParseBuildSwitches(const std::string& text, std::string* error) {
+  std::string why;
+  auto parsed = engine::ParseJsonStrict(text, &why);
+  if (!parsed) {
+    if (error) *error = "not JSON: " + why;
+    return std::nullopt;
+  }
+  if (!parsed->is_object()) {
+    if (error) *error = "not a JSON object";
+    return std::nullopt;
+  }
+  BuildSwitchValues values;
+  if (!ReadSwitch(*parsed, kVideoKey, &values.video, error)) return std::nullopt;
+  if (!ReadSwitch(*parsed, kEditorKey, &values.videoEditor, error)) return std::nullopt;
+  if (!ReadSwitch(*parsed, kDevelopmentKey, &values.development, error)) return std::nullopt;
+  return values;
+}
+
+void ApplyBuildSwitches(const BuildSwitchValues& values) {
+  if (values.video) BUILD_VIDEO_ON = *values.video;
+  if (values.videoEditor) BUILD_VIDEO_EDT_ON = *values.videoEditor;
+  if (values.development) DEVELOPMENT_BUILD_ON = *values.development;
+}
+
+bool LoadBuildSwitches(const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / kBuildSwitchesFile;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return true;
+  std::string why;
+  auto text = engine::ReadFile(file, &why);
+  std::optional<BuildSwitchValues> values = text ? ParseBuildSwitches(*text, &why) : std::nullopt;
+  if (!values) {
+    engine::Log::Warning("Build switches: " + file.string() + " is ignored (" + why + ")");
+    return false;
+  }
+  ApplyBuildSwitches(*values);
+  engine::Log::Info(std::string("Build switches: BUILD_VIDEO ") + (BUILD_VIDEO_ON ? "on" : "off") +
+                    ", BUILD_VIDEO_EDT " + (BUILD_VIDEO_EDT_ON ? "on" : "off") +
+                    ", DEVELOPMENT_BUILD " + (DEVELOPMENT_BUILD_ON ? "on" : "off"));
+  return true;
+}
+
+}  // namespace Config

@@ -1,0 +1,51 @@
+#include "screens/main/home_scene.h"
+
+#include "engine/camera.h"
+#include "engine/display.h"
+#include "framework/gm_menu.h"
+#include "framework/ui_kit.h"
+#include "screens/item_ui_fx.h"
+#include "screens/main/main_menu_controller.h"
+#include "screens/main/popup_main_layer.h"
+#include "screens/main/screen_main.h"
+#include "screens/ui_vfx_manager.h"
+#include "store/player_popups.h"
+#include "tools/video/popup_video_editor.h"
+
+namespace {
+
+void BuildHomeScene(engine::Scene& s) {
+  auto* cam = s.AddRoot<engine::Camera>("Main Camera");
+  cam->backgroundColor = PopupVideoEditor::BackgroundOverride().value_or(ui_kit::palette::kSkyBottom);
+
+  auto* canvas = s.AddRoot<engine::Canvas>("Canvas");
+  auto* screens = canvas->AddChild<engine::Node>("Screens");
+  auto* popups = canvas->AddChild<engine::Node>("Popups");
+  // Coins and lives fly over every panel to the bar.
+  auto* icon = canvas->AddChild<ItemUiFx>(engine::Vec2{92, 92}, "CoinIcon");
+  icon->InitData(ui_kit::CoinArt());
+  auto* flying = canvas->AddChild<engine::Node>("FlyingIcons");
+  auto vfx = std::make_unique<UiVfxManager>();
+  vfx->pointPref = icon;
+  vfx->pHold = flying;
+  vfx->maxCoins = 12;
+  vfx->arcHeight = 170;
+  for (int i = 0; i < 5; ++i) vfx->sprs[size_t(i)] = ui_kit::ItemIconArt(i);
+  canvas->Adopt(std::move(vfx));
+
+  auto* menu = s.AddRoot<GM_Menu>();
+  menu->screenHolder = screens;
+  menu->popupHolder = popups;
+  s.AddRoot<MainMenuController>();
+}
+
+}  // namespace
+
+void RegisterHomeScene(engine::SceneManager& scenes) { scenes.Register("Home", BuildHomeScene); }
+
+void RegisterHomePanels() {
+  RegisterScreenMain();
+  RegisterPopupMainLayer();
+  RegisterPlayerPopups();
+  RegisterPopupVideoEditor();
+}

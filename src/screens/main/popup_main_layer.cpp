@@ -1,0 +1,113 @@
+#include "screens/main/popup_main_layer.h"
+
+#include "engine/engine.h"
+#include "engine/particles.h"
+#include "framework/gm_button.h"
+#include "framework/gm_menu.h"
+#include "framework/panel_registry.h"
+#include "framework/sfeedbacks.h"
+#include "framework/ui_kit.h"
+#include "hub/world_messenger.h"
+#include "online/config.h"
+#include "screens/main/bottom_layer_controller.h"
+#include "screens/main/home_art.h"
+#include "store/text_infinity_time.h"
+#include "tools/video/popup_video_editor.h"
+
+namespace {
+
+using engine::Color;
+constexpr float kBarY = 860;
+
+SFeedbacks* AddCoinSparkle(engine::Node* parent, engine::Vec3 at) {
+  auto* sparkle = parent->AddChild<engine::ParticleBurst>("Sparkle");
+  sparkle->SetLocalPosition(at);
+  sparkle->count = 18;
+  sparkle->lifetimeMin = 0.45f;
+  sparkle->lifetimeMax = 0.8f;
+  sparkle->speedMin = 220;
+  sparkle->speedMax = 520;
+  sparkle->gravity = {0, -600};
+  sparkle->drag = 1.2f;
+  sparkle->startSize = 46;
+  sparkle->endSize = 12;
+  sparkle->startColor = Color::Hex(0xfff6b0);
+  sparkle->endColor = ui_kit::palette::kGold.WithAlpha(0);
+  sparkle->shape = engine::ParticleShape::Star;
+  sparkle->rotationSpeedMin = -360;
+  sparkle->rotationSpeedMax = 360;
+  sparkle->seed = 11;
+  auto* fb = parent->AddChild<SFeedbacks>("fbCoin");
+  fb->particleSystems = {sparkle};
+  return fb;
+}
+
+}  // namespace
+
+PopupMainLayer::PopupMainLayer() : GM_Panel("PopupMainLayer") {
+  size = {engine::Engine::kReferenceWidth, engine::Engine::kReferenceHeight};
+  auto* group = AddChild<engine::CanvasGroup>("Group");
+  ui_kit::AddImage(group, "TopBar", home_art::TopBarArt(), {4000, 260}, {0, kBarY + 10, 0});
+
+  engine::Image* coin = nullptr;
+  mResources.push_back(BuildGoldCounter(group, "btnCoin", {-290, kBarY, 0}, &coin, &btnCoin));
+  mCoinTop = coin;
+  lives = BuildLivesCounter(group, "btnLives", {150, kBarY, 0});
+  mLiveTop = lives->imgHeart;
+  btnSetting = ui_kit::AddButton(group, "btnSetting", home_art::GearArt(), {112, 112}, {445, kBarY, 0}, "");
+  fbCoin = AddCoinSparkle(group, coin->WorldPosition());
+
+  controller = BuildTabBar(group);
+  AutoSetup();
+}
+
+void PopupMainLayer::Start() {
+  GM_Panel::Start();
+  if (WorldMessenger* hub = WorldMessenger::Instance()) {
+    hub->mCoinTop = mCoinTop;
+    hub->mLiveTop = mLiveTop;
+  }
+  btnCoin->onClick.AddListener([this] { OnCoinClick(); }, this);
+  btnSetting->onClick.AddListener(
+      [] {
+        if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShowByName(PanelType::Popup, "PopupSettings", ShowType::NotHide);
+      },
+      this);
+  for (ResourceElement& r : mResources) r.ForceSnapValue(this);
+  GM_GlobalEvent::OnUpdateResources.AddListener([this](MainResource res, float delay) { LerpResource(res, delay); }, this);
+}
+
+void PopupMainLayer::OnDestroy() { GM_GlobalEvent::OnUpdateResources.RemoveListeners(this); }
+
+void PopupMainLayer::OnCoinClick() {
+  GM_Menu* menu = GM_Menu::Instance();
+  if (Config::BUILD_VIDEO_EDT_ON) {
+    if (menu) menu->DoShow<PopupVideoEditor>(PanelType::Popup, ShowType::NotHide);
+    return;
+  }
+  if (controller) controller->OpenTabByType(BottomButtonType::Shop);
+}
+
+void PopupMainLayer::LerpResource(MainResource resource, float mDelay) {
+  if (!IsEnabled()) {
+    // Switched off, the layer cannot wait: it shows the balance now.
+    for (ResourceElement& r : mResources)
+      if (r.mRes == resource) r.ForceSnapValue(this);
+    return;
+  }
+  StartCoroutine(LerpAfter(resource, mDelay));
+}
+
+engine::Routine PopupMainLayer::LerpAfter(MainResource resource, float mDelay) {
+  co_await engine::WaitRealtime(mDelay);
+  for (ResourceElement& r : mResources)
+    if (r.mRes == resource) r.LerpValue(ResourceElement::CurrentValue(resource), this);
+}
+
+void PopupMainLayer::PlayFeedbackCoin() {
+  if (fbCoin) fbCoin->PlayFeedbacks();
+}
+
+void RegisterPopupMainLayer() {
+  PanelRegistry::Register<PopupMainLayer>(PanelType::Popup, [] { return std::make_unique<PopupMainLayer>(); });
+}

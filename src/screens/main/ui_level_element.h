@@ -1,0 +1,47 @@
+#pragma once
+// UiLevelElement: one marker of the main screen's level strip — the level number on a disc,
+// a badge for a level already won, and otherwise a badge for the level's kind (hard, special
+// and the mechanic it brings).
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+#include "engine/node.h"
+
+class UiScrollLevel;
+
+class UiLevelElement : public engine::Node {
+ public:
+  explicit UiLevelElement(std::string name = "UiLevelElement") : Node(std::move(name)) {}
+
+  // Scene values.
+  UiScrollLevel* controller = nullptr;
+  engine::TextLabel* txtLevel = nullptr;
+  engine::Image* imgDisc = nullptr;  // the disc; the parent image of objSpecialColor
+  engine::ArtRef sprDisc;            // its usual picture
+  engine::ArtRef sprSpecialColor;    // its picture on a colour-stack level
+  engine::Node* objCompleted = nullptr;
+  engine::Node* objLevelHard = nullptr;
+  engine::Node* objLevelSpecial = nullptr;
+  engine::Node* objSpecialColor = nullptr;
+  engine::Node* objSpawner = nullptr;
+  engine::Node* objStack = nullptr;
+  engine::Node* objCurtain = nullptr;
+  engine::Node* objIce = nullptr;
+  engine::Node* objMapple = nullptr;
+  engine::Node* objCurrent = nullptr;  // the ring around the level to play
+
+  // `lv` is a level number (index + 1); levels below `levelMax` are won.
+  void InitData(int lv, UiScrollLevel* controller, int levelMax);
+
+  int Level() const { return lv_; }
+  // The names of the badges shown ("objCompleted", "objLevelHard", ...), for the dump.
+  std::vector<std::string> ShownBadges() const;
+
+ private:
+  std::vector<engine::Node*> Badges() const;
+  int lv_ = 0;
+};
+
+// A marker with its disc, number and every badge (all hidden), named `name`.
+UiLevelElement* BuildLevelElement(engine::Node* parent, const std::string& name, engine::Vec3 position);
