@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/skeleton.h"
+#include "engine/tween_shortcuts.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
 #include "framework/sound_manager.h"
@@ -158,6 +159,9 @@ engine::Routine GameManager::ActiveLevelSpecial(std::function<void()> onComplete
   if (banner) {
     co_await engine::Wait(kBannerDelay);
     banner->SetActive(true);
+    // It pops in with an overshoot, so the player notices it before the board.
+    banner->SetLocalScale({0.4f, 0.4f, 1});
+    engine::DOScale(banner, 1.f, 0.35f).SetEase(engine::Ease::OutBack);
     PlaySfx(SoundName::HardLevel);
     co_await engine::Wait(kBannerShown);
     banner->SetActive(false);
