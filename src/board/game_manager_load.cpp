@@ -98,4 +98,7 @@ void GameManager::BuildBoard(const LevelData& level) {
     engine::DOLocalMove(mHolderStage, {0, 0, 0}, 1.f);
   }
   if (onBoardBuilt) onBoardBuilt();
+  // A board may be complete before any move (a file already sorted); the test after each
+  // move would never run, and the board would wait in Play for ever.
+  CheckLevelCompletion();
 }
