@@ -43,8 +43,9 @@ std::optional<std::filesystem::path> SourceRoot() {
   std::error_code ec;
   std::filesystem::path at = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   for (int up = 0; !ec && up < 4 && !at.empty(); ++up, at = at.parent_path()) {
-    if (std::filesystem::is_directory(at / "tools" / "levelbuild" / "lessons", ec) &&
-        std::filesystem::is_directory(at / "assets" / "datagame", ec))
+    std::error_code missing;
+    if (std::filesystem::is_directory(at / "tools" / "levelbuild" / "lessons", missing) &&
+        std::filesystem::is_directory(at / "assets" / "datagame", missing))
       return at;
     if (at == at.parent_path()) break;
   }
