@@ -11,6 +11,7 @@
 #include "app/script_runner.h"
 #include "board/board_scene.h"
 #include "board/level_data.h"
+#include "board/level_file.h"
 #include "data/kest_user_data.h"
 #include "engine/audio.h"
 #include "engine/engine.h"
@@ -51,15 +52,11 @@ int64_t WallClockUtcOffset() {
 
 int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClockUtcOffset(); }
 
-std::filesystem::path ChooseDataFolder(const AppOptions& o) {
-  if (!o.dataDir.empty()) return o.dataDir;
-  // SDL answers null when XDG_DATA_HOME is set but empty; the XDG rules then say ~/.local/share.
-  if (char* p = SDL_GetPrefPath("Tindle", "TindleSort")) {
-    std::filesystem::path path(p);
-    SDL_free(p);
-    return path;
-  }
-  return engine::DefaultDataFolder(engine::Platform::kOrganisation, engine::Platform::kApplication);
+// Resolved here, not by SDL: with XDG_DATA_HOME set but empty, SDL answers the filesystem
+// root instead of the ~/.local/share the XDG rule asks for.
+std::optional<std::filesystem::path> ChooseDataFolder(const AppOptions& o, std::string* error) {
+  if (!o.dataDir.empty()) return std::filesystem::path(o.dataDir);
+  return engine::DefaultDataFolder(engine::Platform::kOrganisation, engine::Platform::kApplication, error);
 }
 
 bool PrepareDataFolder(const std::filesystem::path& dir, std::string* error) {
@@ -70,34 +67,6 @@ bool PrepareDataFolder(const std::filesystem::path& dir, std::string* error) {
     return false;
   }
   return true;
-}
-
-struct LoadedLevel {
-  LevelData level;
-  std::string error;
-};
-
-LoadedLevel LoadLevelFile(const std::string& path) {
-  LoadedLevel out;
-  auto text = engine::ReadFile(path);
-  if (!text) {
-    out.error = "cannot read the level file " + path;
-    return out;
-  }
-  std::string why;
-  auto level = ParseLevelData(*text, &why);
-  if (!level) {
-    out.error = "the level file " + path + " is not a level: " + why;
-    return out;
-  }
-  std::vector<std::string> problems;
-  if (!CheckLevelData(*level, &problems)) {
-    out.error = "the level file " + path + " has errors:";
-    for (auto& p : problems) out.error += "\n  " + p;
-    return out;
-  }
-  out.level = std::move(*level);
-  return out;
 }
 
 }  // namespace
@@ -112,11 +81,11 @@ int RunApp(int argc, char** argv) {
 
   std::vector<ScriptCommand> script;
   if (!o.script.empty()) {
-    auto text = engine::ReadFile(o.script);
     std::string why;
+    auto text = engine::ReadFile(o.script, &why, kMaxScriptBytes);
     auto parsedScript = text ? ParseScript(*text, &why) : std::nullopt;
     if (!parsedScript) {
-      std::cerr << "tindle: " << o.script << ": " << (text ? why : "cannot be read") << "\n";
+      std::cerr << "tindle: " << o.script << ": " << (text ? why : "cannot be read: " + why) << "\n";
       return 2;
     }
     script = std::move(*parsedScript);
@@ -124,16 +93,22 @@ int RunApp(int argc, char** argv) {
 
   LevelData level = BuiltInBoardLevel();
   if (!o.levelFile.empty()) {
-    LoadedLevel loaded = LoadLevelFile(o.levelFile);
-    if (!loaded.error.empty()) {
-      std::cerr << "tindle: " << loaded.error << "\n";
+    std::string why;
+    std::optional<LevelData> loaded = ReadLevelFile(o.levelFile, &why);
+    if (!loaded) {
+      std::cerr << "tindle: the level file " << o.levelFile << " " << why << "\n";
       return 2;
     }
-    level = std::move(loaded.level);
+    level = std::move(*loaded);
   }
 
-  std::filesystem::path dataFolder = ChooseDataFolder(o);
   std::string error;
+  const std::optional<std::filesystem::path> chosen = ChooseDataFolder(o, &error);
+  if (!chosen) {
+    std::cerr << "tindle: " << error << "\n";
+    return 2;
+  }
+  const std::filesystem::path dataFolder = *chosen;
   if (!PrepareDataFolder(dataFolder, &error)) {
     std::cerr << "tindle: " << error << "\n";
     return 2;
@@ -142,6 +117,10 @@ int RunApp(int argc, char** argv) {
   Config::LoadBuildSwitches(dataFolder);
   if (o.buildVideo) Config::BUILD_VIDEO_ON = true;
   if (o.buildVideoEdt) Config::BUILD_VIDEO_EDT_ON = true;
+  if (!Kest_UserData::SaveFileReachable(&error)) {
+    std::cerr << "tindle: " << error << "\n";
+    return 2;
+  }
 
   std::unique_ptr<platform::Backend> backend;
   if (o.headless) {
@@ -243,6 +222,12 @@ int RunApp(int argc, char** argv) {
 
   if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot, &error)) {
     std::cerr << "tindle: screenshot " << o.screenshot << " failed: " << error << "\n";
+    if (exitCode == 0) exitCode = 1;
+  }
+  if (Kest_UserData* store = Kest_UserData::Instance();
+      store && store->SavesAttempted() > 0 && store->SavesFailed() == store->SavesAttempted()) {
+    std::cerr << "tindle: no save of this run reached the disk: the data folder " << dataFolder.string()
+              << " cannot be written (see the errors above)\n";
     if (exitCode == 0) exitCode = 1;
   }
   engine::Web::Shared().Shutdown();

@@ -3,6 +3,12 @@
 #include <CLI/CLI.hpp>
 
 namespace {
+// An empty --data-dir would put the save beside whatever the current folder is.
+CLI::Validator NonEmptyFolder() {
+  return CLI::Validator(
+      [](std::string& dir) { return dir.empty() ? std::string("the data folder must not be empty") : std::string(); },
+      "DIR");
+}
 constexpr const char* kTitle = "Tindle Sort! — sort the coloured blocks into stacks of one colour.";
 }
 
@@ -14,7 +20,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--headless", o.headless, "Run without a window, on a virtual clock at 60 frames per second");
   app.add_option("--script", o.script, "Drive the run with a script (tap, tapxy, button, key, wait, frames, dump, screenshot)")
       ->check(CLI::ExistingFile);
-  app.add_option("--data-dir", o.dataDir, "Folder for the save file and settings (default: the per-user data folder)");
+  app.add_option("--data-dir", o.dataDir, "Folder for the save file and settings (default: the per-user data folder)")
+      ->check(NonEmptyFolder());
   app.add_option("--level-file", o.levelFile, "Play one level file")->check(CLI::ExistingFile);
   int64_t now = 0;
   auto* nowOpt = app.add_option("--now", now, "Local clock at start, in seconds since 1970 (for reproducible runs)")

@@ -27,6 +27,31 @@ std::string Lower(std::string s) {
   return s;
 }
 
+// The line as an error message may quote it: control bytes escaped, never raw.
+std::string Printable(const std::string& line) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+bool HasControlByte(const std::string& line) {
+  for (char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int KeyCodeFromName(const std::string& raw) {
@@ -54,12 +79,13 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
   std::string line;
   int number = 0;
   auto fail = [&](const std::string& why) {
-    if (error) *error = "line " + std::to_string(number) + ": " + why + " (\"" + line + "\")";
+    if (error) *error = "line " + std::to_string(number) + ": " + why + " (\"" + Printable(line) + "\")";
     return std::nullopt;
   };
   while (std::getline(in, line)) {
     ++number;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (HasControlByte(line)) return fail("the line holds a control character");
     auto w = Words(line);
     if (w.empty() || w[0][0] == '#') continue;
     ScriptCommand c{};

@@ -29,8 +29,12 @@ struct ScriptCommand {
   std::string text;     // Button name, Screenshot path, Key as written
 };
 
+// Scripts are small texts; a longer file is refused before it is read.
+constexpr size_t kMaxScriptBytes = size_t(1) << 20;
+
 // Parses a whole script. On a malformed line returns nothing and sets `error` to
-// "line N: ..." so the run can stop before it starts.
+// "line N: ..." so the run can stop before it starts. A line holding a control character
+// (other than a tab) is malformed; the error quotes it with such bytes escaped ("\x00").
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string* error);
 
 // The key code of a key name as scripts write it, or 0.

@@ -21,7 +21,7 @@ class BoardScene : public engine::Behaviour {
   void Awake() override {
     gm_ = AddChild<GameManager>();
     // Tool-written files carry their number; the lessons of the first levels do not run here.
-    gm_->mLevel = std::max(0, level_.levelNumber - 1);
+    gm_->mLevel = level_.levelNumber > 0 ? level_.levelNumber - 1 : 0;
     // Stacks take the named layout of their count and shape; the camera then widens to fit.
     InstallBoardLayout(*gm_);
     gm_->onLevelWon = [this] { engine::Log::Info("Board won: level " + std::to_string(gm_->mLevel + 1)); };

@@ -106,4 +106,7 @@ void GameManager::BuildBoard(const LevelData& level) {
   }
   InitBoosterBar();
   if (onBoardBuilt) onBoardBuilt();
+  // A board may be complete before any move (a file already sorted); the test after each
+  // move would never run, and the board would wait in Play for ever.
+  CheckLevelCompletion();
 }

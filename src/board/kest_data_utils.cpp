@@ -21,7 +21,7 @@ std::string Kest_DataUtils::GetDataClientByFolder(const std::string& path, bool 
   const bool exists = std::filesystem::is_regular_file(full, ec);
   if (exists && (Config::BUILD_VIDEO_EDT_ON || stored >= VER_FILE)) {
     std::string why;
-    if (auto text = engine::ReadFile(full, &why)) {
+    if (auto text = engine::ReadFile(full, &why, kMaxLevelFileBytes)) {
       engine::Log::Info("Load From File");
       if (setLoadFrom) GameManager::loadFrom = 1;
       return *text;

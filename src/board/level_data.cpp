@@ -1,6 +1,7 @@
 #include "board/level_data.h"
 
 #include <charconv>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/json.h"
@@ -9,14 +10,47 @@ namespace {
 
 using nlohmann::json;
 
+// A JSON integer that fits 32 bits; a wider one is refused rather than wrapped.
+bool ReadInt32(const json& value, const std::string& what, int32_t* out, std::string* error) {
+  if (value.is_number_unsigned()) {
+    const uint64_t v = value.get<uint64_t>();
+    if (v > uint64_t(std::numeric_limits<int32_t>::max())) {
+      *error = what + " " + std::to_string(v) + " does not fit 32 bits";
+      return false;
+    }
+    *out = int32_t(v);
+    return true;
+  }
+  if (!value.is_number_integer()) {
+    *error = what + " is not an integer";
+    return false;
+  }
+  const int64_t v = value.get<int64_t>();
+  if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) {
+    *error = what + " " + std::to_string(v) + " does not fit 32 bits";
+    return false;
+  }
+  *out = int32_t(v);
+  return true;
+}
+
 bool ReadInt(const json& obj, const char* key, int32_t* out, std::string* error) {
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return true;
-  if (!it->is_number_integer() && !it->is_number_unsigned()) {
-    *error = std::string("\"") + key + "\" is not an integer";
+  return ReadInt32(*it, std::string("\"") + key + "\"", out, error);
+}
+
+// An array no longer than `limit`, or the reason it is refused.
+bool CheckArray(const json& value, const char* key, size_t limit, const char* limitName, std::string* error) {
+  if (!value.is_array()) {
+    *error = std::string("\"") + key + "\" is not an array";
     return false;
   }
-  *out = it->get<int32_t>();
+  if (value.size() > limit) {
+    *error = std::string("\"") + key + "\" holds " + std::to_string(value.size()) + " entries, more than the " +
+             limitName + " of " + std::to_string(limit);
+    return false;
+  }
   return true;
 }
 
@@ -27,16 +61,11 @@ bool ReadLayer(const json& j, LayerData* layer, std::string* error) {
   }
   auto it = j.find("ballIds");
   if (it == j.end() || it->is_null()) return true;
-  if (!it->is_array()) {
-    *error = "\"ballIds\" is not an array";
-    return false;
-  }
+  if (!CheckArray(*it, "ballIds", kMaxTubeCapacity, "limit of blocks in a layer", error)) return false;
   for (const auto& id : *it) {
-    if (!id.is_number_integer()) {
-      *error = "a block id is not an integer";
-      return false;
-    }
-    layer->ballIds.push_back(id.get<int32_t>());
+    int32_t v = 0;
+    if (!ReadInt32(id, "a block id", &v, error)) return false;
+    layer->ballIds.push_back(v);
   }
   return true;
 }
@@ -54,13 +83,14 @@ bool ReadTube(const json& j, TubeData* tube, std::string* error) {
       *error = "\"allowedData\" is not a string";
       return false;
     }
+    if (it->get_ref<const std::string&>().size() > kMaxAllowedDataChars) {
+      *error = "\"allowedData\" is longer than the limit of " + std::to_string(kMaxAllowedDataChars) + " characters";
+      return false;
+    }
     tube->allowedData = it->get<std::string>();
   }
   if (auto it = j.find("layers"); it != j.end() && !it->is_null()) {
-    if (!it->is_array()) {
-      *error = "\"layers\" is not an array";
-      return false;
-    }
+    if (!CheckArray(*it, "layers", kMaxTubeLayers, "limit of layers in a stack", error)) return false;
     for (const auto& l : *it) {
       LayerData layer;
       if (!ReadLayer(l, &layer, error)) return false;
@@ -73,34 +103,27 @@ bool ReadTube(const json& j, TubeData* tube, std::string* error) {
 }  // namespace
 
 std::optional<LevelData> ParseLevelData(const std::string& text, std::string* error) {
-  std::string why;
-  auto root = engine::ParseJsonStrict(text, &why);
-  if (!root) {
-    if (error) *error = "not JSON: " + why;
-    return std::nullopt;
-  }
-  if (!root->is_object()) {
-    if (error) *error = "the level is not a JSON object";
-    return std::nullopt;
-  }
-  LevelData level;
-  if (!ReadInt(*root, "levelNumber", &level.levelNumber, &why)) {
+  auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return std::nullopt;
-  }
-  if (auto it = root->find("tubes"); it != root->end() && !it->is_null()) {
-    if (!it->is_array()) {
-      if (error) *error = "\"tubes\" is not an array";
-      return std::nullopt;
-    }
-    for (size_t i = 0; i < it->size(); ++i) {
-      TubeData tube;
-      if (!ReadTube((*it)[i], &tube, &why)) {
-        if (error) *error = "stack " + std::to_string(i) + ": " + why;
-        return std::nullopt;
-      }
-      level.tubes.push_back(std::move(tube));
-    }
+  };
+  if (text.size() > kMaxLevelFileBytes)
+    return fail("the text is " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                std::to_string(kMaxLevelFileBytes) + " bytes for a level");
+  std::string why;
+  auto root = engine::ParseJsonStrict(text, &why);
+  if (!root) return fail("not JSON: " + why);
+  if (!root->is_object()) return fail("the level is not a JSON object");
+  LevelData level;
+  if (!ReadInt(*root, "levelNumber", &level.levelNumber, &why)) return fail(why);
+  auto it = root->find("tubes");
+  if (it == root->end() || it->is_null() || (it->is_array() && it->empty()))
+    return fail("the level has no stacks (\"tubes\" is missing or empty)");
+  if (!CheckArray(*it, "tubes", kMaxLevelTubes, "limit of stacks in a level", &why)) return fail(why);
+  for (size_t i = 0; i < it->size(); ++i) {
+    TubeData tube;
+    if (!ReadTube((*it)[i], &tube, &why)) return fail("stack " + std::to_string(i) + ": " + why);
+    level.tubes.push_back(std::move(tube));
   }
   return level;
 }
@@ -119,11 +142,19 @@ bool ParseAllowedEntry(std::string_view s, int32_t* out) {
 bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems) {
   size_t before = problems->size();
   auto add = [&](size_t i, const std::string& what) { problems->push_back("stack " + std::to_string(i) + ": " + what); };
+  if (level.levelNumber < 0) problems->push_back("levelNumber " + std::to_string(level.levelNumber) + " is negative");
+  if (level.tubes.empty()) problems->push_back("the level has no stacks");
+  if (level.tubes.size() > size_t(kMaxLevelTubes))
+    problems->push_back(std::to_string(level.tubes.size()) + " stacks, more than the limit of " +
+                        std::to_string(kMaxLevelTubes));
   for (size_t i = 0; i < level.tubes.size(); ++i) {
     const TubeData& t = level.tubes[i];
     if (t.tubeType < 0 || t.tubeType >= kTubeTypeCount) add(i, "unknown tubeType " + std::to_string(t.tubeType));
-    if (t.maxBallCapacity < 1 || t.maxBallCapacity > 16)
-      add(i, "maxBallCapacity " + std::to_string(t.maxBallCapacity) + " is outside 1..16");
+    if (t.maxBallCapacity < 1 || t.maxBallCapacity > kMaxTubeCapacity)
+      add(i, "maxBallCapacity " + std::to_string(t.maxBallCapacity) + " is outside 1.." +
+                 std::to_string(kMaxTubeCapacity));
+    if (t.layers.size() > size_t(kMaxTubeLayers))
+      add(i, std::to_string(t.layers.size()) + " layers, more than the limit of " + std::to_string(kMaxTubeLayers));
     for (size_t l = 0; l < t.layers.size(); ++l) {
       const auto& ids = t.layers[l].ballIds;
       if (int(ids.size()) > t.maxBallCapacity)

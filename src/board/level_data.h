@@ -29,12 +29,22 @@ struct LevelData {
   std::vector<TubeData> tubes;
 };
 
+// The limits of the level format. A file beyond them is refused before its board is built,
+// whoever reads it (the game, the tools): they bound the time and memory a file can cost.
+constexpr size_t kMaxLevelFileBytes = size_t(1) << 20;  // the largest board written out is far smaller
+constexpr int32_t kMaxLevelTubes = 26;                 // the largest board the layouts place
+constexpr int32_t kMaxTubeLayers = 32;
+constexpr int32_t kMaxTubeCapacity = 16;
+constexpr size_t kMaxAllowedDataChars = 512;
+
 // Reads a level text. Returns nothing (and the reason in `error`) when the text is not a
-// level: not JSON, not an object, or a field of the wrong type.
+// level: not JSON, not an object, a field of the wrong type, a number outside 32 bits, no
+// stacks at all, or beyond one of the limits above (the message names the limit).
 std::optional<LevelData> ParseLevelData(const std::string& text, std::string* error);
 
 // Checks what the board relies on and a file might get wrong: a known stack kind, a
-// capacity of 1..16, colour ids 0..13, no layer over capacity, numeric required colours.
+// capacity of 1..16, colour ids 0..13, no layer over capacity, numeric required colours, a
+// level number that is not negative.
 // Each problem is described in `problems`; returns true when there are none.
 bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems);
 

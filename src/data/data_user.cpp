@@ -60,6 +60,12 @@ void DataUser::ParseFromText(const engine::JsonNode& node) {
   // A missing number reads as 0 and a missing array keeps its default, as the reader gives.
   mGold = node["mGold"].AsInt();
   mLives = node["mLives"].AsInt();
+  if (mLives < 0 || mLives > kMaxLives) {
+    // Lives missing are 0 to kMaxLives; any other count is a damaged field, not a balance.
+    engine::Log::Warning("DataUser: \"mLives\" " + std::to_string(mLives) + " in the save is outside 0.." +
+                         std::to_string(kMaxLives) + "; read as " + std::to_string(mLives < 0 ? 0 : kMaxLives));
+    mLives = mLives < 0 ? 0 : kMaxLives;
+  }
   mLivesInfinity = node["mLivesInfinity"].AsLong();
   mNextTimeAddLive = node["mNextTimeAddLive"].AsLong();
   mNumBoosterBack = node["mNumBoosterBack"].AsInt();

@@ -8,6 +8,19 @@
 
 namespace {
 
+// Saved times are whatever the file said; sums and differences with them stay in 64 bits.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+  int64_t sum = 0;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t SaturatingSub(int64_t a, int64_t b) {
+  int64_t diff = 0;
+  if (!__builtin_sub_overflow(a, b, &diff)) return diff;
+  return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 void Reschedule(NotifyIndex id, const char* title, const char* body, int64_t delaySeconds) {
   GameHelper::notificationRemove(int(id));
   GameHelper::notificationEvent(title, body, delaySeconds, int(id));
@@ -16,7 +29,7 @@ void Reschedule(NotifyIndex id, const char* title, const char* body, int64_t del
 }  // namespace
 
 void DataUser::SetLivesProperty() const {
-  GameHelper::SetFirUserProperty("balance_heart", std::to_string(kMaxLives - mLives));
+  GameHelper::SetFirUserProperty("balance_heart", std::to_string(int64_t(kMaxLives) - mLives));
 }
 
 bool DataUser::IsInfinityLives() const { return GameHelper::SystemCurrentSecond() < mLivesInfinity; }
@@ -30,7 +43,7 @@ void DataUser::CheckLive() {
   const int64_t now = GameHelper::SystemCurrentSecond();
   // A life comes back only once the clock is strictly past its time.
   if (mNextTimeAddLive >= now) return;
-  const int64_t late = now - mNextTimeAddLive;
+  const int64_t late = SaturatingSub(now, mNextTimeAddLive);
   const int64_t extraPeriods = late / mDeltaRefill;
   const int32_t before = mLives;
   const int64_t missing = int64_t(mLives) - extraPeriods - 1;
@@ -66,5 +79,5 @@ void DataUser::LoseInGame() {
 
 void DataUser::AddLivesByMinute(int32_t minute) {
   const int64_t now = GameHelper::SystemCurrentSecond();
-  mLivesInfinity = std::max(now, mLivesInfinity) + int64_t(minute) * 60;
+  mLivesInfinity = SaturatingAdd(std::max(now, mLivesInfinity), int64_t(minute) * 60);
 }

@@ -18,6 +18,8 @@ namespace {
 
 constexpr const char* kDumpSection = "user";
 constexpr float kGoldCounterDelay = 0.1f;
+// A save holds a few hundred bytes; anything near this is not one.
+constexpr size_t kMaxSaveBytes = size_t(1) << 20;
 
 // A crash in the middle of a write leaves its temporary file behind; the save itself is whole.
 void RemoveLeftoverTemps(const std::filesystem::path& file) {
@@ -78,7 +80,9 @@ void Kest_UserData::SaveData() {
     prefs.Save();
     return;
   }
+  ++savesAttempted_;
   if (!savesAllowed_) {
+    ++savesFailed_;
     engine::Log::Error("Kest_UserData: not saving: the save file could not be read or kept aside");
     return;
   }
@@ -86,7 +90,10 @@ void Kest_UserData::SaveData() {
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::string why;
-  if (!engine::WriteFileAtomic(path, text, &why)) engine::Log::Error("Kest_UserData: cannot save: " + why);
+  if (!engine::WriteFileAtomic(path, text, &why)) {
+    ++savesFailed_;
+    engine::Log::Error("Kest_UserData: cannot save: " + why);
+  }
   prefs.Save();
 }
 
@@ -122,13 +129,25 @@ bool Kest_UserData::ReadSaveText(std::string* text) {
   }
   engine::Log::Info("Load File Data...");
   std::string why;
-  auto read = engine::ReadFile(path, &why);
+  auto read = engine::ReadFile(path, &why, kMaxSaveBytes);
   if (!read) {
-    KeepUnreadableSaveAside(why);
+    // Out of reach is not damaged: the file stays as it is, and so does every later save.
+    savesAllowed_ = false;
+    engine::Log::Error("Kest_UserData: " + why + "; this run starts with defaults and does not save");
     return false;
   }
   *text = std::move(*read);
   return true;
+}
+
+bool Kest_UserData::SaveFileReachable(std::string* error) {
+  const std::filesystem::path path = SaveFilePath();
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) return true;
+  std::string why;
+  if (engine::ReadFile(path, &why, kMaxSaveBytes)) return true;
+  if (error) *error = "the save file cannot be read, and is left as it is: " + why;
+  return false;
 }
 
 void Kest_UserData::ApplySaveText(const engine::JsonNode& root) {

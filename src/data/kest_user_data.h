@@ -5,8 +5,9 @@
 //
 // The save file is replaced atomically (temporary file, flush, rename, flush of the folder),
 // so a crash or a power cut leaves the previous save or the new one, never a torn one. A save
-// the reader cannot use is never overwritten: it is kept aside beside the save and the run
-// goes on with defaults.
+// that was read and found damaged is never overwritten: it is kept aside beside the save and
+// the run goes on with defaults. A save that cannot be read at all is left where it is, and
+// this run does not save.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -64,6 +65,16 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   std::string BuildSaveText() const;
   static std::filesystem::path SaveFilePath();
 
+  // Saves to the file this run tried, and how many of them did not reach the disk (refused,
+  // or the write failed). A run whose every save failed must not end as a success.
+  int SavesAttempted() const { return savesAttempted_; }
+  int SavesFailed() const { return savesFailed_; }
+
+  // False (and `error` says why) when a save file is there but cannot be read at all: no
+  // permission, not a regular file, too large. Such a file is not damaged, only out of reach,
+  // so the game must stop rather than start over with defaults. A missing file is fine.
+  static bool SaveFileReachable(std::string* error);
+
  private:
   bool ReadSaveText(std::string* text);
   void ApplySaveText(const engine::JsonNode& root);
@@ -72,6 +83,8 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   // False once a save that could be neither read nor moved aside was found: writing would
   // replace the player's progress with defaults.
   bool savesAllowed_ = true;
+  int savesAttempted_ = 0;
+  int savesFailed_ = 0;
 };
 
 // Puts the save store into `scene` (the first scene, or the persistent one); a second store

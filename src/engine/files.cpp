@@ -1,13 +1,13 @@
 #include "engine/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "engine/log.h"
 
@@ -87,24 +87,84 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, s
   return true;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    SetError(error, path.string() + " is a folder");
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error, size_t maxBytes) {
+  // Non-blocking, so that opening a FIFO returns at once instead of waiting for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
     SetError(error, Describe("cannot open", path, errno));
     return std::nullopt;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) {
-    SetError(error, "cannot read " + path.string());
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    SetError(error, Describe("cannot read", path, errno));
+    ::close(fd);
     return std::nullopt;
   }
-  return std::move(content).str();
+  if (!S_ISREG(st.st_mode)) {
+    SetError(error, path.string() + (S_ISDIR(st.st_mode) ? " is a folder" : " is not a regular file"));
+    ::close(fd);
+    return std::nullopt;
+  }
+  auto tooLong = [&] {
+    SetError(error, path.string() + " is larger than the limit of " + std::to_string(maxBytes) + " bytes");
+    ::close(fd);
+    return std::nullopt;
+  };
+  if (uint64_t(st.st_size) > maxBytes) return tooLong();
+  std::string content;
+  content.resize(size_t(st.st_size));
+  size_t have = 0;
+  // The file may grow while it is read: read on to its end, but never past the limit.
+  for (;;) {
+    if (have == content.size()) {
+      if (content.size() > maxBytes) return tooLong();
+      content.resize(std::min(maxBytes + 1, std::max<size_t>(content.size() * 2, 4096)));
+    }
+    ssize_t n = ::read(fd, content.data() + have, content.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetError(error, Describe("cannot read", path, errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    have += size_t(n);
+  }
+  ::close(fd);
+  if (have > maxBytes) {
+    SetError(error, path.string() + " is larger than the limit of " + std::to_string(maxBytes) + " bytes");
+    return std::nullopt;
+  }
+  content.resize(have);
+  return content;
+}
+
+bool WriteFilePlain(const std::filesystem::path& path, std::string_view data, std::string* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, Describe("cannot create", path, errno));
+    return false;
+  }
+  if (!WriteAll(fd, data)) {
+    int err = errno;
+    ::close(fd);
+    SetError(error, Describe("cannot write", path, err));
+    return false;
+  }
+  // A regular file must reach the disk for its write to count (a full disk may only say so
+  // here); devices and pipes cannot be synced, and need not be.
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::fsync(fd) != 0 && errno != EINVAL) {
+    int err = errno;
+    ::close(fd);
+    SetError(error, Describe("cannot write", path, err));
+    return false;
+  }
+  if (::close(fd) != 0) {
+    SetError(error, Describe("cannot close", path, errno));
+    return false;
+  }
+  return true;
 }
 
 bool IsAtomicWriteLeftover(const std::filesystem::path& candidate, const std::filesystem::path& target) {

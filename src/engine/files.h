@@ -15,8 +15,18 @@ namespace engine {
 // the temporary file is removed and `error` (when given) says why.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error);
 
-// The whole file, or nothing when it is missing or unreadable (`error` says which).
-std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
+// What ReadFile takes at most unless told otherwise: far beyond any file of the game.
+constexpr size_t kMaxReadBytes = size_t(16) << 20;
+
+// The whole file, or nothing when it is missing, unreadable, not a regular file (a FIFO or
+// a device would block or never end) or longer than `maxBytes`; `error` says which.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                    size_t maxBytes = kMaxReadBytes);
+
+// Writes `data` to `path` in place (not atomically: for outputs such as pictures, where the
+// path may be anything the user named). Every failure counts: a short write, a full disk,
+// a failing close. On failure `error` says why.
+bool WriteFilePlain(const std::filesystem::path& path, std::string_view data, std::string* error);
 
 // Temporary files WriteFileAtomic leaves behind when the process dies mid-write are named
 // "<file name>.tmp-<pid>-<n>"; this tells them apart from other files of the folder.

@@ -77,32 +77,48 @@ int JsonNestingDepth(std::string_view text, int limit) {
   return deepest;
 }
 
-std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string* error) {
-  if (JsonNestingDepth(text) > kMaxJsonDepth) {
-    if (error) *error = DepthError();
-    return std::nullopt;
-  }
+namespace {
+
+// Parses with a depth guard inside the parser itself, so that it sees exactly what the
+// parser sees (comments included): a container deeper than the limit is dropped before it
+// is built, and the parse is then refused. Both readers parse without recursion; it is
+// the deep tree, written back or destroyed, that would exhaust the stack.
+template <class Tree>
+std::optional<Tree> ParseGuarded(std::string_view text, bool ignoreComments, std::string* error) {
+  bool tooDeep = false;
+  typename Tree::parser_callback_t guard = [&tooDeep](int depth, nlohmann::json::parse_event_t event, Tree&) {
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= kMaxJsonDepth) {
+      tooDeep = true;
+      return false;
+    }
+    return !tooDeep;
+  };
   try {
-    return nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    if (error) *error = e.what();
-    return std::nullopt;
+    Tree tree = Tree::parse(text.begin(), text.end(), guard, true, ignoreComments);
+    if (!tooDeep) return tree;
+  } catch (const std::exception& e) {
+    if (!tooDeep) {
+      if (error) *error = e.what();
+      return std::nullopt;
+    }
   }
+  if (error) *error = DepthError();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string* error) {
+  return ParseGuarded<nlohmann::json>(text, false, error);
 }
 
 JsonNode JsonNode::Parse(std::string_view text, std::string* error) {
-  if (JsonNestingDepth(text) > kMaxJsonDepth) {
-    if (error) *error = DepthError();
-    return {};
-  }
-  try {
-    auto tree = std::make_shared<const Tree>(Tree::parse(text.begin(), text.end(), nullptr, true, true));
-    const Tree* top = tree.get();
-    return JsonNode(std::move(tree), top);
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return {};
-  }
+  auto tree = ParseGuarded<Tree>(text, true, error);
+  if (!tree) return {};
+  auto shared = std::make_shared<const Tree>(std::move(*tree));
+  const Tree* top = shared.get();
+  return JsonNode(std::move(shared), top);
 }
 
 JsonNode JsonNode::operator[](std::string_view key) const {

@@ -3,8 +3,8 @@
 // malformed text is an error. The lenient node reader is for text the game reads loosely
 // (remote config, native replies, the save file): an absent key or a value of another type
 // reads as 0, false or "", and numbers written as text read as numbers.
-// Both refuse nesting deeper than kMaxJsonDepth before building anything, so hostile input
-// cannot exhaust the stack.
+// Both refuse nesting deeper than kMaxJsonDepth, counted by the parser itself as it reads
+// (comments and strings never count), so hostile input cannot exhaust the stack.
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,8 +17,9 @@ namespace engine {
 
 constexpr int kMaxJsonDepth = 64;
 
-// Depth of the deepest array or object, counting brackets outside strings only; stops
-// counting once it passes `limit`.
+// Depth of the deepest array or object of strict JSON, counting brackets outside strings
+// only; stops counting once it passes `limit`. A quick estimate for plain JSON: the readers
+// do not rely on it, since it cannot know what a comment hides.
 int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
 
 std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string* error = nullptr);

@@ -186,14 +186,18 @@ SystemLanguage LanguageFromLocale(std::string_view locale) {
   return SystemLanguage::Unknown;
 }
 
-std::filesystem::path DefaultDataFolder(std::string_view org, std::string_view app) {
+std::optional<std::filesystem::path> DefaultDataFolder(std::string_view org, std::string_view app,
+                                                       std::string* error) {
   std::filesystem::path base;
-  if (std::string xdg = Env("XDG_DATA_HOME"); !xdg.empty()) {
+  if (std::filesystem::path xdg = Env("XDG_DATA_HOME"); xdg.is_absolute()) {
     base = xdg;
-  } else if (std::string home = Env("HOME"); !home.empty()) {
-    base = std::filesystem::path(home) / ".local" / "share";
+  } else if (std::filesystem::path home = Env("HOME"); home.is_absolute()) {
+    base = home / ".local" / "share";
   } else {
-    base = std::filesystem::current_path() / ".local" / "share";
+    if (error)
+      *error = "no data folder: HOME is " + std::string(home.empty() ? "not set" : "not an absolute path") +
+               " and XDG_DATA_HOME names no absolute folder; give one with --data-dir";
+    return std::nullopt;
   }
   return base / std::string(org) / std::string(app);
 }
@@ -223,12 +227,19 @@ void Platform::SetDataFolder(std::filesystem::path folder) {
   else State().dataFolder = std::move(folder);
 }
 
+bool Platform::HasDataFolder() {
+  std::lock_guard lock(State().mutex);
+  return State().dataFolder.has_value();
+}
+
 std::filesystem::path Platform::DataFolder() {
   {
     std::lock_guard lock(State().mutex);
     if (State().dataFolder) return *State().dataFolder;
   }
-  return DefaultDataFolder(kOrganisation, kApplication);
+  return DefaultDataFolder(kOrganisation, kApplication)
+      .value_or(std::filesystem::current_path() / ".local" / "share" / std::string(kOrganisation) /
+                std::string(kApplication));
 }
 
 SystemLanguage Platform::DeviceLanguage() {

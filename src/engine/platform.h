@@ -25,9 +25,11 @@ std::string_view SystemLanguageName(SystemLanguage language);
 // ChineseTraditional, "zh_CN" → ChineseSimplified, "C" / "POSIX" → English.
 SystemLanguage LanguageFromLocale(std::string_view locale);
 
-// The XDG rule for per-user data: $XDG_DATA_HOME if set and non-empty, else
-// $HOME/.local/share, then /org/app. Without HOME either, a folder under the current one.
-std::filesystem::path DefaultDataFolder(std::string_view org, std::string_view app);
+// The XDG rule for per-user data: $XDG_DATA_HOME if set to an absolute path, else (unset,
+// empty or relative, which the rule says to ignore) $HOME/.local/share, then /org/app.
+// Without an absolute HOME there is no such folder: nothing, and `error` says why.
+std::optional<std::filesystem::path> DefaultDataFolder(std::string_view org, std::string_view app,
+                                                       std::string* error = nullptr);
 
 // Why `url` may not be opened (empty when it may): only http, https and mailto addresses
 // without spaces, control characters or characters that have no place in an address.
@@ -40,11 +42,14 @@ class Platform {
   static constexpr std::string_view kOrganisation = "Tindle";
   static constexpr std::string_view kApplication = "TindleSort";
 
-  // Set by the app at start (--data-dir, or the per-user path of the window layer). Until
-  // then, or after setting an empty path, DataFolder() is
-  // DefaultDataFolder(kOrganisation, kApplication).
+  // Set by the app and the tools at start (--data-dir, or DefaultDataFolder, refusing to
+  // run without either). Until then, or after setting an empty path, DataFolder() is
+  // DefaultDataFolder(kOrganisation, kApplication), or a folder under the current one when
+  // there is no such folder.
   static void SetDataFolder(std::filesystem::path folder);
   static std::filesystem::path DataFolder();
+  // True once a folder was set (and not cleared again).
+  static bool HasDataFolder();
 
   // From LANGUAGE (its first entry), LC_ALL, LC_MESSAGES or LANG, the first one set; a
   // setting (the command line, a test) may fix it instead.

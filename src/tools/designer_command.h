@@ -21,7 +21,9 @@ std::optional<int> Parse(CLI::App& app, const std::string& commandName, std::vec
 
 // Adds "--data-dir DIR": where the game's data folder lies (the per-user one by default).
 CLI::Option* AddDataDirOption(CLI::App& app, std::string& dataDir);
-// Points the game's data folder at `dataDir` when one was given.
-void UseDataDir(const std::string& dataDir);
+// Points the game's data folder at `dataDir`, or (when none was given and none was set
+// before) at the per-user one;
+// false (and `error` says why) when there is no per-user folder either.
+bool UseDataDir(const std::string& dataDir, std::string* error);
 
 }  // namespace designer_command

@@ -23,11 +23,25 @@ int RunFindCommand(const std::vector<std::string>& args, std::ostream& out, std:
   app.add_flag("--verbose", verbose, "Also show where each level was looked up");
   if (auto code = Parse(app, "find", args, out, err)) return *code;
 
-  UseDataDir(dataDir);
+  std::string why;
+  if (!UseDataDir(dataDir, &why)) {
+    err << "tindle-tools find: " << why << ".\n";
+    return kExitBadArguments;
+  }
+  // The finder writes its notes (and the list) to the log at error level, so that they stand
+  // out in the game's log; here they are no errors. Notes are shown with --verbose, as plain
+  // lines; warnings are always shown.
   const bool wasEnabled = engine::Log::Enabled();
   engine::Log::SetEnabled(verbose);
+  engine::Log::SetStderrEnabled(false);
+  const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view line) {
+    if (level == engine::LogLevel::Warning) err << "warning: " << line << "\n";
+    else if (verbose) err << line << "\n";
+  });
   TestLevelFinder finder;
   const TestLevelFinder::ScanResult scan = finder.Scan(levels);
+  engine::Log::RemoveSink(sink);
+  engine::Log::SetStderrEnabled(true);
   engine::Log::SetEnabled(wasEnabled);
   engine::Prefs::CloseShared();
 

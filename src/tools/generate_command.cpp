@@ -11,7 +11,7 @@ namespace {
 using namespace designer_command;
 
 // The board's limits: a stack holds 1 to 16 blocks and there are 14 colours.
-constexpr int32_t kMaxCapacity = 16;
+constexpr int32_t kMaxCapacity = kMaxTubeCapacity;
 
 struct SpecialArgs {
   int32_t total = 0, storage = 0, capacity = 0, storageCapacity = 0, lockerCapacity = 0;
@@ -20,6 +20,14 @@ struct SpecialArgs {
 // What the game could not play; empty when the level can be made.
 std::string SpecialArgsProblem(const SpecialArgs& a) {
   if (a.total < 1) return "TOTAL must be at least 1 (the locker is one of the stacks)";
+  if (a.total > kMaxLevelTubes)
+    return "TOTAL " + std::to_string(a.total) + " is more than the limit of " + std::to_string(kMaxLevelTubes) +
+           " stacks in a level";
+  if (a.storage > a.total - 1)
+    return "STORAGE " + std::to_string(a.storage) + " does not fit in TOTAL " + std::to_string(a.total) +
+           " (one stack of the total is the locker)";
+  if (a.storage == a.total - 1)
+    return "TOTAL - STORAGE - 1 = 0 normal stacks: the level would hold no block and be won before it starts";
   const int32_t colours = a.total - a.storage - 1;
   if (colours > kColorCount)
     return "TOTAL - STORAGE - 1 = " + std::to_string(colours) + " normal stacks need as many colours; the game has " +
@@ -70,7 +78,11 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
     }
   }
 
-  UseDataDir(dataDir);
+  std::string why;
+  if (!UseDataDir(dataDir, &why)) {
+    err << "tindle-tools generate: " << why << ".\n";
+    return kExitBadArguments;
+  }
   TestLevelGenerator generator = seed ? TestLevelGenerator(*seed) : TestLevelGenerator();
   generator.levelTarget = level;
   const TestLevelGenerator::Written written =

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/files.h"
+#include "board/level_file.h"
 #include "tools/designer_command.h"
 #include "tools/generator/level_gens_folder.h"
 #include "tools/recreation/recreate_level.h"
@@ -23,15 +23,18 @@ int RunRecreateCommand(const std::vector<std::string>& args, std::ostream& out, 
   app.add_option("--seed", seed, "Seed of the permutation (default: from the clock, so every run differs)");
   if (auto code = Parse(app, "recreate", args, out, err)) return *code;
 
+  // Recolouring keeps every fault of the file: a file the game refuses is refused here, or
+  // the game would refuse what this writes.
   std::string why;
-  const std::optional<std::string> text = engine::ReadFile(levelFile, &why);
-  std::optional<LevelData> level = text ? ParseLevelData(*text, &why) : std::nullopt;
+  std::optional<LevelData> level = ReadLevelFile(levelFile, &why);
   if (!level) {
-    err << "tindle-tools recreate: " << levelFile << ": " << why << "\n";
+    err << "tindle-tools recreate: " << levelFile << " " << why << "\n";
     return kExitBadArguments;
   }
-
-  UseDataDir(dataDir);
+  if (!UseDataDir(dataDir, &why)) {
+    err << "tindle-tools recreate: " << why << ".\n";
+    return kExitBadArguments;
+  }
   const RecreateResult result = RecreateLevel(&*level, target, seed ? *seed : ClockSeed());
   if (!result.ok) {
     err << "tindle-tools recreate: " << result.error << "\n";

@@ -1,25 +1,30 @@
 #include "tools/solve_command.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
 #include "board/level_data.h"
-#include "engine/files.h"
+#include "board/level_file.h"
 #include "tools/designer_command.h"
 #include "tools/solver/level_setup.h"
 
 namespace {
 
-// The level number of a file named as the game names them ("Level_12", "Level_12a").
+// The level number of a file named as the game names them ("Level_12", "Level_12a"); 0 when
+// the name is another, or its number is 0 or does not fit 32 bits.
 int LevelNumberFromName(const std::string& file) {
   static const std::regex kName(R"(Level_(\d+)[ab]?)");
   std::smatch m;
   const std::string stem = std::filesystem::path(file).stem().string();
-  if (std::regex_match(stem, m, kName)) return std::stoi(m[1].str());
-  return 0;
+  if (!std::regex_match(stem, m, kName)) return 0;
+  const std::string digits = m[1].str();
+  int32_t n = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  return ec == std::errc() && end == digits.data() + digits.size() ? n : 0;
 }
 
 // Colours are shown as the file numbers them.
@@ -109,17 +114,9 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
     err << "tindle-tools solve: " << file << ": " << why << "\n";
     return designer_command::kExitBadArguments;
   };
-  const std::optional<std::string> text = engine::ReadFile(file);
-  if (!text) return bad("cannot be read");
   std::string why;
-  const std::optional<LevelData> data = ParseLevelData(*text, &why);
-  if (!data) return bad("is not a level file: " + why);
-  std::vector<std::string> problems;
-  if (!CheckLevelData(*data, &problems)) {
-    std::string all;
-    for (const std::string& p : problems) all += "\n  " + p;
-    return bad("is not a valid level:" + all);
-  }
+  const std::optional<LevelData> data = ReadLevelFile(file, &why);
+  if (!data) return bad(why);
   if (level == 0) level = LevelNumberFromName(file);
   if (level == 0) level = data->levelNumber > 0 ? data->levelNumber : 1;
   const auto board = solver::SolverBoard::Build(*data, solver::SetupFromLayout(*data, level - 1), &why);

@@ -6,6 +6,7 @@
 #include "tools/generate_command.h"
 #include "tools/levelbuild/build_levels_command.h"
 #include "tools/recreate_command.h"
+#include "tools/soak_command.h"
 #include "tools/solve_command.h"
 #include "tools/validate_command.h"
 
@@ -68,6 +69,7 @@ void RegisterBuiltInToolCommands(ToolRegistry& registry) {
   registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
   registry.Add({"validate", kValidateCommandSummary, RunValidateCommand});
   registry.Add({"build-levels", kBuildLevelsCommandSummary, RunBuildLevelsCommand});
+  registry.Add({"soak", kSoakCommandSummary, RunSoakCommand});
 }
 
 }  // namespace tools

@@ -20,8 +20,10 @@ class LevelSourceTest : public BoardTest {
   void SetVersion(int v) { engine::Prefs::Get().SetInt(Kest_DataUtils::KEY_VER_FILE, v); }
 
   static constexpr const char* kOneStack = R"({"tubes":[{"layers":[{"ballIds":[1]}]}]})";
-  static constexpr const char* kTwoStacks = R"({"tubes":[{"layers":[]},{"layers":[]}]})";
-  static constexpr const char* kThreeStacks = R"({"tubes":[{"layers":[]},{"layers":[]},{"layers":[]}]})";
+  // Stage boards with a block out of place: a board already sorted is won as it is built.
+  static constexpr const char* kTwoStacks = R"({"tubes":[{"layers":[{"ballIds":[1,2]}]},{"layers":[]}]})";
+  static constexpr const char* kThreeStacks =
+      R"({"tubes":[{"layers":[{"ballIds":[1,2]}]},{"layers":[]},{"layers":[]}]})";
 };
 
 // Level 900 has no built-in file, so what is found comes from the download alone.

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include <limits>
+
 #include "data/data_user.h"
+#include "data/save_text.h"
 #include "data_fixture.h"
 
 using data_testing::DataFixture;
@@ -167,4 +170,41 @@ TEST_F(Lives, UnlimitedWindowAndStates) {
   user->mLives = 1;
   EXPECT_EQ(user->GetLivesState(), LivesState::Refilling);
   EXPECT_EQ(user->GetMaxLives(), 5);
+}
+
+// Values a damaged or hand-edited save may hold. The sanitizer build stops at any signed
+// overflow, so each case also proves the arithmetic stays inside 64 bits.
+TEST_F(Lives, ExtremeSavedValuesNeitherOverflowNorGiveLives) {
+  struct Case {
+    const char* name;
+    int32_t lives;
+    int64_t infinity, nextLife;
+  } cases[] = {
+      {"refill time at the 64-bit minimum", 3, 0, std::numeric_limits<int64_t>::min()},
+      {"refill time at the 64-bit maximum", 3, 0, std::numeric_limits<int64_t>::max()},
+      {"unlimited until the end of 64 bits", 0, std::numeric_limits<int64_t>::max(), 0},
+      {"unlimited since the 64-bit minimum", 2, std::numeric_limits<int64_t>::min(), 0},
+  };
+  for (const Case& c : cases) {
+    user->mLives = c.lives;
+    user->mLivesInfinity = c.infinity;
+    user->mNextTimeAddLive = c.nextLife;
+    user->CheckLive();
+    user->LoseInGame();
+    user->AddLivesByMinute(std::numeric_limits<int32_t>::max());
+    EXPECT_GE(user->mLives, 0) << c.name;
+    EXPECT_LE(user->mLives, 5) << c.name;
+    EXPECT_GE(user->mLivesInfinity, c.infinity) << c.name << ": the window never moves back";
+  }
+}
+
+// The lives missing are 0 to 5; a save with any other count reads as the nearest end.
+TEST_F(Lives, SavedLivesOutsideTheirRangeReadAsTheNearestEnd) {
+  for (auto [saved, read] : {std::pair{-2147483648LL, 0}, {-1LL, 0}, {3LL, 3}, {6LL, 5}, {2147483647LL, 5}}) {
+    auto root = ParseSaveText("{\"DataUser\":{\"mLives\":" + std::to_string(saved) + "}}", nullptr);
+    ASSERT_TRUE(root);
+    DataUser loaded;
+    loaded.ParseFromText((*root)["DataUser"]);
+    EXPECT_EQ(loaded.mLives, read) << saved;
+  }
 }

@@ -161,3 +161,25 @@ TEST(JsonDepth, BracketsInsideStringsDoNotCount) {
   // An escaped backslash does end it: the brackets after it are structure.
   EXPECT_EQ(JsonNestingDepth("[\"\\\\\", [[1]]]"), 3);
 }
+
+// The guard counts what the parser reads: a quote inside a comment once hid the brackets
+// after it from a separate scan, and the 100,000-deep tree then overflowed the stack when it
+// was written back.
+TEST(JsonDepth, CommentsNeitherHideNorAddDepth) {
+  auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+  const std::string cases[] = {
+      "// \"\n" + nested(100000),
+      "/* \" */" + nested(100000),
+      "[\"a\", /* \" */ " + nested(kMaxJsonDepth) + "]",
+  };
+  for (const std::string& text : cases) {
+    std::string error;
+    JsonNode node = JsonNode::Parse(text, &error);
+    EXPECT_FALSE(node.Exists()) << text.substr(0, 12);
+    EXPECT_NE(error.find("64"), std::string::npos) << error;
+    EXPECT_EQ(node.ToString(), "");
+  }
+  EXPECT_TRUE(JsonNode::Parse("/* " + std::string(500, '[') + " */ {\"a\": 1}")["a"].Exists())
+      << "brackets in a comment are not structure";
+  EXPECT_TRUE(JsonNode::Parse("// \"\n" + nested(kMaxJsonDepth)).Exists());
+}

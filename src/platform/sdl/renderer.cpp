@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/files.h"
 #include "engine/particles.h"
 
 namespace platform {
@@ -314,6 +315,39 @@ void Renderer::DrawParticles(const DrawItem& item) {
                      int(indices_.size()));
 }
 
+namespace {
+
+size_t AppendToString(SDL_RWops* ops, const void* data, size_t size, size_t count) {
+  static_cast<std::string*>(ops->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+// The encoder only appends; anything else is refused rather than left unset.
+Sint64 NoSize(SDL_RWops*) { return -1; }
+Sint64 NoSeek(SDL_RWops*, Sint64, int) { return -1; }
+size_t NoRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+
+int CloseStringWriter(SDL_RWops* ops) {
+  SDL_FreeRW(ops);
+  return 0;
+}
+
+bool EncodePng(SDL_Surface* surface, std::string* out) {
+  SDL_RWops* ops = SDL_AllocRW();
+  if (!ops) return false;
+  ops->type = SDL_RWOPS_UNKNOWN;
+  ops->size = NoSize;
+  ops->seek = NoSeek;
+  ops->read = NoRead;
+  ops->write = AppendToString;
+  ops->close = CloseStringWriter;
+  ops->hidden.unknown.data1 = out;
+  // The writer is freed by the encoder (last argument).
+  return IMG_SavePNG_RW(surface, ops, 1) == 0 && !out->empty();
+}
+
+}  // namespace
+
 bool Renderer::SavePng(const std::string& path, std::string* error) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(sdl_, &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -325,8 +359,16 @@ bool Renderer::SavePng(const std::string& path, std::string* error) {
     if (error) *error = std::string("cannot read the frame: ") + SDL_GetError();
     return false;
   }
-  if (IMG_SavePNG(shot.get(), path.c_str()) != 0) {
-    if (error) *error = "cannot write " + path + ": " + IMG_GetError();
+  // Encoded in memory, then written with every failure checked: SDL's file writer buffers,
+  // and a full disk would leave an empty picture behind a success.
+  std::string png;
+  if (!EncodePng(shot.get(), &png)) {
+    if (error) *error = std::string("cannot encode the picture: ") + IMG_GetError();
+    return false;
+  }
+  std::string why;
+  if (!engine::WriteFilePlain(path, png, &why)) {
+    if (error) *error = why;
     return false;
   }
   return true;

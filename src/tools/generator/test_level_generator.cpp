@@ -104,7 +104,15 @@ LevelData TestLevelGenerator::BuildLegacyLevel() {
 TestLevelGenerator::Written TestLevelGenerator::Write(LevelData level) {
   Written out;
   out.path = LevelGensPath(levelTarget);
-  out.ok = WriteLevelFile(out.path, level, &out.error);
+  std::vector<std::string> problems;
+  if (!CheckLevelData(level, &problems)) {
+    // A file the game would refuse is no start for a designer.
+    out.error = "the level breaks the format's limits:";
+    for (const std::string& p : problems) out.error += " " + p + ";";
+    out.error.pop_back();
+  } else {
+    out.ok = WriteLevelFile(out.path, level, &out.error);
+  }
   out.level = std::move(level);
   if (out.ok)
     engine::Log::Info("Generated and saved level " + std::to_string(levelTarget) + " to: " + out.path.string());
@@ -117,6 +125,19 @@ TestLevelGenerator::Written TestLevelGenerator::GenerateSpecialLevel(int32_t tot
                                                                      int32_t maxCapacityInput,
                                                                      int32_t storageCapacityInput,
                                                                      int32_t lockerCapacityInput) {
+  // Counts are checked before anything is built: a board beyond the limit of stacks would
+  // only be refused after costing its memory.
+  if (totalTubesInput < 1 || totalTubesInput > kMaxLevelTubes || storageTubesInput < 0 ||
+      storageTubesInput >= totalTubesInput || maxCapacityInput < 1 || maxCapacityInput > kMaxTubeCapacity) {
+    Written refused;
+    refused.path = LevelGensPath(levelTarget);
+    refused.error = "the counts (" + std::to_string(totalTubesInput) + " stacks, " + std::to_string(storageTubesInput) +
+                    " storage, capacity " + std::to_string(maxCapacityInput) + ") are outside the level's limits (1.." +
+                    std::to_string(kMaxLevelTubes) + " stacks, the locker among them; capacity 1.." +
+                    std::to_string(kMaxTubeCapacity) + ")";
+    engine::Log::Error("Level " + std::to_string(levelTarget) + " was not written: " + refused.error);
+    return refused;
+  }
   return Write(BuildSpecialLevel(
       totalTubesInput, storageTubesInput, maxCapacityInput, storageCapacityInput, lockerCapacityInput));
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
-#include <regex>
+#include <optional>
 #include <thread>
 
 #include "data/kest_user_data.h"
@@ -25,19 +25,31 @@ std::string Describe(const BuiltLevel& level) {
   return line;
 }
 
-// Files of levels that are no longer built (a stage file of a level that lost its stages)
-// would change what the game loads.
-void RemoveStaleFiles(const std::filesystem::path& folder, const std::vector<BuiltLevel>& built) {
-  std::vector<std::string> keep;
-  for (const BuiltLevel& l : built)
-    for (size_t s = 0; s < l.boards.size(); ++s) keep.push_back(LevelFileName(l.plan.index, int32_t(s)));
-  const std::regex levelFile("Level_[0-9]+[ab]?\\.json");
+// A stage file of a level that lost its stages would change what the game loads. Only the
+// stage files of the levels this run wrote are its own to remove: any other file in the
+// folder, a level file of another number included, is left alone.
+void RemoveStaleStageFiles(const std::filesystem::path& folder, const std::vector<BuiltLevel>& built) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (std::regex_match(name, levelFile) && std::find(keep.begin(), keep.end(), name) == keep.end())
-      std::filesystem::remove(entry.path(), ec);
+  for (const BuiltLevel& l : built) {
+    if (!l.Ok()) continue;
+    for (int32_t stage = std::max<int32_t>(1, int32_t(l.boards.size())); stage < 3; ++stage)
+      std::filesystem::remove(folder / LevelFileName(l.plan.index, stage), ec);
   }
+}
+
+// The inputs (and the default output) lie in the source tree the program was built from:
+// found from the program's own place, never from the current folder.
+std::optional<std::filesystem::path> SourceRoot() {
+  std::error_code ec;
+  std::filesystem::path at = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+  for (int up = 0; !ec && up < 4 && !at.empty(); ++up, at = at.parent_path()) {
+    std::error_code missing;
+    if (std::filesystem::is_directory(at / "tools" / "levelbuild" / "lessons", missing) &&
+        std::filesystem::is_directory(at / "assets" / "datagame", missing))
+      return at;
+    if (at == at.parent_path()) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -47,17 +59,28 @@ int RunBuildLevelsCommand(const std::vector<std::string>& args, std::ostream& ou
                "out on screen and the solver wins it; the lessons are copied from their hand-made files.",
                "tindle-tools build-levels"};
   uint64_t seed = kBuiltInLevelSeed;
-  std::string outDir = "assets/datagame/Levels", lessons = "tools/levelbuild/lessons";
+  std::string outDir, lessons;
   int32_t levels = Kest_UserData::MAX_LEVEL;
   int32_t jobs = int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   app.add_option("--seed", seed, "The seed every level is dealt from")->capture_default_str();
-  app.add_option("--out", outDir, "Where the level files go")->capture_default_str();
-  app.add_option("--lessons", lessons, "The hand-made lesson boards")->check(CLI::ExistingDirectory)->capture_default_str();
+  app.add_option("--out", outDir, "Where the level files go (default: assets/datagame/Levels of the source tree)");
+  app.add_option("--lessons", lessons, "The hand-made lesson boards (default: tools/levelbuild/lessons of the source tree)")
+      ->check(CLI::ExistingDirectory);
   app.add_option("--levels", levels, "How many levels to build, from level 1")
       ->check(CLI::Range(1, Kest_UserData::MAX_LEVEL))
       ->capture_default_str();
   app.add_option("--jobs", jobs, "Levels built at once")->check(CLI::Range(1, 64))->capture_default_str();
   if (auto code = Parse(app, "build-levels", args, out, err)) return *code;
+  if (outDir.empty() || lessons.empty()) {
+    const std::optional<std::filesystem::path> root = SourceRoot();
+    if (!root) {
+      err << "tindle-tools build-levels: the source tree cannot be found from the program's place; give --out and "
+             "--lessons.\n";
+      return kExitBadArguments;
+    }
+    if (outDir.empty()) outDir = (*root / "assets" / "datagame" / "Levels").string();
+    if (lessons.empty()) lessons = (*root / "tools" / "levelbuild" / "lessons").string();
+  }
 
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
@@ -94,7 +117,7 @@ int RunBuildLevelsCommand(const std::vector<std::string>& args, std::ostream& ou
       ++failed;
     }
   }
-  if (levels == Kest_UserData::MAX_LEVEL && failed == 0) RemoveStaleFiles(outDir, built);
+  RemoveStaleStageFiles(outDir, built);
   out << levels - failed << " of " << levels << " levels written to " << outDir << " (seed " << seed << ").\n";
   return failed == 0 ? kExitOk : kExitFailed;
 }
