@@ -22,6 +22,7 @@
 #include "screens/item_ui_fx.h"
 #include "screens/ui_vfx_manager.h"
 #include "store/popup_settings.h"
+#include "tools/video/popup_video_editor.h"
 
 namespace {
 
@@ -94,11 +95,13 @@ void AddFlyingIcons(engine::Node* canvas) {
 
 void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLevel) {
   auto* cam = s.AddRoot<engine::Camera>("Main Camera");
-  cam->backgroundColor = kSkyBottom;
+  cam->backgroundColor = PopupVideoEditor::BackgroundOverride().value_or(kSkyBottom);
   cam->orthographicSize = 10;  // where the camera fit starts
 
   auto* bgr = s.AddRoot<engine::Sprite>("bgr");
   bgr->art = game_art::BackgroundArt(kSkyTop, kSkyBottom);
+  // The video editor's plain backdrop colour replaces the picture for filming.
+  if (PopupVideoEditor::BackgroundOverride()) bgr->SetActive(false);
   bgr->size = {kBackdropWorldSize, kBackdropWorldSize};
   bgr->sortingLayer = "Background";
 

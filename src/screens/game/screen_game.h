@@ -13,6 +13,7 @@
 #include "engine/display.h"
 #include "framework/gm_panel.h"
 #include "online/i_request_rw_ads.h"
+#include "store/i_booster_slots.h"
 
 class GM_Button;
 
@@ -37,7 +38,7 @@ struct ItemHolderElement {
   void ReloadItem(int32_t mNumItem);
 };
 
-class ScreenGame : public GM_Panel, public IRequestRwAds {
+class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
  public:
   ScreenGame();
 
@@ -67,7 +68,7 @@ class ScreenGame : public GM_Panel, public IRequestRwAds {
   void OnBackKey(bool asPopup) override;
 
   void InitializeItem(const std::vector<ItemHolderState>& states);
-  void ReloadItem(BoosterItem item);
+  void ReloadItem(BoosterItem item) override;
   void InitMultiStage(int32_t mStageCur);
   void SetLevelLang();
 
