@@ -2,49 +2,22 @@
 
 #include <SDL.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
 
+#include "app/game_app.h"
 #include "app/options.h"
-#include "app/script_runner.h"
 #include "board/board_scene.h"
 #include "board/level_data.h"
-#include "data/kest_user_data.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
 #include "engine/files.h"
-#include "engine/log.h"
 #include "engine/platform.h"
-#include "engine/prefs.h"
-#include "engine/web.h"
-#include "framework/localization_manager.h"
-#include "hub/world_messenger.h"
-#include "framework/loom.h"
-#include "framework/game_sounds.h"
-#include "online/native_helper.h"
 #include "platform/backend.h"
 #include "screens/demo_panel.h"
 #include "screens/loading_scene.h"
-#include "platform/desktop/desktop_native_helper.h"
 #include "platform/sdl/headless_backend.h"
-#include "platform/sdl/mixer_audio_device.h"
 #include "platform/sdl/window_backend.h"
 
 namespace {
-
-constexpr double kVirtualStep = 1.0 / 60;
-constexpr int kHeadlessIdleFrames = 60;  // a headless run without a script lives one second
-
-int64_t WallClockUtcOffset() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_gmtoff;
-}
-
-int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClockUtcOffset(); }
 
 std::filesystem::path ChooseDataFolder(const AppOptions& o) {
   if (!o.dataDir.empty()) return o.dataDir;
@@ -133,7 +106,6 @@ int RunApp(int argc, char** argv) {
     std::cerr << "tindle: " << error << "\n";
     return 2;
   }
-  engine::Platform::SetDataFolder(dataFolder);
 
   std::unique_ptr<platform::Backend> backend;
   if (o.headless) {
@@ -149,89 +121,20 @@ int RunApp(int argc, char** argv) {
     return 1;
   }
 
-  engine::Engine engine;
-  engine.SetClockOrigin(o.now.value_or(WallClockLocalSeconds()), WallClockUtcOffset());
-  engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
-
-  // Sound: the mixer in the window; headless runs keep time on the virtual clock instead.
-  std::unique_ptr<engine::AudioDevice> device;
-  if (!o.headless) {
-    std::string audioError;
-    device = platform::CreateMixerAudioDevice(&audioError);
-    if (!device) engine::Log::Warning("No sound: " + audioError);
-  }
-  engine::Audio audio(std::move(device));
-  engine::Audio::SetCurrent(&audio);
-
-  // Web requests complete on the frame loop, at the step for work from other threads.
-  engine.AddFrameTask([] { engine::Web::Shared().Poll(); });
-
-  // The native helper answers from its own thread; the dispatcher must exist first.
-  Loom::Instance();
-  DesktopNativeHelper nativeHelper(dataFolder);
-  NativeBridge::SetHelper(&nativeHelper);
-
-  // The save store sits beside every scene from the first frame on: it loads the save and
-  // runs the day check before any scene's first update.
-  // The managers that live for the whole run: save store, texts, sounds.
-  engine::Scene& firstScene = *engine.Scenes().PersistentScene();
-  InstallSaveStore(firstScene);
-  InstallWorldMessenger(firstScene);
-  firstScene.AddRoot<LocalizationManager>();
-  SpawnSoundManager(firstScene, &audio);
-
-  if (o.demo) {
-    // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
-    RegisterDemoScene(engine.Scenes());
-    engine.Scenes().LoadScene("Demo");
-  } else if (!o.levelFile.empty()) {
-    RegisterBoardScene(engine.Scenes(), std::move(level));
-    engine.Scenes().LoadScene("Board");
-  } else {
-    // A player's run: the title while the save loads, then the player's level or the map.
-    InstallStartUp(firstScene, engine.Scenes());
-    engine.Scenes().LoadScene("Loading");
-  }
-  // The first scene comes up at the end of a frame; scripts start once it is there.
-  backend->PumpEvents(engine);
-  engine.Frame(kVirtualStep);
-
-  ScriptRunner runner(std::move(script), backend.get(), std::cout);
-  bool scripted = !o.script.empty();
-  int exitCode = 0;
-  auto last = std::chrono::steady_clock::now();
-  for (int idle = 0;; ++idle) {
-    if (!backend->PumpEvents(engine)) break;
-    if (scripted) {
-      auto status = runner.BeforeFrame(engine);
-      if (status == ScriptRunner::Status::Failed) {
-        std::cerr << "tindle: " << o.script << ": " << runner.Error() << "\n";
-        exitCode = 2;
-        break;
-      }
-      if (status == ScriptRunner::Status::Done && o.headless) break;
-    } else if (o.headless && idle >= kHeadlessIdleFrames) {
-      break;
+  GameApp app(o, dataFolder, std::move(backend));
+  app.Start([&](engine::Engine& engine, engine::Scene& firstScene) {
+    if (o.demo) {
+      // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
+      RegisterDemoScene(engine.Scenes());
+      engine.Scenes().LoadScene("Demo");
+    } else if (!o.levelFile.empty()) {
+      RegisterBoardScene(engine.Scenes(), std::move(level));
+      engine.Scenes().LoadScene("Board");
+    } else {
+      // A player's run: the title while the save loads, then the player's level or the map.
+      InstallStartUp(firstScene, engine.Scenes());
+      engine.Scenes().LoadScene("Loading");
     }
-    double dt = kVirtualStep;
-    if (!o.headless) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-    }
-    engine.Frame(dt);
-    backend->Present(engine);
-    backend->DelayToNextFrame();
-  }
-
-  if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot, &error)) {
-    std::cerr << "tindle: screenshot " << o.screenshot << " failed: " << error << "\n";
-    if (exitCode == 0) exitCode = 1;
-  }
-  engine::Web::Shared().Shutdown();
-  engine::Prefs::CloseShared();
-  engine.Shutdown();
-  NativeBridge::Reset();
-  engine::Audio::SetCurrent(nullptr);
-  return exitCode;
+  });
+  return app.Run(std::move(script));
 }

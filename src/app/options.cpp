@@ -21,6 +21,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
                      ->check(CLI::Range(int64_t(0), int64_t(253402300799)));
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame when the run ends");
   app.add_flag("--demo", o.demo, "Show the interface showcase (popup, toasts, flying icons) instead of a level");
+  app.add_option("--config-url", o.configUrl, "Remote config file to fetch at start (http or https; overrides online.json)");
+  app.add_option("--archive-url", o.archiveUrl,
+                 "Folder of the level archives, ending in / (default: the config's folder + DataMap/)");
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {

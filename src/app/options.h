@@ -12,6 +12,8 @@ struct AppOptions {
   std::optional<int64_t> now;  // --now SECONDS: local seconds at start
   std::string screenshot;  // --screenshot FILE, written when the run ends
   bool demo = false;       // --demo: the interface showcase in place of the board
+  std::string configUrl;   // --config-url URL: the remote config file
+  std::string archiveUrl;  // --archive-url URL: the folder of level archives
   int width = 540, height = 960;
 };
 

@@ -22,4 +22,25 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::stri
 // "<file name>.tmp-<pid>-<n>"; this tells them apart from other files of the folder.
 bool IsAtomicWriteLeftover(const std::filesystem::path& candidate, const std::filesystem::path& target);
 
+// WriteFileAtomic for data that arrives in pieces: Open creates the temporary file beside
+// `path`, Write appends, Commit flushes and renames it over `path`. Anything short of a
+// successful Commit (a failed call, or the writer going away) removes the temporary file and
+// leaves `path` as it was.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open(const std::filesystem::path& path, std::string* error = nullptr);
+  bool Write(std::string_view data, std::string* error = nullptr);
+  bool Commit(std::string* error = nullptr);
+  void Abort();
+
+ private:
+  std::filesystem::path path_, temp_;
+  int fd_ = -1;
+};
+
 }  // namespace engine

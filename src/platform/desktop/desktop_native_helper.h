@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/node.h"
 #include "online/native_helper.h"
 #include "online/serial_worker.h"
+
+class DesktopAdverts;
 
 // How the stand-in behaves, for tests and headless runs.
 struct DesktopNativeSettings {
@@ -66,6 +69,9 @@ class DesktopNativeHelper : public NativeHelper {
   std::vector<ScheduledNotification> Notifications() const;
   // Blocks until every line of the calls so far is written and every reply sent.
   void Flush();
+  // From now on adverts and the banner are the overlay's (desktop_adverts.h), which answers
+  // through this helper's thread; without one they answer at once as the settings say.
+  void AttachAdverts(DesktopAdverts* adverts);
 
   // ---- NativeHelper ---------------------------------------------------------------------
   void initAds(int bottomInset, bool isRqChl, int tierAds) override;
@@ -110,6 +116,7 @@ class DesktopNativeHelper : public NativeHelper {
   DesktopNativeSettings settings_;
   VibrationHook vibrate_;
   std::map<int, ScheduledNotification> notifications_;
+  engine::Weak<DesktopAdverts> adverts_;  // frame loop only
   int purchases_ = 0;
   std::map<std::string, bool> writeFailed_;  // worker only: one log line per file
   SerialWorker worker_;                      // last: its thread stops before the state above goes
