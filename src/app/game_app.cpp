@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 #include <iostream>
+#include <thread>
 
 #include "app/script_runner.h"
 #include "data/kest_user_data.h"
@@ -140,6 +141,10 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
     engine_.Frame(dt);
     backend_->Present(engine_);
     backend_->DelayToNextFrame();
+    // A run on the virtual clock would outrun the network: while a fetch is in flight its
+    // frames take real time, so the file host's answer arrives when it would for a player.
+    if (!backend_->RealTimeClock() && engine::Web::Shared().Pending() > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(kVirtualStep));
   }
 
   std::string error;
