@@ -154,8 +154,13 @@ TEST_F(RemoteConfigTest, FailedFetchesEndTheOnlineWorkAndLeaveTheLevels) {
       {"/error.dat", "500"},
       {"/empty.dat", "a response without a body"},
       {"/short.dat", "a body cut short"},
+      {"", "a host that is not running"},
   };
   StartHost();
+  LoopbackHost stopped;
+  stopped.Start();
+  const std::string refused = stopped.Url("/TindleSort/ConfigGameAnd.dat");
+  stopped.Stop();
   host.Server().Get("/error.dat", [](const httplib::Request&, httplib::Response& res) {
     res.status = 500;
     res.set_content(R"({"verdata":9})", "application/json");
@@ -168,7 +173,7 @@ TEST_F(RemoteConfigTest, FailedFetchesEndTheOnlineWorkAndLeaveTheLevels) {
     });
   });
   for (const Case& c : cases) {
-    Config::Settings().API_DATA_AR = host.Url(c.path);
+    Config::Settings().API_DATA_AR = *c.path ? host.Url(c.path) : refused;
     if (app) RestartGame(); else StartGame();
     ASSERT_TRUE(RunUntilConfigDone(5)) << c.why;
     EXPECT_EQ(VerFile(), 0) << c.why;
