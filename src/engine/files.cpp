@@ -38,6 +38,12 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path) {
   return path.parent_path() / name;
 }
 
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
 // The rename is only durable once the folder entry itself reaches the disk.
 bool SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -46,12 +52,6 @@ bool SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
   return ok;
 }
-
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
-}  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error) {
   const std::filesystem::path temp = TempPathFor(path);
@@ -155,7 +155,7 @@ bool AtomicFileWriter::Write(std::string_view data, std::string* error) {
   return true;
 }
 
-bool AtomicFileWriter::Commit(std::string* error) {
+bool AtomicFileWriter::Commit(std::string* error, bool syncFolder) {
   if (fd_ < 0) {
     SetError(error, "no file is open");
     return false;
@@ -179,7 +179,7 @@ bool AtomicFileWriter::Commit(std::string* error) {
     return false;
   }
   temp_.clear();
-  if (!SyncFolder(path_.parent_path())) Log::Warning(Describe("cannot flush the folder of", path_, errno));
+  if (syncFolder && !SyncFolder(path_.parent_path())) Log::Warning(Describe("cannot flush the folder of", path_, errno));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "online/level_data_unpack.h"
 
+#include <set>
 #include <system_error>
 
 #include "engine/files.h"
@@ -79,7 +80,14 @@ bool UnpackFile(const engine::ZipArchive& archive, size_t index, const fs::path&
     if (!writeError.empty()) *why = writeError;
     return false;  // the writer removes its temporary file
   }
-  return out.Commit(why);
+  return out.Commit(why, /*syncFolder=*/false);
+}
+
+// The renames of the files unpacked so far reach the disk: their folders are flushed once
+// each, not once per file.
+void SyncFolders(const std::set<fs::path>& folders) {
+  for (const fs::path& folder : folders)
+    if (!engine::SyncFolder(folder)) engine::Log::Warning("Unzip Data: cannot flush the folder " + folder.string());
 }
 
 }  // namespace
@@ -93,6 +101,11 @@ UnpackReport UnpackLevelArchive(std::string archiveBytes, const fs::path& dataFo
   if (!WithinCaps(*archive, limits, &why)) return Stop(report, why);
 
   const auto& entries = archive->Entries();
+  std::set<fs::path> written;  // folders that received files
+  struct FlushOnExit {
+    std::set<fs::path>& folders;
+    ~FlushOnExit() { SyncFolders(folders); }
+  } flush{written};
   for (size_t i = 0; i < entries.size(); ++i) {
     const engine::ZipEntry& entry = entries[i];
     if (entry.name.empty()) continue;
@@ -111,6 +124,7 @@ UnpackReport UnpackLevelArchive(std::string archiveBytes, const fs::path& dataFo
       ++report.folders;
     } else {
       if (!UnpackFile(*archive, i, *path, &why)) return Stop(report, "entry \"" + entry.name + "\": " + why);
+      written.insert(path->parent_path());
       ++report.files;
     }
   }
