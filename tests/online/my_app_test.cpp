@@ -73,10 +73,10 @@ TEST_F(MyAppTest, TheABTextAndTheTrackingAnswerAreKept) {
 }
 
 TEST_F(MyAppTest, ASecondApplicationObjectRemovesItself) {
-  MyApp* second = InstallMyApp(*harness.Engine().Scenes().PersistentScene());
+  engine::Weak<MyApp> second(InstallMyApp(*harness.Engine().Scenes().PersistentScene()));
   harness.Frames(1);
   EXPECT_EQ(MyApp::Instance(), app);
-  EXPECT_TRUE(second == nullptr || second->IsDestroyed() || MyApp::Instance() != second);
+  EXPECT_FALSE(second) << "the second copy is gone";
   EXPECT_EQ(helper.CountOf("registObserver"), 1);
 }
 
