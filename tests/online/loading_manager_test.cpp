@@ -9,7 +9,9 @@
 #include "data/kest_user_data.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/files.h"
 #include "framework/localization_manager.h"
+#include "screens/loading_scene.h"
 
 namespace online_test {
 namespace {
@@ -154,6 +156,20 @@ TEST(StartUpOrder, TheFirstStartKeepsTheLanguageItChoseAndForgetsWhatAnEarlierIn
     EXPECT_EQ(prefs.GetString("gamelang"), "ja");
   });
   engine::Platform::SetDeviceLanguageOverride(std::nullopt);
+}
+
+TEST(StartUpOrder, ANewPlayerIsAskedForThePolicyEvenIfAnEarlierInstallAcceptedIt) {
+  for (bool saveExists : {false, true}) {
+    testing_support::Harness h;
+    engine::Prefs::Get().SetInt(Config::KEY_POLICY, 1);  // accepted by whoever played here before
+    if (saveExists) engine::WriteFileAtomic(h.DataDir() / "userdata.dat", "{}", nullptr);
+    engine::Scene& persistent = *h.Engine().Scenes().PersistentScene();
+    Kest_UserData* store = InstallSaveStore(persistent);
+    InstallStartUp(persistent, h.Engine().Scenes());
+    EXPECT_EQ(store->mForceWait, !saveExists) << (saveExists ? "a returning player" : "a new player");
+    h.Engine().Shutdown();
+    engine::Prefs::CloseShared();
+  }
 }
 
 }  // namespace
