@@ -1,56 +1,28 @@
 #include "app/app.h"
 
-#include <SDL.h>
-
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
+#include "app/game_app.h"
 #include "app/options.h"
-#include "app/script_runner.h"
 #include "board/board_scene.h"
 #include "board/level_data.h"
 #include "board/level_file.h"
 #include "data/kest_user_data.h"
-#include "engine/audio.h"
-#include "engine/engine.h"
 #include "engine/files.h"
-#include "engine/log.h"
 #include "engine/platform.h"
-#include "engine/prefs.h"
-#include "engine/web.h"
-#include "framework/localization_manager.h"
-#include "hub/world_messenger.h"
-#include "framework/loom.h"
-#include "framework/game_sounds.h"
 #include "online/build_switches.h"
-#include "online/native_helper.h"
 #include "platform/backend.h"
+#include "platform/sdl/headless_backend.h"
+#include "platform/sdl/window_backend.h"
 #include "screens/demo_panel.h"
 #include "screens/game/gameplay_scene.h"
 #include "screens/intro/intro_scene.h"
 #include "screens/loading_scene.h"
-#include "store/store_panels.h"
 #include "screens/main/home_scene.h"
-#include "platform/desktop/desktop_native_helper.h"
-#include "platform/sdl/headless_backend.h"
-#include "platform/sdl/mixer_audio_device.h"
-#include "platform/sdl/window_backend.h"
 
 namespace {
-
-constexpr double kVirtualStep = 1.0 / 60;
-constexpr int kHeadlessIdleFrames = 60;  // a headless run without a script lives one second
-
-int64_t WallClockUtcOffset() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local.tm_gmtoff;
-}
-
-int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClockUtcOffset(); }
 
 // Resolved here, not by SDL: with XDG_DATA_HOME set but empty, SDL answers the filesystem
 // root instead of the ~/.local/share the XDG rule asks for.
@@ -67,6 +39,30 @@ bool PrepareDataFolder(const std::filesystem::path& dir, std::string* error) {
     return false;
   }
   return true;
+}
+
+// The first scene of the run and the scenes it leads to.
+void ChooseFirstScene(const AppOptions& o, LevelData level, engine::Engine& engine, engine::Scene& persistent) {
+  if (o.demo) {
+    // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
+    RegisterDemoScene(engine.Scenes());
+    engine.Scenes().LoadScene("Demo");
+  } else if (o.intro) {
+    // --intro LEVEL: a developer's look at that level's mechanic introduction.
+    RegisterIntroScene(engine.Scenes(), *o.intro);
+    engine.Scenes().LoadScene("Intro");
+  } else if (!o.levelFile.empty()) {
+    // A designer's level file: straight into play on that board.
+    RegisterGamePlayScene(engine.Scenes(), std::move(level));
+    engine.Scenes().LoadScene("GamePlay");
+  } else {
+    // A player's run: the title while the save loads, then the player's level or the map.
+    InstallStartUp(persistent, engine.Scenes());
+    RegisterGamePlayScene(engine.Scenes());
+    RegisterHomeScene(engine.Scenes());
+    RegisterHomePanels();
+    engine.Scenes().LoadScene("Loading");
+  }
 }
 
 }  // namespace
@@ -136,104 +132,9 @@ int RunApp(int argc, char** argv) {
     return 1;
   }
 
-  engine::Engine engine;
-  engine.SetClockOrigin(o.now.value_or(WallClockLocalSeconds()), WallClockUtcOffset());
-  engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
-
-  // Sound: the mixer in the window; headless runs keep time on the virtual clock instead.
-  std::unique_ptr<engine::AudioDevice> device;
-  if (!o.headless) {
-    std::string audioError;
-    device = platform::CreateMixerAudioDevice(&audioError);
-    if (!device) engine::Log::Warning("No sound: " + audioError);
-  }
-  engine::Audio audio(std::move(device));
-  engine::Audio::SetCurrent(&audio);
-
-  // Web requests complete on the frame loop, at the step for work from other threads.
-  engine.AddFrameTask([] { engine::Web::Shared().Poll(); });
-
-  // The native helper answers from its own thread; the dispatcher must exist first.
-  Loom::Instance();
-  DesktopNativeHelper nativeHelper(dataFolder);
-  NativeBridge::SetHelper(&nativeHelper);
-
-  // The save store sits beside every scene from the first frame on: it loads the save and
-  // runs the day check before any scene's first update.
-  // The managers that live for the whole run: save store, texts, sounds.
-  engine::Scene& firstScene = *engine.Scenes().PersistentScene();
-  InstallSaveStore(firstScene);
-  InstallWorldMessenger(firstScene)->developmentBuild = Config::DEVELOPMENT_BUILD_ON;
-  firstScene.AddRoot<LocalizationManager>();
-  SpawnSoundManager(firstScene, &audio);
-  RegisterStorePanels();
-
-  if (o.demo) {
-    // --demo: the interface framework's showcase (screens/demo_panel) in place of the board.
-    RegisterDemoScene(engine.Scenes());
-    engine.Scenes().LoadScene("Demo");
-  } else if (o.intro) {
-    // --intro LEVEL: a developer's look at that level's mechanic introduction.
-    RegisterIntroScene(engine.Scenes(), *o.intro);
-    engine.Scenes().LoadScene("Intro");
-  } else if (!o.levelFile.empty()) {
-    // A designer's level file: straight into play on that board.
-    RegisterGamePlayScene(engine.Scenes(), std::move(level));
-    engine.Scenes().LoadScene("GamePlay");
-  } else {
-    // A player's run: the title while the save loads, then the player's level or the map.
-    InstallStartUp(firstScene, engine.Scenes());
-    RegisterGamePlayScene(engine.Scenes());
-    RegisterHomeScene(engine.Scenes());
-    RegisterHomePanels();
-    engine.Scenes().LoadScene("Loading");
-  }
-  // The first scene comes up at the end of a frame; scripts start once it is there.
-  backend->PumpEvents(engine);
-  engine.Frame(kVirtualStep);
-
-  ScriptRunner runner(std::move(script), backend.get(), std::cout);
-  bool scripted = !o.script.empty();
-  int exitCode = 0;
-  auto last = std::chrono::steady_clock::now();
-  for (int idle = 0;; ++idle) {
-    if (!backend->PumpEvents(engine)) break;
-    if (scripted) {
-      auto status = runner.BeforeFrame(engine);
-      if (status == ScriptRunner::Status::Failed) {
-        std::cerr << "tindle: " << o.script << ": " << runner.Error() << "\n";
-        exitCode = 2;
-        break;
-      }
-      if (status == ScriptRunner::Status::Done && o.headless) break;
-    } else if (o.headless && idle >= kHeadlessIdleFrames) {
-      break;
-    }
-    double dt = kVirtualStep;
-    if (!o.headless) {
-      auto now = std::chrono::steady_clock::now();
-      dt = std::chrono::duration<double>(now - last).count();
-      last = now;
-    }
-    engine.Frame(dt);
-    backend->Present(engine);
-    backend->DelayToNextFrame();
-  }
-
-  if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot, &error)) {
-    std::cerr << "tindle: screenshot " << o.screenshot << " failed: " << error << "\n";
-    if (exitCode == 0) exitCode = 1;
-  }
-  if (Kest_UserData* store = Kest_UserData::Instance();
-      store && store->SavesAttempted() > 0 && store->SavesFailed() == store->SavesAttempted()) {
-    std::cerr << "tindle: no save of this run reached the disk: the data folder " << dataFolder.string()
-              << " cannot be written (see the errors above)\n";
-    if (exitCode == 0) exitCode = 1;
-  }
-  engine::Web::Shared().Shutdown();
-  engine::Prefs::CloseShared();
-  engine.Shutdown();
-  NativeBridge::Reset();
-  engine::Audio::SetCurrent(nullptr);
-  return exitCode;
+  GameApp app(o, dataFolder, std::move(backend));
+  app.Start([&](engine::Engine& engine, engine::Scene& persistent) {
+    ChooseFirstScene(o, std::move(level), engine, persistent);
+  });
+  return app.Run(std::move(script));
 }

@@ -34,6 +34,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_flag("--build-video", o.buildVideo, "Filming mode: no adverts, vibration or reports (BUILD_VIDEO)");
   app.add_flag("--build-video-edt", o.buildVideoEdt,
                "Video editor mode: the gold button opens the video editor (BUILD_VIDEO_EDT)");
+  app.add_option("--config-url", o.configUrl, "Remote config file to fetch at start (http or https; overrides online.json)");
+  app.add_option("--archive-url", o.archiveUrl,
+                 "Folder of the level archives, ending in / (default: the config's folder + DataMap/)");
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {

@@ -15,6 +15,8 @@ struct AppOptions {
   std::optional<int32_t> intro;  // --intro LEVEL: that level's mechanic introduction over its board
   bool buildVideo = false;     // --build-video: the filming mode (no adverts, vibration or reports)
   bool buildVideoEdt = false;  // --build-video-edt: the video editor mode
+  std::string configUrl;   // --config-url URL: the remote config file
+  std::string archiveUrl;  // --archive-url URL: the folder of level archives
   int width = 540, height = 960;
 };
 

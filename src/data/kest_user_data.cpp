@@ -121,9 +121,10 @@ bool Kest_UserData::ReadSaveText(std::string* text) {
   RemoveLeftoverTemps(path);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec) && !ec) {
-    // A new player: the settings and markers of an earlier install go too.
+    // A new player: the settings and markers of an earlier install go too, but not what this
+    // run has already decided (the language chosen at its start).
     engine::Log::Info("No File Data");
-    prefs.DeleteAll();
+    prefs.DeleteAllReadFromFile();
     prefs.Save();
     return false;
   }

@@ -38,6 +38,12 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path) {
   return path.parent_path() / name;
 }
 
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
 // The rename is only durable once the folder entry itself reaches the disk.
 bool SyncFolder(const std::filesystem::path& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -46,12 +52,6 @@ bool SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
   return ok;
 }
-
-void SetError(std::string* error, std::string text) {
-  if (error) *error = std::move(text);
-}
-
-}  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view data, std::string* error) {
   const std::filesystem::path temp = TempPathFor(path);
@@ -172,6 +172,75 @@ bool IsAtomicWriteLeftover(const std::filesystem::path& candidate, const std::fi
   std::string name = candidate.filename().string();
   return candidate.parent_path() == target.parent_path() && name.size() > prefix.size() &&
          name.compare(0, prefix.size(), prefix) == 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abort(); }
+
+void AtomicFileWriter::Abort() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool AtomicFileWriter::Open(const std::filesystem::path& path, std::string* error) {
+  Abort();
+  path_ = path;
+  std::filesystem::path temp = TempPathFor(path);
+  fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
+    SetError(error, Describe("cannot create", temp, errno));
+    return false;
+  }
+  temp_ = std::move(temp);
+  return true;
+}
+
+bool AtomicFileWriter::Write(std::string_view data, std::string* error) {
+  if (fd_ < 0) {
+    SetError(error, "no file is open");
+    return false;
+  }
+  if (!WriteAll(fd_, data)) {
+    int err = errno;
+    std::string text = Describe("cannot write", temp_, err);
+    Abort();
+    SetError(error, std::move(text));
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit(std::string* error, bool syncFolder) {
+  if (fd_ < 0) {
+    SetError(error, "no file is open");
+    return false;
+  }
+  bool synced = ::fsync(fd_) == 0;
+  int err = errno;
+  bool closed = ::close(fd_) == 0;
+  if (synced) err = errno;
+  fd_ = -1;
+  if (!synced || !closed) {
+    std::string text = Describe("cannot write", temp_, err);
+    Abort();
+    SetError(error, std::move(text));
+    return false;
+  }
+  fd_ = -1;
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+    int err = errno;
+    Abort();
+    SetError(error, Describe("cannot replace", path_, err));
+    return false;
+  }
+  temp_.clear();
+  if (syncFolder && !SyncFolder(path_.parent_path())) Log::Warning(Describe("cannot flush the folder of", path_, errno));
+  return true;
 }
 
 }  // namespace engine

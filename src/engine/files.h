@@ -32,4 +32,30 @@ bool WriteFilePlain(const std::filesystem::path& path, std::string_view data, st
 // "<file name>.tmp-<pid>-<n>"; this tells them apart from other files of the folder.
 bool IsAtomicWriteLeftover(const std::filesystem::path& candidate, const std::filesystem::path& target);
 
+// WriteFileAtomic for data that arrives in pieces: Open creates the temporary file beside
+// `path`, Write appends, Commit flushes and renames it over `path`. Anything short of a
+// successful Commit (a failed call, or the writer going away) removes the temporary file and
+// leaves `path` as it was.
+// Flushes a folder's entries (a rename into it) to the disk; false when that failed.
+bool SyncFolder(const std::filesystem::path& folder);
+
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Open(const std::filesystem::path& path, std::string* error = nullptr);
+  bool Write(std::string_view data, std::string* error = nullptr);
+  // `syncFolder` false leaves flushing the folder (which makes the rename itself survive a
+  // power cut) to the caller, who may have many files to commit in one folder: SyncFolder.
+  bool Commit(std::string* error = nullptr, bool syncFolder = true);
+  void Abort();
+
+ private:
+  std::filesystem::path path_, temp_;
+  int fd_ = -1;
+};
+
 }  // namespace engine

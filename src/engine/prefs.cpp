@@ -91,6 +91,7 @@ int Prefs::GetInt(std::string_view key, int defaultValue) const {
 void Prefs::SetInt(std::string_view key, int value) {
   std::lock_guard lock(mutex_);
   values_.insert_or_assign(std::string(key), value);
+  if (setSinceOpened_.find(key) == setSinceOpened_.end()) setSinceOpened_.insert(std::string(key));
   dirty_ = true;
 }
 
@@ -106,6 +107,7 @@ float Prefs::GetFloat(std::string_view key, float defaultValue) const {
 void Prefs::SetFloat(std::string_view key, float value) {
   std::lock_guard lock(mutex_);
   values_.insert_or_assign(std::string(key), value);
+  if (setSinceOpened_.find(key) == setSinceOpened_.end()) setSinceOpened_.insert(std::string(key));
   dirty_ = true;
 }
 
@@ -120,6 +122,7 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
 void Prefs::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(mutex_);
   values_.insert_or_assign(std::string(key), std::string(value));
+  if (setSinceOpened_.find(key) == setSinceOpened_.end()) setSinceOpened_.insert(std::string(key));
   dirty_ = true;
 }
 
@@ -139,7 +142,20 @@ void Prefs::DeleteKey(std::string_view key) {
 void Prefs::DeleteAll() {
   std::lock_guard lock(mutex_);
   values_.clear();
+  setSinceOpened_.clear();
   dirty_ = true;
+}
+
+void Prefs::DeleteAllReadFromFile() {
+  std::lock_guard lock(mutex_);
+  for (auto it = values_.begin(); it != values_.end();) {
+    if (setSinceOpened_.count(it->first)) {
+      ++it;
+    } else {
+      it = values_.erase(it);
+      dirty_ = true;
+    }
+  }
 }
 
 bool Prefs::HasUnsavedChanges() const {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -35,6 +36,10 @@ class Prefs {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  // Deletes every key this store read from its file and has not been given since: what an
+  // earlier install left, while the values this run already set (a language chosen before the
+  // save store found the player new) stay.
+  void DeleteAllReadFromFile();
 
   // Writes the store when it changed since it was read or last saved. False (and a log
   // line) when the file could not be written; the values stay in memory either way.
@@ -58,6 +63,7 @@ class Prefs {
   std::filesystem::path file_;
   mutable std::mutex mutex_;
   std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> setSinceOpened_;
   bool dirty_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cctype>
 #include <cmath>
 
 #include "engine/log.h"
@@ -224,6 +225,34 @@ NetworkReachability Web::Reachability() {
     usable = a->ifa_addr && IsUsableInterface(a->ifa_flags, a->ifa_addr->sa_family);
   freeifaddrs(list);
   return usable ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+bool Web::IsLoopbackUrl(const std::string& url) {
+  size_t start = url.find("://");
+  if (start == std::string::npos) return false;
+  start += 3;
+  std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+  if (size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  std::string host;
+  if (!authority.empty() && authority.front() == '[') {
+    host = authority.substr(1, authority.find(']') - 1);
+  } else {
+    host = authority.substr(0, authority.find(':'));
+  }
+  for (char& c : host) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (host == "localhost" || host == "::1") return true;
+  // 127.0.0.0/8, written as a dotted address.
+  if (host.rfind("127.", 0) != 0) return false;
+  return host.find_first_not_of("0123456789.") == std::string::npos;
+}
+
+NetworkReachability Web::ReachabilityFor(const std::string& url) {
+  {
+    std::lock_guard lock(gReachabilityMutex);
+    if (gReachabilityOverride) return *gReachabilityOverride;
+  }
+  if (IsLoopbackUrl(url)) return NetworkReachability::ReachableViaLocalAreaNetwork;
+  return Reachability();
 }
 
 void Web::SetReachabilityOverride(std::optional<NetworkReachability> value) {

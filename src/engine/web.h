@@ -64,6 +64,11 @@ class Web {
 
   // The device's network state, or the forced value when one is set (tests, --offline).
   static NetworkReachability Reachability();
+  // The reachability that matters for fetching `url`: the forced value when one is set, else
+  // reachable for a loopback host (localhost, 127.x, ::1: a file host on this machine needs
+  // no network), else Reachability().
+  static NetworkReachability ReachabilityFor(const std::string& url);
+  static bool IsLoopbackUrl(const std::string& url);
   static void SetReachabilityOverride(std::optional<NetworkReachability> value);
 
   // The instance the app polls every frame.

@@ -2,6 +2,11 @@
 
 #include <zip.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <system_error>
+
 namespace engine {
 
 struct ZipArchive::Impl {
@@ -142,6 +147,81 @@ std::optional<std::string> ZipArchive::Read(size_t index, std::string* error) co
   if (!ReadChunks(index, 64 * 1024, [&](std::string_view piece) { out.append(piece); return true; }, error))
     return std::nullopt;
   return out;
+}
+
+std::optional<std::filesystem::path> ResolveEntryPath(const std::filesystem::path& root, std::string_view name,
+                                                      std::string* why) {
+  auto refuse = [&](const char* reason) -> std::optional<std::filesystem::path> {
+    SetError(why, reason);
+    return std::nullopt;
+  };
+  if (name.empty()) return refuse("empty name");
+  if (name.find('\\') != std::string_view::npos) return refuse("backslash in the name");
+  if (name.find('\0') != std::string_view::npos) return refuse("NUL in the name");
+  if (name.front() == '/') return refuse("absolute name");
+  if (name.size() >= 2 && name[1] == ':') return refuse("absolute name (drive letter)");
+  std::string_view rest = name;
+  if (rest.back() == '/') rest.remove_suffix(1);
+  std::filesystem::path out = root;
+  for (;;) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    if (part.empty()) return refuse("empty part in the name");
+    if (part == ".") return refuse("\".\" part in the name");
+    if (part == "..") return refuse("\"..\" part in the name");
+    out /= std::string(part);
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return out;
+}
+
+bool WriteZipFile(const std::filesystem::path& path, const std::vector<ZipItem>& items, std::string* error) {
+  static std::atomic<int> counter{0};
+  std::filesystem::path temp = path;
+  temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  int code = 0;
+  zip_t* za = zip_open(temp.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!za) {
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    SetError(error, "cannot create " + temp.string() + ": " + ErrorText(&err));
+    return false;
+  }
+  for (const ZipItem& item : items) {
+    bool folder = !item.name.empty() && item.name.back() == '/';
+    zip_int64_t added;
+    if (folder) {
+      added = zip_dir_add(za, item.name.substr(0, item.name.size() - 1).c_str(), ZIP_FL_ENC_UTF_8);
+    } else {
+      // The data outlives zip_close, which is when libzip reads it.
+      zip_source_t* src = zip_source_buffer(za, item.data.data(), item.data.size(), 0);
+      added = src ? zip_file_add(za, item.name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+      if (src && added < 0) zip_source_free(src);
+    }
+    if (added < 0) {
+      SetError(error, "cannot add \"" + item.name + "\": " + zip_strerror(za));
+      zip_discard(za);
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  if (zip_close(za) != 0) {
+    SetError(error, "cannot write " + path.string() + ": " + zip_strerror(za));
+    zip_discard(za);
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    SetError(error, "cannot rename the archive to " + path.string() + ": " + ec.message());
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // be wrong with an archive from the network (a damaged or truncated file, a bad checksum, an
 // entry far larger than it should be) comes back as an error message, never a crash.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,5 +48,22 @@ class ZipArchive {
   explicit ZipArchive(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// Where an entry named `name` may be written under `root`: root joined with the name's
+// "/"-separated parts. Nothing for a name an archive from outside must not use: empty, with
+// a backslash or a NUL, absolute ("/x", "C:x"), or with an empty, "." or ".." part (a folder
+// name's one trailing "/" aside). `why`, when given, says which.
+std::optional<std::filesystem::path> ResolveEntryPath(const std::filesystem::path& root, std::string_view name,
+                                                      std::string* why = nullptr);
+
+// One entry of an archive to write: a folder when the name ends in "/".
+struct ZipItem {
+  std::string name;
+  std::string data;
+};
+
+// Writes `items` as a ZIP file at `path`, in the order given (through a temporary file, so a
+// failed write leaves what was there). Names are stored as given.
+bool WriteZipFile(const std::filesystem::path& path, const std::vector<ZipItem>& items, std::string* error = nullptr);
 
 }  // namespace engine

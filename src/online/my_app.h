@@ -59,8 +59,22 @@ class MyApp : public SingletonX<MyApp> {
   void nativeOnGetFull(const std::string& text);
   void nativeOnGetFullFail(const std::string& text);
 
-  // The remote config fetch, started on the first frame (my_app_config.cpp).
+  // ---- Remote config and level data (my_app_config.cpp, my_app_download.cpp) ----------
+  static constexpr double kConfigWaitSeconds = 2;    // before the fetch, and between reachability checks
+  static constexpr double kFetchTimeoutSeconds = 15;  // the whole transfer of one fetch
+
+  // The remote config fetch, started on the first frame.
   void StartConfigFetch();
+  // The game's web fetch: stCB at once, then on the frame loop succCB(body) for a response
+  // with a body, else failCB. No retry. Callbacks are dropped if this object goes first.
+  void LoadData(const std::string& url, std::function<void()> stCB, std::function<void()> failCB,
+                std::function<void(const std::string&)> succCB);
+  // Reads a fetched config and hands a newer archive to ProcessNewData.
+  void ParseConfig(const std::string& bytes);
+  // Level data download: decides and starts it.
+  void ProcessNewData(int32_t verData, int32_t minVerData, const std::string& link, int32_t numLevel);
+  // Unpacks a downloaded archive; the version keys change only when every entry is in place.
+  void UnZipData(const std::string& dt, int32_t verData, int32_t numLevel);
 
   // ---- Purchases (my_app_purchase.cpp) ------------------------------------------------
   // The product list (empty until the store's first answer), the one action waiting for it
@@ -90,6 +104,7 @@ class MyApp : public SingletonX<MyApp> {
  private:
   static int32_t ReadSetting(int32_t& cache, const char* key, int32_t fallback);
   void RegisterNativeMessages();
+  engine::Routine ConfigFetch(std::string url);
 };
 
 // Puts the application object into `scene` (the first scene); a second one removes itself.

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
+
 namespace engine {
 class Engine;
 }
@@ -23,6 +25,13 @@ class Backend {
   virtual bool SaveScreenshot(engine::Engine& engine, const std::string& pngPath, std::string* error) = 0;
   // Holds the window to 60 frames a second; headless runs do not wait.
   virtual void DelayToNextFrame() = 0;
+
+  // What else a run on this backend is like. By default it is a run nobody watches: it keeps
+  // a virtual clock of 60 frames a second, makes no sound and ends when its script does.
+  // A window plays on the wall clock, with sound, until the player closes it.
+  virtual bool RealTimeClock() const { return false; }
+  virtual std::unique_ptr<engine::AudioDevice> OpenAudio(std::string* error) { return nullptr; }
+  virtual bool Unattended() const { return true; }
 };
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "screens/loading_scene.h"
 
+#include <filesystem>
+
 #include "board/board_art.h"
 #include "data/kest_user_data.h"
 #include "engine/camera.h"
@@ -58,8 +60,12 @@ void InstallStartUp(engine::Scene& persistent, engine::SceneManager& scenes) {
   RegisterPolicyPopup();
   if (Kest_UserData* store = Kest_UserData::Instance()) {
     store->openFirstScene = true;
-    // A player who never accepted the policy is asked before anything else.
-    store->mForceWait = !engine::Prefs::Get().HasKey(Config::KEY_POLICY);
+    // A player who never accepted the policy is asked before anything else. Without a save
+    // file the player is new and the store is about to clear what an earlier install left,
+    // an old acceptance included, so a new player is asked too.
+    std::error_code ec;
+    const bool newPlayer = store->saveType == SaveType::File && !std::filesystem::exists(Kest_UserData::SaveFilePath(), ec);
+    store->mForceWait = newPlayer || !engine::Prefs::Get().HasKey(Config::KEY_POLICY);
   }
   InstallMyApp(persistent);
   InstallAdsManager(persistent);

@@ -5,8 +5,10 @@
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/levelbuild/build_levels_command.h"
+#include "tools/pack_command.h"
 #include "tools/recreate_command.h"
 #include "tools/soak_command.h"
+#include "tools/serve_command.h"
 #include "tools/solve_command.h"
 #include "tools/validate_command.h"
 
@@ -70,6 +72,8 @@ void RegisterBuiltInToolCommands(ToolRegistry& registry) {
   registry.Add({"validate", kValidateCommandSummary, RunValidateCommand});
   registry.Add({"build-levels", kBuildLevelsCommandSummary, RunBuildLevelsCommand});
   registry.Add({"soak", kSoakCommandSummary, RunSoakCommand});
+  registry.Add({"pack", kPackCommandSummary, RunPackCommand});
+  registry.Add({"serve", kServeCommandSummary, RunServeCommand});
 }
 
 }  // namespace tools

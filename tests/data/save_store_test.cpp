@@ -29,7 +29,8 @@ std::string SameDaySave(const std::string& userFields) {
 }  // namespace
 
 TEST_F(SaveStore, FreshInstallClearsPreferencesAndWritesTheReferenceText) {
-  engine::Prefs::Get().SetInt("mStatusSfx", 0);  // left by an earlier install
+  engine::Prefs::Get().SetInt("mStatusSfx", 0);  // left by an earlier install:
+  engine::Prefs::CloseShared();                   // on disk when this run opens the store
   engine::LogCapture log;
   StartStore();
   EXPECT_EQ(ReadSave(), FixtureText("new_player.dat"));

@@ -234,3 +234,24 @@ TEST(PrefsFiles, AtomicWriteReplacesOrFailsCleanly) {
   WriteText(dir / "empty", "");
   EXPECT_EQ(ReadFile(dir / "empty"), "");
 }
+
+TEST(Prefs, ClearingWhatTheFileHeldKeepsWhatThisRunSet) {
+  TempFolder dir;
+  {
+    Prefs p(dir / "prefs.json");
+    p.SetInt("mStatusSfx", 0);
+    p.SetString("gamelang", "en");
+    ASSERT_TRUE(p.Save());
+  }
+  Prefs p(dir / "prefs.json");
+  p.SetString("gamelang", "vi");  // decided by this run before the clearing
+  p.SetInt("initlang", 1);
+  p.DeleteAllReadFromFile();
+  EXPECT_FALSE(p.HasKey("mStatusSfx"));
+  EXPECT_EQ(p.GetString("gamelang"), "vi");
+  EXPECT_EQ(p.GetInt("initlang"), 1);
+  ASSERT_TRUE(p.Save());
+  Prefs reopened(dir / "prefs.json");
+  EXPECT_FALSE(reopened.HasKey("mStatusSfx"));
+  EXPECT_EQ(reopened.GetString("gamelang"), "vi");
+}

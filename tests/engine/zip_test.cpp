@@ -140,3 +140,53 @@ TEST(Zip, DamagedArchivesFailWithAMessage) {
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(zip->Read(2)) << "other entries are unharmed";
 }
+
+TEST(ZipEntryPath, NamesThatWouldLeaveTheRootAreRefusedWithTheReason) {
+  const fs::path root = "/data";
+  struct Case {
+    const char* name;
+    const char* why;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"datagame/", nullptr},
+      {"datagame/Levels/Level_1.json", nullptr},
+      {"", "empty"},
+      {"../x.json", "\"..\""},
+      {"datagame/../../x.json", "\"..\""},
+      {"datagame/Levels/..", "\"..\""},
+      {"/etc/passwd", "absolute"},
+      {"C:/x.json", "drive letter"},
+      {"c:x.json", "drive letter"},
+      {"datagame\\..\\x.json", "backslash"},
+      {"datagame//x.json", "empty part"},
+      {"datagame/./x.json", "\".\""},
+      {"./x.json", "\".\""},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    auto path = ResolveEntryPath(root, c.name, &why);
+    if (!c.why) {
+      ASSERT_TRUE(path) << c.name << ": " << why;
+      EXPECT_EQ(path->lexically_relative(root).begin()->string(), "datagame") << c.name;
+    } else {
+      EXPECT_FALSE(path) << c.name;
+      EXPECT_NE(why.find(c.why), std::string::npos) << c.name << ": " << why;
+    }
+  }
+  EXPECT_FALSE(ResolveEntryPath(root, std::string("a\0b", 3))) << "a NUL would cut the name short";
+  EXPECT_EQ(*ResolveEntryPath(root, "datagame/Levels/"), fs::path("/data/datagame/Levels"));
+}
+
+TEST(ZipWriter, WritesEntriesInTheGivenOrderAndReadsBack) {
+  fs::path path = fs::temp_directory_path() / ("tindle-zipw-" + std::to_string(::getpid()) + ".zip");
+  std::string error;
+  ASSERT_TRUE(WriteZipFile(path, {{"datagame/", ""}, {"datagame/a.json", "{}"}, {"../odd", "kept as given"}}, &error))
+      << error;
+  auto archive = ZipArchive::Open(ReadFile(path).value_or(""), &error);
+  fs::remove(path);
+  ASSERT_TRUE(archive) << error;
+  ASSERT_EQ(archive->Entries().size(), 3u);
+  EXPECT_TRUE(archive->Entries()[0].isDirectory);
+  EXPECT_EQ(archive->Entries()[2].name, "../odd");
+  EXPECT_EQ(archive->Read(1), "{}");
+}

@@ -42,6 +42,8 @@ TEST(HomeRun, AScriptReachesTheMapRefillsTheLivesAndARestartKeepsIt) {
   const auto data = dir.Path() / "data";
   std::filesystem::create_directory(data);
   using home_testing::kDayStart;
+  // No house advert covers the map in this run: it is about the map, not the adverts.
+  ASSERT_TRUE(engine::WriteFileAtomic(data / "desktop_adverts.json", R"({"available": false})", nullptr));
   ASSERT_TRUE(engine::WriteFileAtomic(
       data / "userdata.dat",
       home_testing::SaveText({.level = 11, .gold = 1000, .lives = 2, .nextLife = kDayStart + 700}), nullptr));

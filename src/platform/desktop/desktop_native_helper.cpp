@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "online/native_helper.h"
 #include "platform/desktop/desktop_test_store.h"
+#include "platform/desktop/desktop_adverts.h"
 
 using nlohmann::json;
 
@@ -67,6 +68,14 @@ std::vector<ScheduledNotification> DesktopNativeHelper::Notifications() const {
 
 void DesktopNativeHelper::Flush() { worker_.WaitIdle(); }
 
+void DesktopNativeHelper::AttachAdverts(DesktopAdverts* adverts) {
+  adverts_ = adverts;
+  if (adverts)
+    adverts->SetReply([this](const char* receiver, const char* method, std::string text) {
+      Answer(receiver, method, std::move(text));
+    });
+}
+
 // ---- Recording ------------------------------------------------------------------------------
 
 void DesktopNativeHelper::RecordCall(const char* name, json args) {
@@ -116,27 +125,41 @@ void DesktopNativeHelper::requestOpenAd() { RecordCall("requestOpenAd", json::ar
 
 void DesktopNativeHelper::showOpenAd() {
   RecordCall("showOpenAd", json::array());
+  if (DesktopAdverts* overlay = adverts_.get()) return overlay->ShowOpenAd();
   if (!Settings().advertAvailable) return;
   // The open-app advert covers the game while it shows, then hands it back.
   Answer(kReceiverAdsManager, "nativeOnVisibleOpenAd", "1");
   Answer(kReceiverAdsManager, "nativeOnVisibleOpenAd", "0");
 }
 
-void DesktopNativeHelper::showBanner() { RecordCall("showBanner", json::array()); }
-void DesktopNativeHelper::hideBanner() { RecordCall("hideBanner", json::array()); }
+void DesktopNativeHelper::showBanner() {
+  RecordCall("showBanner", json::array());
+  if (DesktopAdverts* overlay = adverts_.get()) overlay->ShowBanner();
+}
+
+void DesktopNativeHelper::hideBanner() {
+  RecordCall("hideBanner", json::array());
+  if (DesktopAdverts* overlay = adverts_.get()) overlay->HideBanner();
+}
 
 bool DesktopNativeHelper::isShowingBanner() {
   RecordCall("isShowingBanner", json::array());
-  return false;
+  DesktopAdverts* overlay = adverts_.get();
+  return overlay && overlay->IsShowingBanner();
 }
 
 int DesktopNativeHelper::getHeightBanner() {
   RecordCall("getHeightBanner", json::array());
-  return 0;
+  DesktopAdverts* overlay = adverts_.get();
+  return overlay && overlay->Settings().available && overlay->Settings().banner ? overlay->BannerHeightPixels() : 0;
 }
 
 void DesktopNativeHelper::requestAdsFull(int placement) {
   RecordCall("requestAdsFull", {placement});
+  if (DesktopAdverts* overlay = adverts_.get()) {
+    if (!overlay->Settings().available) Answer(kReceiverMyApp, "nativeOnGetFullFail", std::to_string(placement));
+    return;
+  }
   if (!Settings().advertAvailable) Answer(kReceiverMyApp, "nativeOnGetFullFail", std::to_string(placement));
 }
 
@@ -144,6 +167,7 @@ void DesktopNativeHelper::requestAdsGift(int placement) { RecordCall("requestAds
 
 bool DesktopNativeHelper::showFullWithType(int placement, const std::string& position) {
   RecordCall("showFullWithType", {placement, position});
+  if (DesktopAdverts* overlay = adverts_.get()) return overlay->ShowFull(placement, position);
   if (!Settings().advertAvailable) return false;
   std::string tail = "-" + std::to_string(placement);
   Answer(kReceiverAdsManager, "nativeOnShowFull", "2" + tail);  // about to show
@@ -153,6 +177,7 @@ bool DesktopNativeHelper::showFullWithType(int placement, const std::string& pos
 
 bool DesktopNativeHelper::showGiftWithType(int placement, const std::string& position) {
   RecordCall("showGiftWithType", {placement, position});
+  if (DesktopAdverts* overlay = adverts_.get()) return overlay->ShowGift(placement, position);
   DesktopNativeSettings s = Settings();
   if (!s.advertAvailable) return false;
   std::string tail = "-" + std::to_string(placement);

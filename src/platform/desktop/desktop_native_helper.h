@@ -19,10 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/node.h"
 #include "online/native_helper.h"
 #include "online/serial_worker.h"
 
 class DesktopTestStore;
+class DesktopAdverts;
 
 // How the stand-in behaves, for tests and headless runs.
 struct DesktopNativeSettings {
@@ -69,6 +71,9 @@ class DesktopNativeHelper : public NativeHelper {
   void Flush();
   // The stand-in of the platform store, answering the purchase calls.
   DesktopTestStore& TestStore() { return *store_; }
+  // From now on adverts and the banner are the overlay's (desktop_adverts.h), which answers
+  // through this helper's thread; without one they answer at once as the settings say.
+  void AttachAdverts(DesktopAdverts* adverts);
 
   // ---- NativeHelper ---------------------------------------------------------------------
   void initAds(int bottomInset, bool isRqChl, int tierAds) override;
@@ -113,6 +118,8 @@ class DesktopNativeHelper : public NativeHelper {
   DesktopNativeSettings settings_;
   VibrationHook vibrate_;
   std::map<int, ScheduledNotification> notifications_;
+  engine::Weak<DesktopAdverts> adverts_;  // frame loop only
+  int purchases_ = 0;
   std::map<std::string, bool> writeFailed_;  // worker only: one log line per file
   std::unique_ptr<DesktopTestStore> store_;  // its jobs run on the worker, which stops first
   SerialWorker worker_;                      // last: its thread stops before the state above goes

@@ -1,5 +1,8 @@
 #include "platform/sdl/window_backend.h"
 
+#include "engine/audio.h"
+#include "platform/sdl/mixer_audio_device.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -85,6 +88,10 @@ class WindowBackend final : public Backend {
     renderer_->Draw(engine);
     return renderer_->SavePng(pngPath, error);
   }
+
+  bool RealTimeClock() const override { return true; }
+  std::unique_ptr<engine::AudioDevice> OpenAudio(std::string* error) override { return CreateMixerAudioDevice(error); }
+  bool Unattended() const override { return false; }
 
   void DelayToNextFrame() override {
     // Vsync alone would run at the display's rate; the game's pace is 60.

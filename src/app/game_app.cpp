@@ -1,0 +1,173 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#include "app/script_runner.h"
+#include "data/kest_user_data.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
+#include "engine/web.h"
+#include "framework/game_sounds.h"
+#include "framework/localization_manager.h"
+#include "framework/loom.h"
+#include "hub/world_messenger.h"
+#include "online/build_switches.h"
+#include "online/config.h"
+#include "online/native_helper.h"
+#include "online/online_settings.h"
+#include "platform/backend.h"
+#include "platform/desktop/desktop_adverts.h"
+#include "platform/desktop/desktop_native_helper.h"
+#include "store/store_panels.h"
+
+namespace {
+
+constexpr double kVirtualStep = 1.0 / 60;
+constexpr int kUnattendedIdleFrames = 60;  // an unattended run without a script lives one second
+
+int64_t WallClockUtcOffset() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_gmtoff;
+}
+
+int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClockUtcOffset(); }
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend)
+    : options_(std::move(options)), dataFolder_(std::move(dataFolder)), backend_(std::move(backend)) {}
+
+GameApp::~GameApp() { Stop(); }
+
+void GameApp::Add(std::string name, std::function<void()> stop) { services_.push_back({std::move(name), std::move(stop)}); }
+
+std::vector<std::string> GameApp::Services() const {
+  std::vector<std::string> names;
+  for (const Service& s : services_) names.push_back(s.name);
+  return names;
+}
+
+void GameApp::Start(const FirstScene& firstScene) {
+  engine::Platform::SetDataFolder(dataFolder_);
+  Add("data folder");
+
+  InstallOnlineSettings(dataFolder_, {options_.configUrl, options_.archiveUrl});
+  Add("online settings", [] { Config::Settings() = {}; });
+
+  engine_.SetClockOrigin(options_.now.value_or(WallClockLocalSeconds()), WallClockUtcOffset());
+  Add("clock");
+
+  engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
+  Add("preferences", [] { engine::Prefs::CloseShared(); });
+
+  std::string audioError;
+  std::unique_ptr<engine::AudioDevice> device = backend_->OpenAudio(&audioError);
+  if (!device && !audioError.empty()) engine::Log::Warning("No sound: " + audioError);
+  audio_ = std::make_unique<engine::Audio>(std::move(device));
+  engine::Audio::SetCurrent(audio_.get());
+  Add("sound", [this] {
+    engine::Audio::SetCurrent(nullptr);
+    audio_.reset();
+  });
+
+  // Web requests complete on the frame loop, at the step for work from other threads.
+  const int webTask = engine_.AddFrameTask([] { engine::Web::Shared().Poll(); });
+  Add("web", [this, webTask] {
+    engine_.RemoveFrameTask(webTask);
+    engine::Web::Shared().Shutdown();
+  });
+
+  // The native helper answers from its own thread; the dispatcher must exist first.
+  Loom::Instance();
+  nativeHelper_ = std::make_unique<DesktopNativeHelper>(dataFolder_);
+  NativeBridge::SetHelper(nativeHelper_.get());
+  Add("dispatcher and native helper", [this] {
+    NativeBridge::Reset();
+    nativeHelper_.reset();  // writes and sends what is still queued
+  });
+
+  // The managers that live for the whole run sit beside every scene from the first frame on:
+  // the save store loads the save and runs the day check before any scene's first update.
+  engine::Scene& persistent = *engine_.Scenes().PersistentScene();
+  InstallSaveStore(persistent);
+  InstallWorldMessenger(persistent)->developmentBuild = Config::DEVELOPMENT_BUILD_ON;
+  persistent.AddRoot<LocalizationManager>();
+  SpawnSoundManager(persistent, audio_.get());
+  RegisterStorePanels();
+  Add("run-long managers", [this] { engine_.Shutdown(); });
+
+  DesktopAdverts* adverts = InstallDesktopAdverts(persistent, LoadDesktopAdvertSettings(dataFolder_));
+  nativeHelper_->AttachAdverts(adverts);
+  Add("advert overlay", [this] {
+    if (nativeHelper_) nativeHelper_->AttachAdverts(nullptr);
+  });
+
+  firstScene(engine_, persistent);
+  Add("first scene");
+}
+
+int GameApp::Run(std::vector<ScriptCommand> script) {
+  // The first scene comes up at the end of a frame; scripts start once it is there.
+  backend_->PumpEvents(engine_);
+  engine_.Frame(kVirtualStep);
+
+  const bool scripted = !options_.script.empty();
+  ScriptRunner runner(std::move(script), backend_.get(), std::cout);
+  int exitCode = 0;
+  auto last = std::chrono::steady_clock::now();
+  for (int idle = 0;; ++idle) {
+    if (!backend_->PumpEvents(engine_)) break;
+    if (scripted) {
+      auto status = runner.BeforeFrame(engine_);
+      if (status == ScriptRunner::Status::Failed) {
+        std::cerr << "tindle: " << options_.script << ": " << runner.Error() << "\n";
+        exitCode = 2;
+        break;
+      }
+      if (status == ScriptRunner::Status::Done && backend_->Unattended()) break;
+    } else if (backend_->Unattended() && idle >= kUnattendedIdleFrames) {
+      break;
+    }
+    double dt = kVirtualStep;
+    if (backend_->RealTimeClock()) {
+      auto now = std::chrono::steady_clock::now();
+      dt = std::chrono::duration<double>(now - last).count();
+      last = now;
+    }
+    engine_.Frame(dt);
+    backend_->Present(engine_);
+    backend_->DelayToNextFrame();
+    // A run on the virtual clock would outrun the network: while a fetch is in flight its
+    // frames take real time, so the file host's answer arrives when it would for a player.
+    if (!backend_->RealTimeClock() && engine::Web::Shared().Pending() > 0)
+      std::this_thread::sleep_for(std::chrono::duration<double>(kVirtualStep));
+  }
+
+  std::string error;
+  if (!options_.screenshot.empty() && !backend_->SaveScreenshot(engine_, options_.screenshot, &error)) {
+    std::cerr << "tindle: screenshot " << options_.screenshot << " failed: " << error << "\n";
+    if (exitCode == 0) exitCode = 1;
+  }
+  if (Kest_UserData* store = Kest_UserData::Instance();
+      store && store->SavesAttempted() > 0 && store->SavesFailed() == store->SavesAttempted()) {
+    std::cerr << "tindle: no save of this run reached the disk: the data folder " << dataFolder_.string()
+              << " cannot be written (see the errors above)\n";
+    if (exitCode == 0) exitCode = 1;
+  }
+  return exitCode;
+}
+
+void GameApp::Stop() {
+  while (!services_.empty()) {
+    Service s = std::move(services_.back());
+    services_.pop_back();
+    if (s.stop) s.stop();
+  }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// GameApp: one run of the game. It owns the services of the run and starts them in one list,
+// in the start-up order (data folder, settings, clock, preferences, sound, web, dispatcher
+// and native helper, the run-long managers, the adverts' overlay, the first scene), and
+// stops them in the reverse order. A window and a headless run differ only in the backend
+// handed in.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/script.h"
+#include "engine/engine.h"
+
+namespace engine {
+class Audio;
+}
+namespace platform {
+class Backend;
+}
+class DesktopNativeHelper;
+
+class GameApp {
+ public:
+  // Registers and loads the first scene; the run-long managers are in `persistent` already.
+  using FirstScene = std::function<void(engine::Engine& engine, engine::Scene& persistent)>;
+
+  GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend);
+  ~GameApp();  // Stop()
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Starts every service; the first scene comes up on the first frame.
+  void Start(const FirstScene& firstScene);
+  // The frame loop, until the player quits or the script ends; the exit code.
+  int Run(std::vector<ScriptCommand> script);
+  // Stops the started services, the last started first. Safe to call twice.
+  void Stop();
+
+  // The names of the services started so far, in order (for the log and tests).
+  std::vector<std::string> Services() const;
+
+ private:
+  struct Service {
+    std::string name;
+    std::function<void()> stop;
+  };
+  void Add(std::string name, std::function<void()> stop = {});
+
+  AppOptions options_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<platform::Backend> backend_;
+  engine::Engine engine_;
+  std::unique_ptr<engine::Audio> audio_;
+  std::unique_ptr<DesktopNativeHelper> nativeHelper_;
+  std::vector<Service> services_;
+};

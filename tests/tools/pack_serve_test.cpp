@@ -1,0 +1,121 @@
+// tindle-tools pack and serve: a folder of level files becomes a config and an archive, the
+// folder is served on the loopback, and a game pointed at it plays the new level 1.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "board/kest_data_utils.h"
+#include "online/online_fixture.h"
+#include "tools/pack_command.h"
+#include "tools/serve_command.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using online_test::DownloadedLevel;
+
+int RunTool(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+  tools::ToolRegistry registry;
+  tools::RegisterBuiltInToolCommands(registry);
+  std::ostringstream o, e;
+  int code = registry.Run(args, o, e);
+  if (out) *out = o.str();
+  if (err) *err = e.str();
+  return code;
+}
+
+void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+class PackTest : public ::testing::Test {
+ protected:
+  PackTest() {
+    fs::create_directories(Levels());
+    Write(Levels() / "Level_10.json", DownloadedLevel(10));
+    Write(Levels() / "Level_2a.json", DownloadedLevel(2));
+    Write(Levels() / "Level_2.json", DownloadedLevel(2));
+    Write(Levels() / "Level_1.json", DownloadedLevel(1));
+    Write(Levels() / "notes.txt", "not a level");
+  }
+  fs::path Levels() const { return dir.Path() / "levels"; }
+  fs::path Host() const { return dir.Path() / "host"; }
+  testing_support::TempDir dir;
+};
+
+TEST_F(PackTest, WritesTheConfigAndAnArchiveWithItsFoldersFirstInLevelOrder) {
+  std::string out, err;
+  ASSERT_EQ(RunTool({"pack", Levels().string(), "--out", Host().string(), "--version", "8", "--num-levels", "360",
+                     "--host", "https://files.example/game"},
+                    &out, &err),
+            0)
+      << err;
+  auto config = nlohmann::json::parse(engine::ReadFile(Host() / "TindleSort/ConfigGameAnd.dat").value_or(""));
+  EXPECT_EQ(config, nlohmann::json::parse(R"({"minver":0,"verdata":8,"minverdata":103,"numlevel":360,
+                                             "link":"https://files.example/game/TindleSort/DataMap/8.zip"})"));
+  auto archive = engine::ZipArchive::Open(engine::ReadFile(Host() / "TindleSort/DataMap/8.zip").value_or(""));
+  ASSERT_TRUE(archive);
+  std::vector<std::string> names;
+  for (const auto& e : archive->Entries()) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"datagame/", "datagame/Levels/", "datagame/Levels/Level_1.json",
+                                             "datagame/Levels/Level_2.json", "datagame/Levels/Level_2a.json",
+                                             "datagame/Levels/Level_10.json"}));
+  EXPECT_EQ(archive->Read(2), DownloadedLevel(1));
+  EXPECT_NE(out.find("tindle --config-url https://files.example/game/TindleSort/ConfigGameAnd.dat"), std::string::npos)
+      << out;
+}
+
+TEST_F(PackTest, ALevelFileTheGameWouldRefuseStopsThePackBeforeAnythingIsWritten) {
+  Write(Levels() / "Level_3.json", R"({"tubes":[{"maxBallCapacity":"four"}]})");
+  std::string err;
+  EXPECT_EQ(RunTool({"pack", Levels().string(), "--out", Host().string(), "--version", "8"}, nullptr, &err), 1);
+  EXPECT_NE(err.find("Level_3.json"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(Host()));
+  EXPECT_EQ(RunTool({"pack", Levels().string(), "--out", Host().string()}, nullptr, &err), 2) << "--version is needed";
+  EXPECT_EQ(RunTool({"pack", Levels().string(), "--out", Host().string(), "--version", "8", "--host", "ftp://x/"},
+                    nullptr, &err),
+            2);
+}
+
+// The designer's minute: pack, serve, and a game that starts against the host plays the new
+// level 1 from its next level load, with the version keys saying so.
+class PublishTest : public online_test::OnlineFixture {};
+
+TEST_F(PublishTest, APackedAndServedLevelReachesTheGame) {
+  testing_support::TempDir work;
+  fs::create_directories(work.Path() / "levels");
+  Write(work.Path() / "levels" / "Level_1.json", DownloadedLevel(1));
+  FolderServer server;
+  std::vector<std::string> requests;
+  std::mutex lock;
+  std::string error;
+  ASSERT_TRUE(server.Start(work.Path() / "host", 0, [&](const std::string& line) {
+    std::lock_guard l(lock);
+    requests.push_back(line);
+  }, &error) == false) << "the folder does not exist yet";
+  fs::create_directories(work.Path() / "host");
+  ASSERT_TRUE(server.Start(work.Path() / "host", 0, [&](const std::string& line) {
+    std::lock_guard l(lock);
+    requests.push_back(line);
+  }, &error)) << error;
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.Port()) + "/";
+  ASSERT_EQ(RunTool({"pack", (work.Path() / "levels").string(), "--out", (work.Path() / "host").string(), "--version",
+                     "7", "--host", base}),
+            0);
+
+  Config::Settings().API_DATA_AR = base + "TindleSort/ConfigGameAnd.dat";
+  Config::Settings().API_DATA_ABT = base + "TindleSort/DataMap/";
+  StartGame();
+  ASSERT_TRUE(RunUntilConfigDone(5));
+  EXPECT_EQ(VerFile(), 7);
+  EXPECT_EQ(Kest_DataUtils::GetDataClientByFolder("Levels/Level_1", false), DownloadedLevel(1));
+  server.Stop();
+  std::lock_guard l(lock);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].rfind("GET /TindleSort/ConfigGameAnd.dat 200", 0), 0u) << requests[0];
+  EXPECT_EQ(requests[1].rfind("GET /TindleSort/DataMap/7.zip 200", 0), 0u) << requests[1];
+}
+
+}  // namespace
