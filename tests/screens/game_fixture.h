@@ -79,11 +79,11 @@ class GameTest : public ::testing::Test {
     for (int i = 0; i < 600 && !BoardUp(); ++i) h->Frames(1);
     ASSERT_TRUE(BoardUp()) << "the play scene did not come up";
   }
-  // Runs until a play scene other than the one up now has its board.
+  // Runs until a scene change has started and ended on a play scene with its board.
   void WaitForNewBoard() {
-    GameManager* before = GameManager::Instance;
-    for (int i = 0; i < 900 && (GameManager::Instance == before || !BoardUp()); ++i) h->Frames(1);
-    ASSERT_TRUE(GameManager::Instance != before && BoardUp()) << "no new play scene came up";
+    for (int i = 0; i < 300 && !LoadingManager::Instance()->IsLoading(); ++i) h->Frames(1);
+    ASSERT_TRUE(LoadingManager::Instance()->IsLoading()) << "no scene change started";
+    WaitForBoard();
   }
   bool BoardUp() const {
     auto* scene = h->Engine().Scenes().ActiveScene();

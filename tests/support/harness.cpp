@@ -27,11 +27,13 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-Harness::Harness(int64_t localSecondsAtStart) {
+Harness::Harness(int64_t localSecondsAtStart) : Harness(localSecondsAtStart, {}) {}
+
+Harness::Harness(int64_t localSecondsAtStart, std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
   engine_.Screen().width = 540;
   engine_.Screen().height = 960;
   engine_.SetClockOrigin(localSecondsAtStart, 0);
-  engine::Platform::SetDataFolder(dir_.Path());
+  engine::Platform::SetDataFolder(DataDir());
 }
 
 Harness::~Harness() {

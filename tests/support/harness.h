@@ -30,10 +30,13 @@ class Harness {
   static constexpr double kStep = 1.0 / 60;
 
   explicit Harness(int64_t localSecondsAtStart = 1732579200);
+  // A run on a data folder the caller keeps, so a second harness can start the game again
+  // where the first one left it.
+  Harness(int64_t localSecondsAtStart, std::filesystem::path dataDir);
   ~Harness();
 
   engine::Engine& Engine() { return engine_; }
-  const std::filesystem::path& DataDir() const { return dir_.Path(); }
+  const std::filesystem::path& DataDir() const { return dataDir_.empty() ? dir_.Path() : dataDir_; }
 
   // Loads a registered scene and runs the frame that activates it.
   void LoadScene(const std::string& name);
@@ -52,6 +55,7 @@ class Harness {
 
  private:
   TempDir dir_;
+  std::filesystem::path dataDir_;  // the caller's folder, when given
   engine::Engine engine_;
 };
 
