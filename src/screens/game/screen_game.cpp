@@ -392,17 +392,17 @@ void ScreenGame::PlayTutorial(TutorialType type, int32_t idText) {
       break;
     case TutorialType::IntroKey:
       if (idText == 0) {
-        SetShown(btnBack, false);
-        SetShown(btnKey, false);
+        ShowSlot(BoosterItem::Back, false);
+        ShowSlot(BoosterItem::Key, false);
         break;
       }
-      SetShown(btnKey, true);
+      ShowSlot(BoosterItem::Key, true);
       ShowOverlay(1, LocalText("164", "Use KEY booster to unlock extra empty space"));
       SetShown(objHandTutLocker, true);
       break;
     case TutorialType::IntroHidden:
-      SetShown(btnKey, false);
-      SetShown(btnBack, false);
+      ShowSlot(BoosterItem::Key, false);
+      ShowSlot(BoosterItem::Back, false);
       ShowOverlay(1, LocalText("165", "Use COLOR PEEK booster to reveal top hidden block in each stack"));
       SetShown(objHandTutHidden, true);
       break;
@@ -423,13 +423,22 @@ void ScreenGame::EndTutorial(TutorialType type) {
     case TutorialType::IntroHidden:
       if (GameManager::Instance) GameManager::Instance->forceBooster = false;
       // Back as their slots say: a slot this level hides stays hidden.
-      for (BoosterItem b : {BoosterItem::Key, BoosterItem::Back})
-        if (ItemHolderElement* slot = Slot(b)) SetShown(slot->btnFunc, !slot->locked);
+      ShowSlot(BoosterItem::Key, true);
+      ShowSlot(BoosterItem::Back, true);
       SetShown(objTuts[1], false);
       SetShown(objHandTutHidden, false);
       break;
     default: break;
   }
+}
+
+void ScreenGame::ShowSlot(BoosterItem item, bool shown) {
+  ItemHolderElement* slot = Slot(item);
+  if (!slot) return;
+  // A slot this level hides stays hidden; the plate goes with its button.
+  const bool on = shown && !slot->locked;
+  SetShown(slot->btnFunc, on);
+  SetShown(slot->holder, on);
 }
 
 int32_t ScreenGame::ShownLesson() const {

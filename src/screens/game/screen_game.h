@@ -91,6 +91,8 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
   void CallbackRw(BoosterItem booster);
 
   ItemHolderElement* Slot(BoosterItem item);
+  // Shows or hides a booster's slot for a lesson (a slot the level hides stays hidden).
+  void ShowSlot(BoosterItem item, bool shown);
   // Which lesson overlay is up: -1 none, else the overlay's index; and its text.
   int32_t ShownLesson() const;
   std::string LessonText() const;
