@@ -16,3 +16,7 @@ class SFeedbacks : public engine::Behaviour {
   // Starts every effect of the list, in order.
   void PlayFeedbacks();
 };
+
+// The gold sparkle a counter plays when flying coins land on it: a star burst at `at`
+// (in `parent`'s space) wrapped in a feedback named "fbCoin".
+SFeedbacks* AddCoinSparkle(engine::Node* parent, engine::Vec3 at, uint32_t seed = 11);

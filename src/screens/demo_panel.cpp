@@ -242,25 +242,7 @@ void BuildTopBar(engine::Node* canvas, DemoHud* hud) {
   ui_kit::AddImage(lives, "HeartIcon", ui_kit::HeartArt(), {104, 96}, {-110, 4, 0});
   ui_kit::AddLabel(lives, "Lives", "5", gold, {20, 0, 0});
 
-  auto* sparkle = bar->AddChild<engine::ParticleBurst>("Sparkle");
-  sparkle->SetLocalPosition(hud->goldIcon->WorldPosition());
-  sparkle->count = 18;
-  sparkle->lifetimeMin = 0.45f;
-  sparkle->lifetimeMax = 0.8f;
-  sparkle->speedMin = 220;
-  sparkle->speedMax = 520;
-  sparkle->gravity = {0, -600};
-  sparkle->drag = 1.2f;
-  sparkle->startSize = 46;
-  sparkle->endSize = 12;
-  sparkle->startColor = Color::Hex(0xfff6b0);
-  sparkle->endColor = pal::kGold.WithAlpha(0);
-  sparkle->shape = engine::ParticleShape::Star;
-  sparkle->rotationSpeedMin = -360;
-  sparkle->rotationSpeedMax = 360;
-  sparkle->seed = 7;
-  hud->fbCoin = bar->AddChild<SFeedbacks>("fbCoin");
-  hud->fbCoin->particleSystems = {sparkle};
+  hud->fbCoin = AddCoinSparkle(bar, hud->goldIcon->WorldPosition(), 7);
 }
 
 void BuildDemo(engine::Scene& s) {
@@ -276,16 +258,7 @@ void BuildDemo(engine::Scene& s) {
   BuildTopBar(canvas, hud);
 
   // Icons fly above the popups, and toasts sit above everything.
-  auto* icon = canvas->AddChild<ItemUiFx>(Vec2{92, 92}, "CoinIcon");
-  icon->InitData(ui_kit::CoinArt());
-  auto* flying = canvas->AddChild<engine::Node>("FlyingIcons");
-  auto vfx = std::make_unique<UiVfxManager>();
-  vfx->pointPref = icon;
-  vfx->pHold = flying;
-  vfx->maxCoins = 10;
-  vfx->arcHeight = 170;
-  for (int i = 0; i < 5; ++i) vfx->sprs[size_t(i)] = ui_kit::ItemIconArt(i);
-  canvas->Adopt(std::move(vfx));
+  InstallFlyingIcons(canvas);
 
   auto* toasts = canvas->AddChild<DialogToast>();
   toasts->objToast = toasts->AddChild<Toast>();

@@ -1,5 +1,8 @@
 #include "screens/ui_vfx_manager.h"
 
+#include "framework/ui_kit.h"
+#include "screens/item_ui_fx.h"
+
 #include "engine/tween_shortcuts.h"
 #include "online/game_helper.h"
 
@@ -133,4 +136,17 @@ void UiVfxManager::Arrive(ItemUiFx* icon, const std::shared_ptr<Burst>& burst) {
       target->SetLocalScale(1.f);
     });
   }
+}
+
+UiVfxManager* InstallFlyingIcons(engine::Node* canvas, int maxCoins) {
+  auto* icon = canvas->AddChild<ItemUiFx>(engine::Vec2{92, 92}, "CoinIcon");
+  icon->InitData(ui_kit::CoinArt());
+  auto* flying = canvas->AddChild<engine::Node>("FlyingIcons");
+  auto vfx = std::make_unique<UiVfxManager>();
+  vfx->pointPref = icon;
+  vfx->pHold = flying;
+  vfx->maxCoins = maxCoins;
+  vfx->arcHeight = 170;
+  for (int i = 0; i < 5; ++i) vfx->sprs[size_t(i)] = ui_kit::ItemIconArt(i);
+  return static_cast<UiVfxManager*>(canvas->Adopt(std::move(vfx)));
 }

@@ -65,3 +65,8 @@ class UiVfxManager : public engine::Behaviour {
   std::mt19937 rng_;
   static engine::Weak<UiVfxManager> instance_;
 };
+
+// Icons that fly over every panel of `canvas` (coins, lives, boosters): the pooled icon
+// template, their holder drawn above the panels added so far, and the manager with the item
+// pictures. Call it after the panels' holders so the icons fly above them.
+UiVfxManager* InstallFlyingIcons(engine::Node* canvas, int maxCoins = 10);

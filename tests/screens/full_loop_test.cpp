@@ -7,7 +7,6 @@
 
 #include <memory>
 
-#include "board/ball.h"
 #include "board/game_manager.h"
 #include "board/tube.h"
 #include "data/gm_local_data.h"
@@ -36,8 +35,8 @@
 #include "store/popup_buy_item.h"
 #include "store/popup_more_lives.h"
 #include "store/store_panels.h"
+#include "screens/play_support.h"
 #include "support/harness.h"
-#include "tools/solver/solver.h"
 
 namespace {
 
@@ -114,44 +113,8 @@ class FullLoop : public ::testing::Test {
   DataUser& User() { return Kest_UserData::Instance()->dataUser; }
   GameManager& Gm() { return *GameManager::Instance; }
 
-  void Settle() {
-    for (int i = 0; i < 600; ++i) {
-      bool busy = Gm().isMoving;
-      for (Tube* t : Gm().tubes) {
-        busy = busy || t->isTransitionLayering || t->isBackingLayer;
-        for (const auto& layer : t->ballLayers)
-          for (const Ball* b : layer.ballsInTube) busy = busy || (b && b->IsFlying());
-      }
-      if (!busy) return;
-      h->Frames(1);
-    }
-    ADD_FAILURE() << "the board never came to rest";
-  }
-  void Play(int from, int to) {
-    ASSERT_TRUE(h->TapTube(from));
-    h->Frames(1);
-    ASSERT_TRUE(h->TapTube(to));
-    h->Frames(1);
-    Settle();
-  }
-  void WaitForTaps() {
-    for (int i = 0; i < 600 && !Gm().AcceptsTaps(); ++i) h->Frames(1);
-    ASSERT_TRUE(Gm().AcceptsTaps());
-  }
-  void SolveAndTap() {
-    WaitForTaps();
-    solver::BoardSetup setup;
-    for (Tube* t : Gm().tubes) setup.stackHeights.push_back(t->WorldPosition().y);
-    std::string why;
-    auto board = solver::SolverBoard::Build(Gm().levelData, setup, &why);
-    ASSERT_TRUE(board) << why;
-    const solver::SolveResult r = solver::Solve(*board, {});
-    ASSERT_EQ(r.status, solver::SolveStatus::Solved);
-    for (const solver::SolverMove& m : r.moves) {
-      ASSERT_FALSE(m.IsKey());
-      Play(m.from, m.to);
-    }
-  }
+  void Play(int from, int to) { play_support::Play(*h, from, to); }
+  void SolveAndTap() { play_support::SolveAndTap(*h); }
   void CloseIntroductions() {
     for (int n = 0; n < 2; ++n) {
       for (int i = 0; i < 300 && !ShownIntro(); ++i) h->Frames(1);

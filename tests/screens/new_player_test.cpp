@@ -3,58 +3,19 @@
 // the next level after it; quitting and starting again resumes where the player was.
 #include <gtest/gtest.h>
 
-#include "board/ball.h"
 #include "engine/files.h"
 #include "screens/game/popup_victory.h"
 #include "screens/intro/intro_popups.h"
 #include "screens/game_fixture.h"
-#include "tools/solver/solver.h"
+#include "screens/play_support.h"
 
 namespace game_test {
 namespace {
 
 class NewPlayer : public GameTest {
  protected:
-  void Settle() {
-    for (int i = 0; i < 600; ++i) {
-      bool busy = Gm().isMoving;
-      for (Tube* t : Gm().tubes) {
-        busy = busy || t->isTransitionLayering || t->isBackingLayer;
-        for (const auto& layer : t->ballLayers)
-          for (const Ball* b : layer.ballsInTube) busy = busy || (b && b->IsFlying());
-      }
-      if (!busy) return;
-      h->Frames(1);
-    }
-    ADD_FAILURE() << "the board never came to rest";
-  }
-  void Tap(size_t i) {
-    ASSERT_TRUE(h->TapTube(int(i)));
-    h->Frames(1);
-  }
-  void Play(size_t from, size_t to) {
-    Tap(from);
-    Tap(to);
-    Settle();
-  }
-  // The level's own board, solved and tapped move by move.
-  void SolveAndTap() {
-    solver::BoardSetup setup;
-    for (Tube* t : Gm().tubes) setup.stackHeights.push_back(t->WorldPosition().y);
-    std::string why;
-    auto board = solver::SolverBoard::Build(Gm().levelData, setup, &why);
-    ASSERT_TRUE(board) << why;
-    const solver::SolveResult r = solver::Solve(*board, {});
-    ASSERT_EQ(r.status, solver::SolveStatus::Solved);
-    for (const solver::SolverMove& m : r.moves) {
-      ASSERT_FALSE(m.IsKey());
-      Play(size_t(m.from), size_t(m.to));
-    }
-  }
-  // The banner and the lesson leave the board to the player.
-  void WaitForPlay() {
-    for (int i = 0; i < 400 && !Gm().AcceptsTaps(); ++i) h->Frames(1);
-  }
+  void Play(int from, int to) { play_support::Play(*h, from, to); }
+  void SolveAndTap() { play_support::SolveAndTap(*h); }
   void Continue() {
     h->RunFor(1.6);
     ASSERT_NE(Shown<PopupVictory>(), nullptr) << "the victory popup after the win";
@@ -92,7 +53,6 @@ TEST_F(NewPlayer, PlaysTheFirstLevelsAndResumesWhereTheyWere) {
         h->RunFor(0.5);
         EXPECT_EQ(Gm().mGameState, GameState::Play);
       }
-      WaitForPlay();
       SolveAndTap();
     }
     EXPECT_EQ(User().mLevel, level + 1);

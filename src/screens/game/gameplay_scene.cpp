@@ -80,18 +80,6 @@ engine::SkeletonAnim* AddStageBanner(engine::Node* canvas) {
   return anim;
 }
 
-void AddFlyingIcons(engine::Node* canvas) {
-  auto* icon = canvas->AddChild<ItemUiFx>(engine::Vec2{92, 92}, "CoinIcon");
-  icon->InitData(ui_kit::CoinArt());
-  auto* flying = canvas->AddChild<engine::Node>("FlyingIcons");
-  auto vfx = std::make_unique<UiVfxManager>();
-  vfx->pointPref = icon;
-  vfx->pHold = flying;
-  vfx->maxCoins = 10;
-  vfx->arcHeight = 170;
-  for (int i = 0; i < 5; ++i) vfx->sprs[size_t(i)] = ui_kit::ItemIconArt(i);
-  canvas->Adopt(std::move(vfx));
-}
 
 void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLevel) {
   auto* cam = s.AddRoot<engine::Camera>("Main Camera");
@@ -122,7 +110,7 @@ void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLev
                                Color::Hex(0x1f8a9a));
   gm->mAnimStage = AddStageBanner(canvas);
   auto* popups = canvas->AddChild<engine::Node>("Popups");
-  AddFlyingIcons(canvas);
+  InstallFlyingIcons(canvas);
 
   auto* menu = s.AddRoot<GM_Menu>();
   menu->screenHolder = screens;

@@ -43,23 +43,6 @@ void ShowToastText(const char* key, const char* fallback) {
   if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText(key, fallback));
 }
 
-engine::ParticleBurst* AddSparkle(engine::Node* parent) {
-  auto* sparkle = parent->AddChild<engine::ParticleBurst>("Sparkle");
-  sparkle->count = 16;
-  sparkle->lifetimeMin = 0.4f;
-  sparkle->lifetimeMax = 0.75f;
-  sparkle->speedMin = 200;
-  sparkle->speedMax = 480;
-  sparkle->gravity = {0, -600};
-  sparkle->drag = 1.2f;
-  sparkle->startSize = 42;
-  sparkle->endSize = 10;
-  sparkle->startColor = Color::Hex(0xfff6b0);
-  sparkle->endColor = pal::kGold.WithAlpha(0);
-  sparkle->shape = engine::ParticleShape::Star;
-  sparkle->seed = 11;
-  return sparkle;
-}
 
 }  // namespace
 
@@ -78,10 +61,7 @@ PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
   mTargetPoint = ui_kit::AddImage(wallet, "mTargetPoint", ui_kit::CoinArt(), {110, 110}, {-170, 2, 0});
   ui_kit::LabelStyle gold{.fontSize = 54, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.4f}};
   txtCoinMe = ui_kit::AddLabel(wallet, "txtCoinMe", "0", gold, {20, 0, 0});
-  fbCoin = frame->AddChild<SFeedbacks>("fbCoin");
-  auto* sparkle = AddSparkle(frame);
-  sparkle->SetLocalPosition(mTargetPoint->WorldPosition() - frame->WorldPosition());
-  fbCoin->particleSystems = {sparkle};
+  fbCoin = AddCoinSparkle(frame, mTargetPoint->WorldPosition() - frame->WorldPosition());
 
   // What the level paid.
   engine::Image* reward = ui_kit::AddImage(frame, "Reward", ui_kit::InsetArt(), {420, 170}, {0, -60, 0});

@@ -22,16 +22,7 @@ void BuildHomeScene(engine::Scene& s) {
   auto* screens = canvas->AddChild<engine::Node>("Screens");
   auto* popups = canvas->AddChild<engine::Node>("Popups");
   // Coins and lives fly over every panel to the bar.
-  auto* icon = canvas->AddChild<ItemUiFx>(engine::Vec2{92, 92}, "CoinIcon");
-  icon->InitData(ui_kit::CoinArt());
-  auto* flying = canvas->AddChild<engine::Node>("FlyingIcons");
-  auto vfx = std::make_unique<UiVfxManager>();
-  vfx->pointPref = icon;
-  vfx->pHold = flying;
-  vfx->maxCoins = 12;
-  vfx->arcHeight = 170;
-  for (int i = 0; i < 5; ++i) vfx->sprs[size_t(i)] = ui_kit::ItemIconArt(i);
-  canvas->Adopt(std::move(vfx));
+  InstallFlyingIcons(canvas, 12);
 
   auto* menu = s.AddRoot<GM_Menu>();
   menu->screenHolder = screens;
