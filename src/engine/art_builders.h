@@ -1,6 +1,8 @@
 #pragma once
 // Small builders for procedural pictures, so art code reads as a list of shapes:
 //   Outlined(Gradient(Rounded({0, 0}, {1, 1}, 0.3f, top), bottom), edge, 0.05f)
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,18 @@ inline ShapePart Outlined(ShapePart p, Color outline, float width) {
 inline ShapePart Rotated(ShapePart p, float degrees) {
   p.rotation = degrees;
   return p;
+}
+
+// A picture of `parts` with the soft drop shadow the interface's raised pieces share.
+inline ArtRef MakeArt(std::string name, std::vector<ShapePart> parts, bool shadow = true) {
+  auto art = std::make_shared<SpriteArt>();
+  art->name = std::move(name);
+  art->parts = std::move(parts);
+  art->shadow = shadow;
+  art->shadowOffset = {0, -0.05f};
+  art->shadowSoftness = 0.05f;
+  art->shadowColor = {0, 0, 0, 0.3f};
+  return art;
 }
 
 inline Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }

@@ -92,16 +92,17 @@ void MyApp::OnDestroy() {
   if (IsInstance()) RemovePurchaseHooks();
 }
 
+void MyApp::Route(const char* method, void (MyApp::*handler)(const std::string&)) {
+  NativeBridge::Register(kReceiverMyApp, method, [this, handler](const std::string& t) { (this->*handler)(t); }, this);
+}
+
 void MyApp::RegisterNativeMessages() {
-  auto route = [this](const char* method, void (MyApp::*handler)(const std::string&)) {
-    NativeBridge::Register(kReceiverMyApp, method, [this, handler](const std::string& t) { (this->*handler)(t); }, this);
-  };
-  route("nativeOnDataAB", &MyApp::nativeOnDataAB);
-  route("nativeOnCfData", &MyApp::nativeOnCfData);
-  route("nativeOnGetStatusATT", &MyApp::nativeOnGetStatusATT);
-  route("nativeOnGrandNotify", &MyApp::nativeOnGrandNotify);
-  route("nativeOnGetFull", &MyApp::nativeOnGetFull);
-  route("nativeOnGetFullFail", &MyApp::nativeOnGetFullFail);
+  Route("nativeOnDataAB", &MyApp::nativeOnDataAB);
+  Route("nativeOnCfData", &MyApp::nativeOnCfData);
+  Route("nativeOnGetStatusATT", &MyApp::nativeOnGetStatusATT);
+  Route("nativeOnGrandNotify", &MyApp::nativeOnGrandNotify);
+  Route("nativeOnGetFull", &MyApp::nativeOnGetFull);
+  Route("nativeOnGetFullFail", &MyApp::nativeOnGetFullFail);
 }
 
 void MyApp::Start() {

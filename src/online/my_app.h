@@ -104,6 +104,8 @@ class MyApp : public SingletonX<MyApp> {
  private:
   static int32_t ReadSetting(int32_t& cache, const char* key, int32_t fallback);
   void RegisterNativeMessages();
+  // Hands the native helper's message `method` to `handler` on the frame loop.
+  void Route(const char* method, void (MyApp::*handler)(const std::string&));
   engine::Routine ConfigFetch(std::string url);
 };
 

@@ -101,13 +101,10 @@ const std::vector<std::string>& MyApp::ProductIds() {
 }
 
 void MyApp::InstallPurchaseHooks() {
-  auto route = [this](const char* method, void (MyApp::*handler)(const std::string&)) {
-    NativeBridge::Register(kReceiverMyApp, method, [this, handler](const std::string& t) { (this->*handler)(t); }, this);
-  };
-  route("nativeOnGetInfoInapp", &MyApp::nativeOnGetInfoInapp);
-  route("nativeOnResultProduct", &MyApp::nativeOnResultProduct);
-  route("nativeOnRestoreProduct", &MyApp::nativeOnRestoreProduct);
-  route("nativeOnRestoreFail", &MyApp::nativeOnRestoreFail);
+  Route("nativeOnGetInfoInapp", &MyApp::nativeOnGetInfoInapp);
+  Route("nativeOnResultProduct", &MyApp::nativeOnResultProduct);
+  Route("nativeOnRestoreProduct", &MyApp::nativeOnRestoreProduct);
+  Route("nativeOnRestoreFail", &MyApp::nativeOnRestoreFail);
   DataUser::SetRemoveAdsHandler([] {
     if (MyApp* app = MyApp::Instance()) app->OnIAPRemoveAds();
   });

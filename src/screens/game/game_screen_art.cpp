@@ -18,14 +18,7 @@ using namespace engine::art;
 constexpr float kPi = 3.14159265358979323846f;
 
 engine::ArtRef Make(std::string name, std::vector<ShapePart> parts, bool shadow = true) {
-  auto art = std::make_shared<engine::SpriteArt>();
-  art->name = std::move(name);
-  art->parts = std::move(parts);
-  art->shadow = shadow;
-  art->shadowOffset = {0, -0.05f};
-  art->shadowSoftness = 0.05f;
-  art->shadowColor = {0, 0, 0, 0.3f};
-  return art;
+  return MakeArt(std::move(name), std::move(parts), shadow);
 }
 
 std::vector<ShapePart> Disc(Color top, Color bottom, Color lip) {

@@ -21,14 +21,7 @@ namespace pal = ui_kit::palette;
 constexpr float kPi = 3.14159265358979323846f;
 
 engine::ArtRef Make(std::string name, std::vector<ShapePart> parts, bool shadow = true) {
-  auto art = std::make_shared<engine::SpriteArt>();
-  art->name = "home/" + std::move(name);
-  art->parts = std::move(parts);
-  art->shadow = shadow;
-  art->shadowOffset = {0, -0.05f};
-  art->shadowSoftness = 0.05f;
-  art->shadowColor = {0, 0, 0, 0.3f};
-  return art;
+  return MakeArt("home/" + std::move(name), std::move(parts), shadow);
 }
 
 ShapePart Circle(Vec2 c, float d, Color fill) { return Part(ShapeKind::Ellipse, c, {d, d}, fill); }
