@@ -25,7 +25,10 @@ namespace solver {
 struct SolveOptions {
   bool shortest = false;
   int keys = 0;                   // Key boosters the solution may use
-  size_t maxStates = 4'000'000;   // distinct states kept (about 50 bytes each); beyond, it gives up
+  // Distinct states kept; beyond, it gives up. The table takes 16 bytes a slot and keeps at
+  // least half of its slots free: at the default at most 512 MiB (768 MiB while it doubles),
+  // far beyond what boards of the standard sizes take (tens of thousands of states).
+  size_t maxStates = 16'000'000;
 };
 
 enum class SolveStatus {
