@@ -63,10 +63,11 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
   f.next = 0;
   ctx_.moves.Generate(f.state, &moves_);
   ctx_.bounds.Reset(ctx_.board, f.state);
+  scratch_ = f.state;
   for (SolverMove m : moves_) {
-    scratch_ = f.state;
     const MoveOutcome done = PlayMove(ctx_.rules, scratch_, m);
     if (done.changed == 0) continue;
+    const RestoreOnExit restore{scratch_, f.state, done.changed};
     if (done.won) {
       winning_ = m;
       won_ = true;

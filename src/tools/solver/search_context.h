@@ -4,6 +4,7 @@
 //
 // Both searches run in slices of a given number of expansions and pick up where they
 // stopped, so the solver can take turns between them (solver.cpp).
+#include <bit>
 #include <deque>
 #include <vector>
 
@@ -37,6 +38,20 @@ void SortFew(std::vector<T>& items, Less less) {
   for (size_t i = 1; i < items.size(); ++i)
     for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
 }
+
+// Puts back the stacks a move changed in a copy of `from`, when leaving the scope: cheaper
+// than copying every stack for each move tried.
+struct RestoreOnExit {
+  SolverState& state;
+  const SolverState& from;
+  uint64_t changed;
+  ~RestoreOnExit() {
+    for (uint64_t left = changed; left; left &= left - 1) {
+      const size_t i = size_t(std::countr_zero(left));
+      state.cells[i] = from.cells[i];
+    }
+  }
+};
 
 enum class SliceEnd {
   Paused,      // the slice's expansions are spent; call again to go on
@@ -99,6 +114,11 @@ class ShortestSearch {
     SolverMove move;
     StateKey key;
     int total = 0;  // moves so far + bound ahead
+    // Among moves of one total, tried first (lowest): moves that carry the whole run, then
+    // moves that empty their stack, then moves onto blocks. In the last pass, the one that
+    // finds a solution, the order decides how soon; this one found them soonest on the
+    // built-in levels.
+    int rank = 0;
   };
   struct Level {
     std::vector<Child> children;  // within the limit, best first

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "tools/solver/packed_layer.h"
 #include "tools/solver/search_context.h"
 
 namespace solver {
@@ -105,10 +106,12 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   ctx_.moves.Generate(state, &moves_);
   const BoundParts& bounds = level.bounds;
   SolverState& child = states_[size_t(depth + 1)];
+  child = state;
   for (SolverMove m : moves_) {
-    child = state;
     const MoveOutcome done = PlayMove(ctx_.rules, child, m);
     if (done.changed == 0) continue;
+    // The child is the state again once the stacks the move changed are put back.
+    const RestoreOnExit restore{child, state, done.changed};
     if (done.won) {
       path_[size_t(depth)] = m;
       solution_.assign(path_.begin(), path_.begin() + depth + 1);
@@ -128,10 +131,19 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    level.children.push_back({m, key, depth + 1 + e->bound});
+    int rank = 0;
+    if (!m.IsKey()) {
+      const StackCell& source = child.cells[size_t(m.from)];
+      const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
+      const bool emptied = source.count == 0;
+      const bool intoEmpty = state.cells[size_t(m.to)].count == 0;
+      rank = (partial ? 4 : 0) + (emptied ? 0 : 2) + (intoEmpty ? 1 : 0);
+    }
+    level.children.push_back({m, key, depth + 1 + e->bound, rank});
   }
   SortFew(level.children, [](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
+    if (x.rank != y.rank) return x.rank < y.rank;
     return x.move.blocks > y.move.blocks;
   });
   return Expansion::Open;

@@ -247,6 +247,7 @@ std::optional<SolverBoard> SolverBoard::Build(const LevelData& level, const Boar
     board.minCapacity = std::min(board.minCapacity, s.capacity);
     board.maxCapacity = std::max(board.maxCapacity, s.capacity);
     s.plain = (s.kind == TubeType::Normal || s.kind == TubeType::Hidden) && !s.leaves && s.LayerCount() == 1;
+    board.allPlain = board.allPlain && s.plain;
     board.stacks.push_back(std::move(s));
     if (t.Type() == TubeType::SpecialColor) specialColorSoFar = true;
   }
