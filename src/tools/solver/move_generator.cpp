@@ -10,55 +10,64 @@ namespace solver {
 MoveGenerator::MoveGenerator(const Rules& r, int keys)
     : rules(r), keysAllowed(keys), locksAtStart(r.LocksLeft(SolverState::Initial(r.Board()))) {}
 
-// The same moves on a board of plain stacks, read straight off the cells: a full stack of
-// one colour is done and never picked up, any other stack gives its top run, and a stack
-// takes blocks of its top colour (of any colour when empty) up to its room.
-void GeneratePlain(const SolverBoard& board, const SolverState& s, std::vector<SolverMove>* out) {
-  const int n = board.StackCount();
+namespace {
+
+// A board of plain stacks read straight off the cells: a full stack of one colour is done
+// and never picked up, any other stack gives its top run, and a stack takes blocks of its
+// top colour (of any colour when empty) up to its room.
+struct PlainView {
   uint64_t takesAny = 0;
   uint64_t takes[kColorCount] = {};
   int8_t room[kMaxStacks];
   int8_t run[kMaxStacks];
   int8_t top[kMaxStacks];
-  int firstEmpty[kMaxStacks];
-  int empties = 0;
-  for (int i = 0; i < n; ++i) {
-    const StackCell& c = s.cells[size_t(i)];
-    const StackSpec& stackInfo = board.stacks[size_t(i)];
-    room[i] = int8_t(stackInfo.capacity - c.count);
-    if (c.count == 0) {
-      run[i] = 0;
-      // An empty stack like an earlier empty one (same class) leads to the same boards.
-      bool twin = false;
-      for (int e = 0; e < empties && !twin; ++e) twin = board.stacks[size_t(firstEmpty[e])].symmetryClass == stackInfo.symmetryClass;
-      if (!twin) {
-        firstEmpty[empties++] = i;
-        takesAny |= uint64_t(1) << i;
+
+  PlainView(const SolverBoard& board, const SolverState& s) {
+    int firstEmpty[kMaxStacks];
+    int empties = 0;
+    for (int i = 0; i < board.StackCount(); ++i) {
+      const StackCell& c = s.cells[size_t(i)];
+      const StackSpec& stackInfo = board.stacks[size_t(i)];
+      room[i] = int8_t(stackInfo.capacity - c.count);
+      if (c.count == 0) {
+        run[i] = 0;
+        // An empty stack like an earlier empty one (same class) leads to the same boards.
+        bool twin = false;
+        for (int e = 0; e < empties && !twin; ++e)
+          twin = board.stacks[size_t(firstEmpty[e])].symmetryClass == stackInfo.symmetryClass;
+        if (!twin) {
+          firstEmpty[empties++] = i;
+          takesAny |= uint64_t(1) << i;
+        }
+        continue;
       }
-      continue;
-    }
-    top[i] = int8_t(packed::Top(c.slots, c.count));
-    run[i] = int8_t(packed::TopRun(c.slots, c.count));
-    if (room[i] == 0 && run[i] == c.count && c.count != 1) run[i] = 0;  // done: sorted and full
-    if (room[i] > 0) takes[top[i]] |= uint64_t(1) << i;
-  }
-  for (int from = 0; from < n; ++from) {
-    const int k = run[from];
-    if (k == 0) continue;
-    const int color = top[from];
-    uint64_t dest = (takes[color] | takesAny) & ~(uint64_t(1) << from);
-    while (dest) {
-      const int to = std::countr_zero(dest);
-      dest &= dest - 1;
-      out->push_back({int8_t(from), int8_t(to), uint8_t(std::min(k, int(room[to]))), int8_t(color)});
+      top[i] = int8_t(packed::Top(c.slots, c.count));
+      run[i] = int8_t(packed::TopRun(c.slots, c.count));
+      if (room[i] == 0 && run[i] == c.count && c.count != 1) run[i] = 0;  // done: sorted and full
+      if (room[i] > 0) takes[top[i]] |= uint64_t(1) << i;
     }
   }
-}
+
+  uint64_t Destinations(int from) const {
+    return run[from] == 0 ? 0 : (takes[top[from]] | takesAny) & ~(uint64_t(1) << from);
+  }
+};
+
+}  // namespace
 
 void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out) const {
   out->clear();
   const SolverBoard& board = rules.Board();
-  if (board.allPlain) return GeneratePlain(board, s, out);
+  if (board.allPlain) {
+    const PlainView view(board, s);
+    for (int from = 0; from < board.StackCount(); ++from) {
+      for (uint64_t dest = view.Destinations(from); dest; dest &= dest - 1) {
+        const int to = std::countr_zero(dest);
+        out->push_back({int8_t(from), int8_t(to), uint8_t(std::min(view.run[from], view.room[to])), view.top[from]});
+      }
+    }
+    return;
+  }
   const int n = board.StackCount();
   // A twin is an empty stack like an earlier empty stack of its class: moving into either
   // gives the same board up to their order, so only the first is tried. (Full stacks alike
@@ -106,6 +115,18 @@ void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out)
     }
   }
   if (keysAllowed > 0 && KeysUsed(s) < keysAllowed && rules.LocksLeft(s) > 0) out->push_back({});
+}
+
+int MoveGenerator::Count(const SolverState& s, std::vector<SolverMove>* scratch) const {
+  const SolverBoard& board = rules.Board();
+  if (!board.allPlain) {
+    Generate(s, scratch);
+    return int(scratch->size());
+  }
+  const PlainView view(board, s);
+  int count = 0;
+  for (int from = 0; from < board.StackCount(); ++from) count += std::popcount(view.Destinations(from));
+  return count;
 }
 
 MoveOutcome PlayMove(const Rules& rules, SolverState& s, SolverMove& move) {

@@ -17,6 +17,8 @@ struct MoveGenerator {
   MoveGenerator(const Rules& r, int keys);
 
   void Generate(const SolverState& s, std::vector<SolverMove>* out) const;
+  // How many moves Generate gives (`scratch` may be used on the way).
+  int Count(const SolverState& s, std::vector<SolverMove>* scratch) const;
   int KeysUsed(const SolverState& s) const { return locksAtStart - rules.LocksLeft(s); }
 };
 

@@ -114,10 +114,11 @@ class ShortestSearch {
     SolverMove move;
     StateKey key;
     int total = 0;  // moves so far + bound ahead
-    // Among moves of one total, tried first (lowest): moves that carry the whole run, then
-    // moves that empty their stack, then moves onto blocks. In the last pass, the one that
-    // finds a solution, the order decides how soon; this one found them soonest on the
-    // built-in levels.
+    // Among moves of one total, tried first (lowest): moves after which more moves are
+    // open, then moves that carry the whole run, then moves that empty their stack, then
+    // moves onto blocks. In the last pass, the one that finds a solution, the order decides
+    // how soon; boards with little room hide their solutions behind moves that shut the
+    // board (on one built-in board, going by room alone visits eight times the states).
     int rank = 0;
   };
   struct Level {
@@ -136,6 +137,7 @@ class ShortestSearch {
   std::vector<Level> levels_;
   std::vector<SolverMove> path_;
   std::vector<SolverMove> moves_;
+  std::vector<SolverMove> probe_;
   std::vector<SolverMove> solution_;
   int depth_ = -1;  // -1: no pass under way
   int limit_ = 0;

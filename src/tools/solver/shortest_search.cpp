@@ -131,13 +131,13 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    int rank = 0;
+    int rank = -8 * ctx_.moves.Count(child, &probe_);
     if (!m.IsKey()) {
       const StackCell& source = child.cells[size_t(m.from)];
       const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
       const bool emptied = source.count == 0;
       const bool intoEmpty = state.cells[size_t(m.to)].count == 0;
-      rank = (partial ? 4 : 0) + (emptied ? 0 : 2) + (intoEmpty ? 1 : 0);
+      rank += (partial ? 4 : 0) + (emptied ? 0 : 2) + (intoEmpty ? 1 : 0);
     }
     level.children.push_back({m, key, depth + 1 + e->bound, rank});
   }
