@@ -1,5 +1,5 @@
 // The solver on the built-in levels: every board of the 350 levels and their stages settled
-// with a shortest solution, as the validator does it. Per kind of level, and all together,
+// with a shortest solution, as `tindle-tools solve --shortest` does it. Per kind of level, and all together,
 // with the median and the slowest board in milliseconds (and the slowest in processor time),
 // how many boards took over 50 ms (the label names them) and the most states one board
 // needed.

@@ -23,9 +23,10 @@ struct SearchContext {
   TranspositionTable table;
   BoundParts bounds;  // of the state being expanded
   uint64_t expanded = 0;
+  bool lookAhead = true;
 
   SearchContext(const SolverBoard& b, const SolveOptions& options)
-      : board(b), rules(b), moves(rules, options.keys), table(options.maxStates) {}
+      : board(b), rules(b), moves(rules, options.keys), table(options.maxStates), lookAhead(options.lookAhead) {}
 };
 
 // Every state needs a move to be won: the game only tests for a win after one.
@@ -115,10 +116,11 @@ class ShortestSearch {
     StateKey key;
     int total = 0;  // moves so far + bound ahead
     // Among moves of one total, tried first (lowest): moves after which more moves are
-    // open, then moves that carry the whole run, then moves that empty their stack, then
-    // moves onto blocks. In the last pass, the one that finds a solution, the order decides
-    // how soon; boards with little room hide their solutions behind moves that shut the
-    // board (on one built-in board, going by room alone visits eight times the states).
+    // open (SolveOptions::lookAhead), then moves that carry the whole run, then moves that
+    // empty their stack, then moves onto blocks. In the last pass, the one that finds a
+    // solution, the order decides how soon; boards with little room hide their solutions
+    // behind moves that shut the board (on one built-in board, going by room alone visits
+    // eight times the states).
     int rank = 0;
   };
   struct Level {

@@ -131,7 +131,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    int rank = -8 * ctx_.moves.Count(child, &probe_);
+    int rank = ctx_.lookAhead ? -8 * ctx_.moves.Count(child, &probe_) : 0;
     if (!m.IsKey()) {
       const StackCell& source = child.cells[size_t(m.from)];
       const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
