@@ -75,6 +75,7 @@ class DiveSearch {
     SolverMove move;
     StateKey key;
     int bound = 0;
+    int rank = 0;
   };
   struct Frame {
     SolverState state;
@@ -93,6 +94,7 @@ class DiveSearch {
   bool won_ = false;
   std::vector<SolverMove> moves_;
   SolverState scratch_;
+  std::vector<SolverMove> probe_;
   SolverMove winning_;
 };
 
