@@ -103,7 +103,9 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   app.add_flag("--json", json, "Print the result as JSON");
   app.add_option("--level", level, "The level number the board is laid out for (default: from the file name)")
       ->check(CLI::PositiveNumber);
-  app.add_option("--max-states", maxStates, "Give up after this many distinct states")->check(CLI::PositiveNumber);
+  app.add_option("--max-states", maxStates, "Give up after this many distinct states (16 bytes a table slot, half kept free)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
   app.add_flag("--verbose", verbose, "Also show what the game's code logs while reading and laying out the level");
   if (auto done = designer_command::Parse(app, "solve", args, out, err)) return *done;
   if (verbose) engine::Log::SetEnabled(true);
