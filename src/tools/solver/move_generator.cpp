@@ -18,6 +18,8 @@ namespace {
 struct PlainView {
   uint64_t takesAny = 0;
   uint64_t takes[kColorCount] = {};
+  int takers[kColorCount] = {};  // stacks in `takes`, counted as they are added
+  int anyTakers = 0;
   int8_t room[kMaxStacks];
   int8_t run[kMaxStacks];
   int8_t top[kMaxStacks];
@@ -38,14 +40,24 @@ struct PlainView {
         if (!twin) {
           firstEmpty[empties++] = i;
           takesAny |= uint64_t(1) << i;
+          ++anyTakers;
         }
         continue;
       }
       top[i] = int8_t(packed::Top(c.slots, c.count));
       run[i] = int8_t(packed::TopRun(c.slots, c.count));
       if (room[i] == 0 && run[i] == c.count && c.count != 1) run[i] = 0;  // done: sorted and full
-      if (room[i] > 0) takes[top[i]] |= uint64_t(1) << i;
+      if (room[i] > 0) {
+        takes[top[i]] |= uint64_t(1) << i;
+        ++takers[top[i]];
+      }
     }
+  }
+
+  // Destinations(from) counted without looking at them: a stack with room takes its own
+  // top colour, and a move onto itself is none.
+  int DestinationCount(int from) const {
+    return run[from] == 0 ? 0 : takers[top[from]] + anyTakers - (room[from] > 0 ? 1 : 0);
   }
 
   uint64_t Destinations(int from) const {
@@ -125,7 +137,7 @@ int MoveGenerator::Count(const SolverState& s, std::vector<SolverMove>* scratch)
   }
   const PlainView view(board, s);
   int count = 0;
-  for (int from = 0; from < board.StackCount(); ++from) count += std::popcount(view.Destinations(from));
+  for (int from = 0; from < board.StackCount(); ++from) count += view.DestinationCount(from);
   return count;
 }
 

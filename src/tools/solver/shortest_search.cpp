@@ -131,7 +131,9 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    int rank = ctx_.lookAhead ? -8 * ctx_.moves.Count(child, &probe_) : 0;
+    // Children beyond the limit are passed over in this pass whatever their rank.
+    const bool within = depth + 1 + e->bound <= limit_;
+    int rank = ctx_.lookAhead && within ? -8 * ctx_.moves.Count(child, &probe_) : 0;
     if (!m.IsKey()) {
       const StackCell& source = child.cells[size_t(m.from)];
       const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
