@@ -1,5 +1,6 @@
 // The search: its answers against exhaustive breadth-first search on small boards of every
 // kind, the lower bound it trusts, keys, the state limit and the replay check.
+#include <algorithm>
 #include <random>
 
 #include "tools/solver/lower_bound.h"
@@ -219,6 +220,43 @@ TEST(SolverSearch, BoundPartsFollowEveryMove) {
     }
   }
   EXPECT_GT(checked, 2000);
+}
+
+// The moves tried from a board are every pair of taps that carries blocks, each once and
+// with what it carries, but for moves into an empty stack alike to an earlier empty one;
+// the count of moves agrees. On plain boards (their own fast path) and on boards of every
+// kind, along random plays.
+TEST(SolverSearch, MoveGeneratorGivesEveryMoveOnce) {
+  std::mt19937 rng(11);
+  int checked = 0;
+  for (uint32_t seed = 1; seed <= 120; ++seed) {
+    const solver::SolverBoard board = Board(seed % 2 ? RandomSmallBoard(seed) : StandardBoard(3 + int(seed % 12), seed));
+    const solver::Rules rules(board);
+    const solver::MoveGenerator moves(rules, 0);
+    solver::SolverState s = solver::SolverState::Initial(board);
+    std::vector<solver::SolverMove> list, scratch;
+    for (int step = 0; step < 30; ++step) {
+      moves.Generate(s, &list);
+      ASSERT_EQ(moves.Count(s, &scratch), int(list.size()));
+      for (int from = 0; from < board.StackCount(); ++from)
+        for (int to = 0; to < board.StackCount(); ++to) {
+          const int carried = rules.MoveSize(s, from, to);
+          const auto found = std::count_if(list.begin(), list.end(), [&](const solver::SolverMove& m) {
+            return m.from == from && m.to == to && m.blocks == carried;
+          });
+          bool twin = false;
+          for (int e = 0; e < to && s.cells[size_t(to)].count == 0; ++e)
+            twin |= e != from && s.cells[size_t(e)] == s.cells[size_t(to)] &&
+                    board.stacks[size_t(e)].symmetryClass == board.stacks[size_t(to)].symmetryClass;
+          ASSERT_EQ(found, carried > 0 && !twin ? 1 : 0) << "seed " << seed << " step " << step << ": " << from << " -> " << to;
+        }
+      if (list.empty()) break;
+      solver::SolverMove m = list[rng() % list.size()];
+      solver::PlayMove(rules, s, m);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 }  // namespace
