@@ -224,8 +224,8 @@ TEST(SolverSearch, BoundPartsFollowEveryMove) {
 
 // The moves tried from a board are every pair of taps that carries blocks, each once and
 // with what it carries, but for moves into an empty stack alike to an earlier empty one;
-// the count of moves agrees. On plain boards (their own fast path) and on boards of every
-// kind, along random plays.
+// the count of moves agrees, also when counted from the board before a move. On plain
+// boards (their own fast path) and on boards of every kind, along random plays.
 TEST(SolverSearch, MoveGeneratorGivesEveryMoveOnce) {
   std::mt19937 rng(11);
   int checked = 0;
@@ -252,7 +252,17 @@ TEST(SolverSearch, MoveGeneratorGivesEveryMoveOnce) {
         }
       if (list.empty()) break;
       solver::SolverMove m = list[rng() % list.size()];
-      solver::PlayMove(rules, s, m);
+      solver::SolverState child = s;
+      const solver::MoveOutcome out = solver::PlayMove(rules, child, m);
+      if (board.allPlain) {
+        // Counted from the board before and the two stacks the move changed.
+        solver::PlainMoveCounter counter;
+        counter.Reset(board, s);
+        ASSERT_EQ(counter.Count(), int(list.size()));
+        ASSERT_EQ(counter.CountAfter(board, s, child, out.changed), moves.Count(child, &scratch));
+        ASSERT_EQ(counter.Count(), int(list.size())) << "the counter is left as it was";
+      }
+      s = child;
       ++checked;
     }
   }

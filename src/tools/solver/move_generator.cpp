@@ -141,6 +141,56 @@ int MoveGenerator::Count(const SolverState& s, std::vector<SolverMove>* scratch)
   return count;
 }
 
+void PlainMoveCounter::Add(const SolverBoard& board, const StackCell& c, int i, int sign, Figures& f) {
+  const StackSpec& stackInfo = board.stacks[size_t(i)];
+  if (c.count == 0) {
+    int& empties = emptyOfClass_[stackInfo.symmetryClass];
+    if (sign > 0 && empties++ == 0) ++f.emptyKinds;
+    if (sign < 0 && --empties == 0) --f.emptyKinds;
+    return;
+  }
+  const int top = packed::Top(c.slots, c.count);
+  const bool room = c.count < stackInfo.capacity;
+  const bool done = !room && c.count != 1 && packed::OneColor(c.slots, c.count);
+  if (room) f.take[top] += sign;
+  if (done) return;
+  f.pick[top] += sign;
+  f.pickers += sign;
+  if (room) f.pickersWithRoom += sign;
+}
+
+int PlainMoveCounter::CountOf(const Figures& f) {
+  int count = f.pickers * f.emptyKinds - f.pickersWithRoom;
+  for (int color = 0; color < kColorCount; ++color) count += f.pick[color] * f.take[color];
+  return count;
+}
+
+void PlainMoveCounter::Reset(const SolverBoard& board, const SolverState& s) {
+  figures_ = {};
+  std::fill(emptyOfClass_, emptyOfClass_ + kMaxStacks, 0);
+  for (int i = 0; i < board.StackCount(); ++i) Add(board, s.cells[size_t(i)], i, 1, figures_);
+}
+
+int PlainMoveCounter::Count() const { return CountOf(figures_); }
+
+int PlainMoveCounter::CountAfter(const SolverBoard& board, const SolverState& parent, const SolverState& child,
+                                 uint64_t changed) {
+  Figures f = figures_;
+  for (uint64_t left = changed; left; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    Add(board, parent.cells[size_t(i)], i, -1, f);
+    Add(board, child.cells[size_t(i)], i, 1, f);
+  }
+  const int count = CountOf(f);
+  // The empty stacks by class back as they were.
+  for (uint64_t left = changed; left; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    const int cls = board.stacks[size_t(i)].symmetryClass;
+    emptyOfClass_[cls] += (parent.cells[size_t(i)].count == 0) - (child.cells[size_t(i)].count == 0);
+  }
+  return count;
+}
+
 MoveOutcome PlayMove(const Rules& rules, SolverState& s, SolverMove& move) {
   if (move.IsKey()) {
     MoveOutcome out;

@@ -142,6 +142,7 @@ class ShortestSearch {
   std::vector<SolverMove> path_;
   std::vector<SolverMove> moves_;
   std::vector<SolverMove> probe_;
+  PlainMoveCounter counter_;
   std::vector<SolverMove> solution_;
   int depth_ = -1;  // -1: no pass under way
   int limit_ = 0;

@@ -104,6 +104,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   level.beyond = kUnbounded;
   const SolverState& state = states_[size_t(depth)];
   ctx_.moves.Generate(state, &moves_);
+  bool counting = false;  // counter_ holds this state (made for the first child that needs it)
   const BoundParts& bounds = level.bounds;
   SolverState& child = states_[size_t(depth + 1)];
   child = state;
@@ -133,7 +134,14 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     if (e->bound >= kDeadEnd) continue;
     // Children beyond the limit are passed over in this pass whatever their rank.
     const bool within = depth + 1 + e->bound <= limit_;
-    int rank = ctx_.lookAhead && within ? -8 * ctx_.moves.Count(child, &probe_) : 0;
+    int rank = 0;
+    if (ctx_.lookAhead && within && ctx_.board.allPlain) {
+      if (!counting) counter_.Reset(ctx_.board, state);
+      counting = true;
+      rank = -8 * counter_.CountAfter(ctx_.board, state, child, done.changed);
+    } else if (ctx_.lookAhead && within) {
+      rank = -8 * ctx_.moves.Count(child, &probe_);
+    }
     if (!m.IsKey()) {
       const StackCell& source = child.cells[size_t(m.from)];
       const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
