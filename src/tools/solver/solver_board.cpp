@@ -87,25 +87,26 @@ void FillLaterLayerFacts(StackSpec& s) {
 // the first Locker with a lock left) and for leaves (they fall by neighbours); such stacks
 // keep a class of their own.
 void AssignClasses(std::vector<StackSpec>& stacks) {
-  std::map<std::string, int> classes;
+  std::map<std::vector<int64_t>, int> classes;
+  std::vector<int64_t> sig;
   for (size_t i = 0; i < stacks.size(); ++i) {
     StackSpec& s = stacks[i];
     const bool placed = s.IsLocker() || s.leaves || !s.leafTargets.empty();
-    std::ostringstream sig;
+    sig.clear();
     if (placed) {
-      sig << "at" << i;
+      sig = {-1, int64_t(i)};
     } else {
       // Hidden covers never change which blocks can be picked up once the solver knows
       // every colour, so a Hidden stack plays exactly as a Normal one.
       const TubeType kind = s.kind == TubeType::Hidden ? TubeType::Normal : s.kind;
-      sig << int(kind) << '/' << s.capacity << '/' << s.curtainColor << '/' << s.lockerFrame << '/' << s.LayerCount();
+      sig = {int64_t(kind), s.capacity, s.curtainColor, s.lockerFrame, s.LayerCount()};
       for (size_t L = 0; L < s.layers.size(); ++L) {
         const LayerSpec& l = s.layers[L];
-        sig << '|' << int(l.required);
-        if (L > 0) sig << ':' << l.slots << ':' << int(l.count);
+        sig.push_back(l.required);
+        if (L > 0) sig.insert(sig.end(), {int64_t(l.slots), l.count});
       }
     }
-    auto [it, fresh] = classes.emplace(sig.str(), int(classes.size()));
+    auto [it, fresh] = classes.emplace(sig, int(classes.size()));
     s.symmetryClass = it->second;
   }
 }
