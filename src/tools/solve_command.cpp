@@ -9,6 +9,8 @@
 
 #include "board/level_data.h"
 #include "board/level_file.h"
+#include "engine/files.h"
+#include "engine/log.h"
 #include "tools/designer_command.h"
 #include "tools/solver/level_setup.h"
 
@@ -98,7 +100,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
                "in the file). Hidden blocks are solved knowing their colours; a Key booster use counts as a move.",
                "tindle-tools solve"};
   std::string file;
-  bool shortest = false, json = false;
+  bool shortest = false, json = false, verbose = false;
   int keys = 0, level = 0;
   size_t maxStates = solver::SolveOptions{}.maxStates;
   app.add_option("LEVEL_FILE", file, "The level file (JSON)")->required();
@@ -107,8 +109,12 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   app.add_flag("--json", json, "Print the result as JSON");
   app.add_option("--level", level, "The level number the board is laid out for (default: from the file name)")
       ->check(CLI::PositiveNumber);
-  app.add_option("--max-states", maxStates, "Give up after this many distinct states")->check(CLI::PositiveNumber);
+  app.add_option("--max-states", maxStates, "Give up after this many distinct states (16 bytes a table slot, half kept free)")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+  app.add_flag("--verbose", verbose, "Also show what the game's code logs while reading and laying out the level");
   if (auto done = designer_command::Parse(app, "solve", args, out, err)) return *done;
+  if (verbose) engine::Log::SetEnabled(true);
 
   auto bad = [&](const std::string& why) {
     err << "tindle-tools solve: " << file << ": " << why << "\n";
@@ -117,9 +123,15 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   std::string why;
   const std::optional<LevelData> data = ReadLevelFile(file, &why);
   if (!data) return bad(why);
-  if (level == 0) level = LevelNumberFromName(file);
-  if (level == 0) level = data->levelNumber > 0 ? data->levelNumber : 1;
-  const auto board = solver::SolverBoard::Build(*data, solver::SetupFromLayout(*data, level - 1), &why);
+  // The level number (read from the file name) and the layout cost more than solving most
+  // boards, and only leaves depend on them.
+  solver::BoardSetup setup;
+  if (solver::LayoutMatters(*data)) {
+    if (level == 0) level = LevelNumberFromName(file);
+    if (level == 0) level = data->levelNumber > 0 ? data->levelNumber : 1;
+    setup = solver::SetupFromLayout(*data, level - 1);
+  }
+  const auto board = solver::SolverBoard::Build(*data, setup, &why);
   if (!board) return bad("the solver cannot take it: " + why);
 
   solver::SolveOptions options;

@@ -1,6 +1,6 @@
 #pragma once
 // tindle-tools solve: solves one level file by the game's rules and prints the moves.
-//   solve LEVEL_FILE [--shortest] [--keys N] [--json] [--level N] [--max-states N]
+//   solve LEVEL_FILE [--shortest] [--keys N] [--json] [--level N] [--max-states N] [--verbose]
 // A move is a pair of taps, stack indexes as in the file (from 0); a Key booster use is a
 // step of its own and counts as one move.
 #include <ostream>

@@ -1,9 +1,12 @@
 // tindle-tools solve and the command shell, run in-process on level files in a temporary
 // folder.
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/files.h"
 #include "support/harness.h"
 #include "tools/solve_command.h"
 #include "tools/solver_fixture.h"
@@ -101,6 +104,28 @@ TEST_F(SolveCommandTest, BadArgumentsAndFilesExitWithTwo) {
   const CommandRun help = Solve({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("--shortest"), std::string::npos);
+}
+
+// The program as a designer runs it: the game's code it runs logs (an eight-stack board
+// with leaves is laid out, and the layout notes its choices), but stderr stays empty
+// unless asked.
+TEST_F(SolveCommandTest, TheProgramWritesToStderrOnlyWhenAskedTo) {
+  const std::filesystem::path program = std::filesystem::path(TINDLE_BINARY_DIR) / "tindle-tools";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+  LevelData level = StandardBoard(6, 5);
+  level.tubes[6].mappleData = 1;
+  const std::string file = Write("Level_8.json", SerializeLevelData(level));
+  const auto errFile = dir_.Path() / "stderr.txt";
+  auto run = [&](const std::string& words) {
+    const std::string command = program.string() + " " + words + " > /dev/null 2> " + errFile.string();
+    const int status = std::system(command.c_str());
+    EXPECT_NE(status, -1) << command;
+    return engine::ReadFile(errFile).value_or("<none>");
+  };
+  EXPECT_EQ(run("solve --shortest " + file), "");
+  EXPECT_NE(run("solve --shortest --verbose " + file).find("tube3slot: "), std::string::npos);
+  EXPECT_NE(run("--verbose solve " + file).find("tube3slot: "), std::string::npos);
+  EXPECT_NE(run("solve").find("LEVEL_FILE is required"), std::string::npos) << "errors are still shown";
 }
 
 TEST(ToolShell, DispatchesAndExplainsItsCommands) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -104,6 +105,32 @@ inline LevelData RandomSmallBoard(uint32_t seed) {
   return Level(stacks);
 }
 
+// RandomSmallBoard with one of its stacks repeated, later layers, required colours,
+// curtain and leaves included: stacks alike from the start, which the solver may treat as
+// interchangeable while they stay alike. Half of the copies differ in one thing that only
+// shows later (a later layer, the required colours, the curtain's colour), which must keep
+// them apart.
+inline LevelData RandomBoardWithTwins(uint32_t seed) {
+  LevelData level = RandomSmallBoard(seed);
+  std::mt19937 rng(seed * 7919u);
+  TubeData copy = level.tubes[rng() % level.tubes.size()];
+  switch (rng() % 6) {
+    case 0:
+      if (copy.layers.size() > 1) {
+        auto& later = copy.layers.back().ballIds;
+        if (later.empty()) later.push_back(0); else later.pop_back();
+      }
+      break;
+    case 1:
+      if (copy.allowedData) copy.allowedData = *copy.allowedData == "0" ? "1" : "0";
+      break;
+    case 2: copy.allowedBallId = copy.allowedBallId == 0 ? 1 : 0; break;
+    default: break;
+  }
+  level.tubes.insert(level.tubes.begin() + std::ptrdiff_t(rng() % (level.tubes.size() + 1)), copy);
+  return level;
+}
+
 struct CellsHash {
   size_t operator()(const solver::SolverState& s) const {
     uint64_t h = 1469598103934665603ull;
@@ -148,6 +175,42 @@ inline std::optional<int> BruteForceShortest(const solver::SolverBoard& board, i
     frontier.swap(next);
   }
   return -1;
+}
+
+// How many boards can be reached from the start when boards that differ only by the order
+// of their stacks count as one (every stack plays by the same rules, so order cannot
+// matter), and whether one of them is won. Nothing when there are more than `limit`.
+struct SetCount {
+  size_t boards = 0;
+  bool winnable = false;
+};
+inline std::optional<SetCount> ReachableAsSets(const solver::SolverBoard& board, size_t limit) {
+  const solver::Rules rules(board);
+  auto canonical = [](solver::SolverState s) {
+    std::sort(s.cells.begin(), s.cells.end(), [](const solver::StackCell& x, const solver::StackCell& y) {
+      return std::tie(x.count, x.slots) < std::tie(y.count, y.slots);
+    });
+    return s;
+  };
+  const solver::SolverState start = solver::SolverState::Initial(board);
+  std::unordered_set<solver::SolverState, CellsHash> seen{canonical(start)};
+  std::vector<solver::SolverState> open{start};
+  SetCount count;
+  while (!open.empty()) {
+    const solver::SolverState s = std::move(open.back());
+    open.pop_back();
+    for (int from = 0; from < board.StackCount(); ++from)
+      for (int to = 0; to < board.StackCount(); ++to) {
+        solver::SolverState child = s;
+        const solver::MoveOutcome out = rules.Apply(child, from, to);
+        if (out.blocks == 0) continue;
+        count.winnable |= out.won;
+        if (seen.insert(canonical(child)).second) open.push_back(std::move(child));
+      }
+    if (seen.size() > limit) return std::nullopt;
+  }
+  count.boards = seen.size();
+  return count;
 }
 
 }  // namespace solver_test

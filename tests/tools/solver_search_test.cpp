@@ -1,5 +1,6 @@
 // The search: its answers against exhaustive breadth-first search on small boards of every
 // kind, the lower bound it trusts, keys, the state limit and the replay check.
+#include <algorithm>
 #include <random>
 
 #include "tools/solver/lower_bound.h"
@@ -24,13 +25,15 @@ solver::SolveResult Shortest(const solver::SolverBoard& board, int keys = 0) {
 // curtains, leaves, lockers and keys, the solver agrees with plain breadth-first search on
 // whether the board can be won and on the fewest moves, its solution replays to a win, and
 // its lower bound never exceeds the truth.
+// Half of the boards repeat a stack, so that stacks alike in everything that can still
+// happen to them, whatever their kind and later layers, meet the solver's symmetry.
 TEST(SolverSearch, AgreesWithExhaustiveSearchOnRandomBoards) {
   int solved = 0, unsolvable = 0;
-  for (uint32_t seed = 1; seed <= 400; ++seed) {
-    const LevelData level = RandomSmallBoard(seed);
+  for (uint32_t seed = 1; seed <= 800; ++seed) {
+    const LevelData level = seed % 2 ? RandomSmallBoard(seed / 2 + 1) : RandomBoardWithTwins(seed / 2);
     const solver::SolverBoard board = Board(level);
     const int keys = seed % 3 == 0 ? 2 : 0;
-    const std::optional<int> truth = BruteForceShortest(board, keys);
+    const std::optional<int> truth = BruteForceShortest(board, keys, seed % 2 ? 200'000 : 20'000);
     if (!truth) continue;
     SCOPED_TRACE("seed " + std::to_string(seed));
     const solver::SolveResult r = Shortest(board, keys);
@@ -49,8 +52,8 @@ TEST(SolverSearch, AgreesWithExhaustiveSearchOnRandomBoards) {
     ++solved;
   }
   // The sample must hold both kinds of board to mean anything.
-  EXPECT_GT(solved, 100);
-  EXPECT_GT(unsolvable, 100);
+  EXPECT_GT(solved, 200);
+  EXPECT_GT(unsolvable, 200);
 }
 
 TEST(SolverSearch, FindsShortestSolutionsOfStandardBoards) {
@@ -66,6 +69,54 @@ TEST(SolverSearch, FindsShortestSolutionsOfStandardBoards) {
     }
     EXPECT_EQ(int(r.moves.size()), *truth);
     EXPECT_TRUE(solver::ReplayWins(board, r.moves));
+  }
+}
+
+// Which stacks the solver takes for interchangeable: alike in everything that can still
+// happen to them, whatever blocks they start with; never where their place matters.
+TEST(SolverSearch, StacksAreInterchangeableOnlyWhenTheirFutureIsTheSame) {
+  struct Case {
+    const char* what;
+    StackText a, b;
+    bool alike;
+  };
+  const Case cases[] = {
+      {"normal stacks holding different blocks", {0, 4, {{0, 1}}}, {0, 4, {{1, 1, 0}}}, true},
+      {"a hidden stack plays as a normal one", {0, 4, {{0}}}, {5, 4, {{1}}}, true},
+      {"different capacities", {0, 4, {{0}}}, {0, 3, {{0}}}, false},
+      {"reloaders with the same later layers", {3, 3, {{0, 1}, {1, 1}}}, {3, 3, {{1}, {1, 1}}}, true},
+      {"reloaders with different later layers", {3, 3, {{0}, {1, 1}}}, {3, 3, {{0}, {1, 0}}}, false},
+      {"a reloader and a normal stack", {3, 3, {{0}, {}}}, {0, 3, {{0}}}, false},
+      {"different required colours", {4, 3, {{}}, "0"}, {4, 3, {{}}, "1"}, false},
+      {"the same required colours", {4, 3, {{0}}, "0"}, {4, 3, {{}}, "0"}, true},
+      {"required colours of later layers", {8, 3, {{}, {}}, "0,1"}, {8, 3, {{}, {}}, "0,0"}, false},
+      {"curtains of different colours", {9, 3, {{0}}, "", 0}, {9, 3, {{0}}, "", 1}, false},
+      {"curtains of one colour", {9, 3, {{0}}, "", 1}, {9, 3, {{1}}, "", 1}, true},
+      {"lockers open in order", {6, 2, {{}}}, {6, 2, {{}}}, false},
+      {"leaves fall by neighbours", {0, 3, {{}}, "", -1, true}, {0, 3, {{}}, "", -1, true}, false},
+  };
+  for (const Case& c : cases) {
+    // A stack between the two keeps them from being each other's neighbours.
+    const solver::SolverBoard board = Board(Level({c.a, {0, 4, {{}}}, c.b, {0, 4, {{}}}}));
+    EXPECT_EQ(board.stacks[0].symmetryClass == board.stacks[2].symmetryClass, c.alike) << c.what;
+  }
+}
+
+// Boards no sequence of moves wins: the solver proves it having met no more boards than
+// can be reached when boards that differ only by the order of their stacks count as one.
+// Standard 14-colour boards of the kind a generator deals, which other solvers take for
+// solvable until they have seen every position.
+TEST(SolverSearch, ProvesNoSolutionWithinTheBoardsReachableAsSets) {
+  for (uint32_t seed : {1784u, 1981u, 1118u, 1761u, 1190u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const solver::SolverBoard board = Board(StandardBoard(14, seed));
+    const std::optional<SetCount> sets = ReachableAsSets(board, 100'000);
+    ASSERT_TRUE(sets);
+    ASSERT_FALSE(sets->winnable);
+    const solver::SolveResult r = Shortest(board);
+    EXPECT_EQ(r.status, SolveStatus::NoSolution);
+    EXPECT_LE(r.distinctStates, sets->boards);
+    EXPECT_GT(r.distinctStates, sets->boards / 2) << "the proof enters most of them";
   }
 }
 
@@ -169,6 +220,53 @@ TEST(SolverSearch, BoundPartsFollowEveryMove) {
     }
   }
   EXPECT_GT(checked, 2000);
+}
+
+// The moves tried from a board are every pair of taps that carries blocks, each once and
+// with what it carries, but for moves into an empty stack alike to an earlier empty one;
+// the count of moves agrees, also when counted from the board before a move. On plain
+// boards (their own fast path) and on boards of every kind, along random plays.
+TEST(SolverSearch, MoveGeneratorGivesEveryMoveOnce) {
+  std::mt19937 rng(11);
+  int checked = 0;
+  for (uint32_t seed = 1; seed <= 120; ++seed) {
+    const solver::SolverBoard board = Board(seed % 2 ? RandomSmallBoard(seed) : StandardBoard(3 + int(seed % 12), seed));
+    const solver::Rules rules(board);
+    const solver::MoveGenerator moves(rules, 0);
+    solver::SolverState s = solver::SolverState::Initial(board);
+    std::vector<solver::SolverMove> list, scratch;
+    for (int step = 0; step < 30; ++step) {
+      moves.Generate(s, &list);
+      ASSERT_EQ(moves.Count(s, &scratch), int(list.size()));
+      for (int from = 0; from < board.StackCount(); ++from)
+        for (int to = 0; to < board.StackCount(); ++to) {
+          const int carried = rules.MoveSize(s, from, to);
+          const auto found = std::count_if(list.begin(), list.end(), [&](const solver::SolverMove& m) {
+            return m.from == from && m.to == to && m.blocks == carried;
+          });
+          bool twin = false;
+          for (int e = 0; e < to && s.cells[size_t(to)].count == 0; ++e)
+            twin |= e != from && s.cells[size_t(e)] == s.cells[size_t(to)] &&
+                    board.stacks[size_t(e)].symmetryClass == board.stacks[size_t(to)].symmetryClass;
+          ASSERT_EQ(found, carried > 0 && !twin ? 1 : 0) << "seed " << seed << " step " << step << ": " << from << " -> " << to;
+        }
+      if (list.empty()) break;
+      solver::SolverMove m = list[rng() % list.size()];
+      solver::SolverState child = s;
+      const solver::MoveOutcome out = solver::PlayMove(rules, child, m);
+      if (board.allPlain) {
+        // Counted from the board before and the two stacks the move changed.
+        solver::PlainMoveCounter counter;
+        counter.Reset(board, s);
+        ASSERT_EQ(counter.Count(), int(list.size()));
+        ASSERT_EQ(counter.CountAfter(board, s, child, out.changed), moves.Count(child, &scratch));
+        ASSERT_EQ(counter.Count(), int(list.size())) << "the counter is left as it was";
+      }
+      s = child;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 }  // namespace

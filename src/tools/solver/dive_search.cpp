@@ -63,10 +63,11 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
   f.next = 0;
   ctx_.moves.Generate(f.state, &moves_);
   ctx_.bounds.Reset(ctx_.board, f.state);
+  scratch_ = f.state;
   for (SolverMove m : moves_) {
-    scratch_ = f.state;
     const MoveOutcome done = PlayMove(ctx_.rules, scratch_, m);
     if (done.changed == 0) continue;
+    const RestoreOnExit restore{scratch_, f.state, done.changed};
     if (done.won) {
       winning_ = m;
       won_ = true;
@@ -83,8 +84,22 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
     if (e->bound >= kDeadEnd) continue;
     f.children.push_back({m, key, e->bound});
   }
+  // Of the moves with the lowest bound, those that leave more moves open first (the
+  // others come after them whatever their order).
+  if (ctx_.lookAhead) {
+    int best = kDeadEnd;
+    for (const Child& c : f.children) best = std::min(best, c.bound);
+    for (Child& c : f.children) {
+      if (c.bound != best) continue;
+      SolverMove m = c.move;
+      const MoveOutcome done = PlayMove(ctx_.rules, scratch_, m);
+      const RestoreOnExit restore{scratch_, f.state, done.changed};
+      c.rank = -ctx_.moves.Count(scratch_, &probe_);
+    }
+  }
   SortFew(f.children, [](const Child& x, const Child& y) {
     if (x.bound != y.bound) return x.bound < y.bound;
+    if (x.rank != y.rank) return x.rank < y.rank;
     return x.move.blocks > y.move.blocks;
   });
   return Expansion::Open;

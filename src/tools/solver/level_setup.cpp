@@ -15,4 +15,10 @@ BoardSetup SetupFromLayout(const LevelData& level, int32_t mLevel) {
   return setup;
 }
 
+bool LayoutMatters(const LevelData& level) {
+  for (const TubeData& t : level.tubes)
+    if (t.mappleData == 1) return true;
+  return false;
+}
+
 }  // namespace solver

@@ -12,4 +12,7 @@ namespace solver {
 // leaves in the creation row keep its height, 0.
 BoardSetup SetupFromLayout(const LevelData& level, int32_t mLevel);
 
+// Whether the layout changes anything for the solver: only when some stack has leaves.
+bool LayoutMatters(const LevelData& level);
+
 }  // namespace solver

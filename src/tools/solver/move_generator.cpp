@@ -10,9 +10,76 @@ namespace solver {
 MoveGenerator::MoveGenerator(const Rules& r, int keys)
     : rules(r), keysAllowed(keys), locksAtStart(r.LocksLeft(SolverState::Initial(r.Board()))) {}
 
+namespace {
+
+// A board of plain stacks read straight off the cells: a full stack of one colour is done
+// and never picked up, any other stack gives its top run, and a stack takes blocks of its
+// top colour (of any colour when empty) up to its room.
+struct PlainView {
+  uint64_t takesAny = 0;
+  uint64_t takes[kColorCount] = {};
+  int takers[kColorCount] = {};  // stacks in `takes`, counted as they are added
+  int anyTakers = 0;
+  int8_t room[kMaxStacks];
+  int8_t run[kMaxStacks];
+  int8_t top[kMaxStacks];
+
+  PlainView(const SolverBoard& board, const SolverState& s) {
+    int firstEmpty[kMaxStacks];
+    int empties = 0;
+    for (int i = 0; i < board.StackCount(); ++i) {
+      const StackCell& c = s.cells[size_t(i)];
+      const StackSpec& stackInfo = board.stacks[size_t(i)];
+      room[i] = int8_t(stackInfo.capacity - c.count);
+      if (c.count == 0) {
+        run[i] = 0;
+        // An empty stack like an earlier empty one (same class) leads to the same boards.
+        bool twin = false;
+        for (int e = 0; e < empties && !twin; ++e)
+          twin = board.stacks[size_t(firstEmpty[e])].symmetryClass == stackInfo.symmetryClass;
+        if (!twin) {
+          firstEmpty[empties++] = i;
+          takesAny |= uint64_t(1) << i;
+          ++anyTakers;
+        }
+        continue;
+      }
+      top[i] = int8_t(packed::Top(c.slots, c.count));
+      run[i] = int8_t(packed::TopRun(c.slots, c.count));
+      if (room[i] == 0 && run[i] == c.count && c.count != 1) run[i] = 0;  // done: sorted and full
+      if (room[i] > 0) {
+        takes[top[i]] |= uint64_t(1) << i;
+        ++takers[top[i]];
+      }
+    }
+  }
+
+  // Destinations(from) counted without looking at them: a stack with room takes its own
+  // top colour, and a move onto itself is none.
+  int DestinationCount(int from) const {
+    return run[from] == 0 ? 0 : takers[top[from]] + anyTakers - (room[from] > 0 ? 1 : 0);
+  }
+
+  uint64_t Destinations(int from) const {
+    return run[from] == 0 ? 0 : (takes[top[from]] | takesAny) & ~(uint64_t(1) << from);
+  }
+};
+
+}  // namespace
+
 void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out) const {
   out->clear();
   const SolverBoard& board = rules.Board();
+  if (board.allPlain) {
+    const PlainView view(board, s);
+    for (int from = 0; from < board.StackCount(); ++from) {
+      for (uint64_t dest = view.Destinations(from); dest; dest &= dest - 1) {
+        const int to = std::countr_zero(dest);
+        out->push_back({int8_t(from), int8_t(to), uint8_t(std::min(view.run[from], view.room[to])), view.top[from]});
+      }
+    }
+    return;
+  }
   const int n = board.StackCount();
   // A twin is an empty stack like an earlier empty stack of its class: moving into either
   // gives the same board up to their order, so only the first is tried. (Full stacks alike
@@ -60,6 +127,68 @@ void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out)
     }
   }
   if (keysAllowed > 0 && KeysUsed(s) < keysAllowed && rules.LocksLeft(s) > 0) out->push_back({});
+}
+
+int MoveGenerator::Count(const SolverState& s, std::vector<SolverMove>* scratch) const {
+  const SolverBoard& board = rules.Board();
+  if (!board.allPlain) {
+    Generate(s, scratch);
+    return int(scratch->size());
+  }
+  const PlainView view(board, s);
+  int count = 0;
+  for (int from = 0; from < board.StackCount(); ++from) count += view.DestinationCount(from);
+  return count;
+}
+
+void PlainMoveCounter::Add(const SolverBoard& board, const StackCell& c, int i, int sign, Figures& f) {
+  const StackSpec& stackInfo = board.stacks[size_t(i)];
+  if (c.count == 0) {
+    int& empties = emptyOfClass_[stackInfo.symmetryClass];
+    if (sign > 0 && empties++ == 0) ++f.emptyKinds;
+    if (sign < 0 && --empties == 0) --f.emptyKinds;
+    return;
+  }
+  const int top = packed::Top(c.slots, c.count);
+  const bool room = c.count < stackInfo.capacity;
+  const bool done = !room && c.count != 1 && packed::OneColor(c.slots, c.count);
+  if (room) f.take[top] += sign;
+  if (done) return;
+  f.pick[top] += sign;
+  f.pickers += sign;
+  if (room) f.pickersWithRoom += sign;
+}
+
+int PlainMoveCounter::CountOf(const Figures& f) {
+  int count = f.pickers * f.emptyKinds - f.pickersWithRoom;
+  for (int color = 0; color < kColorCount; ++color) count += f.pick[color] * f.take[color];
+  return count;
+}
+
+void PlainMoveCounter::Reset(const SolverBoard& board, const SolverState& s) {
+  figures_ = {};
+  std::fill(emptyOfClass_, emptyOfClass_ + kMaxStacks, 0);
+  for (int i = 0; i < board.StackCount(); ++i) Add(board, s.cells[size_t(i)], i, 1, figures_);
+}
+
+int PlainMoveCounter::Count() const { return CountOf(figures_); }
+
+int PlainMoveCounter::CountAfter(const SolverBoard& board, const SolverState& parent, const SolverState& child,
+                                 uint64_t changed) {
+  Figures f = figures_;
+  for (uint64_t left = changed; left; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    Add(board, parent.cells[size_t(i)], i, -1, f);
+    Add(board, child.cells[size_t(i)], i, 1, f);
+  }
+  const int count = CountOf(f);
+  // The empty stacks by class back as they were.
+  for (uint64_t left = changed; left; left &= left - 1) {
+    const int i = std::countr_zero(left);
+    const int cls = board.stacks[size_t(i)].symmetryClass;
+    emptyOfClass_[cls] += (parent.cells[size_t(i)].count == 0) - (child.cells[size_t(i)].count == 0);
+  }
+  return count;
 }
 
 MoveOutcome PlayMove(const Rules& rules, SolverState& s, SolverMove& move) {

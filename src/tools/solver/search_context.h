@@ -4,6 +4,7 @@
 //
 // Both searches run in slices of a given number of expansions and pick up where they
 // stopped, so the solver can take turns between them (solver.cpp).
+#include <bit>
 #include <deque>
 #include <vector>
 
@@ -22,9 +23,10 @@ struct SearchContext {
   TranspositionTable table;
   BoundParts bounds;  // of the state being expanded
   uint64_t expanded = 0;
+  bool lookAhead = true;
 
   SearchContext(const SolverBoard& b, const SolveOptions& options)
-      : board(b), rules(b), moves(rules, options.keys), table(options.maxStates) {}
+      : board(b), rules(b), moves(rules, options.keys), table(options.maxStates), lookAhead(options.lookAhead) {}
 };
 
 // Every state needs a move to be won: the game only tests for a win after one.
@@ -37,6 +39,20 @@ void SortFew(std::vector<T>& items, Less less) {
   for (size_t i = 1; i < items.size(); ++i)
     for (size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) std::swap(items[j], items[j - 1]);
 }
+
+// Puts back the stacks a move changed in a copy of `from`, when leaving the scope: cheaper
+// than copying every stack for each move tried.
+struct RestoreOnExit {
+  SolverState& state;
+  const SolverState& from;
+  uint64_t changed;
+  ~RestoreOnExit() {
+    for (uint64_t left = changed; left; left &= left - 1) {
+      const size_t i = size_t(std::countr_zero(left));
+      state.cells[i] = from.cells[i];
+    }
+  }
+};
 
 enum class SliceEnd {
   Paused,      // the slice's expansions are spent; call again to go on
@@ -59,6 +75,7 @@ class DiveSearch {
     SolverMove move;
     StateKey key;
     int bound = 0;
+    int rank = 0;
   };
   struct Frame {
     SolverState state;
@@ -77,6 +94,7 @@ class DiveSearch {
   bool won_ = false;
   std::vector<SolverMove> moves_;
   SolverState scratch_;
+  std::vector<SolverMove> probe_;
   SolverMove winning_;
 };
 
@@ -99,6 +117,13 @@ class ShortestSearch {
     SolverMove move;
     StateKey key;
     int total = 0;  // moves so far + bound ahead
+    // Among moves of one total, tried first (lowest): moves after which more moves are
+    // open (SolveOptions::lookAhead), then moves that carry the whole run, then moves that
+    // empty their stack, then moves onto blocks. In the last pass, the one that finds a
+    // solution, the order decides how soon; boards with little room hide their solutions
+    // behind moves that shut the board (on one built-in board, going by room alone visits
+    // eight times the states).
+    int rank = 0;
   };
   struct Level {
     std::vector<Child> children;  // within the limit, best first
@@ -116,6 +141,8 @@ class ShortestSearch {
   std::vector<Level> levels_;
   std::vector<SolverMove> path_;
   std::vector<SolverMove> moves_;
+  std::vector<SolverMove> probe_;
+  PlainMoveCounter counter_;
   std::vector<SolverMove> solution_;
   int depth_ = -1;  // -1: no pass under way
   int limit_ = 0;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "tools/solver/packed_layer.h"
 #include "tools/solver/search_context.h"
 
 namespace solver {
@@ -103,12 +104,15 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   level.beyond = kUnbounded;
   const SolverState& state = states_[size_t(depth)];
   ctx_.moves.Generate(state, &moves_);
+  bool counting = false;  // counter_ holds this state (made for the first child that needs it)
   const BoundParts& bounds = level.bounds;
   SolverState& child = states_[size_t(depth + 1)];
+  child = state;
   for (SolverMove m : moves_) {
-    child = state;
     const MoveOutcome done = PlayMove(ctx_.rules, child, m);
     if (done.changed == 0) continue;
+    // The child is the state again once the stacks the move changed are put back.
+    const RestoreOnExit restore{child, state, done.changed};
     if (done.won) {
       path_[size_t(depth)] = m;
       solution_.assign(path_.begin(), path_.begin() + depth + 1);
@@ -128,10 +132,28 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    level.children.push_back({m, key, depth + 1 + e->bound});
+    // Children beyond the limit are passed over in this pass whatever their rank.
+    const bool within = depth + 1 + e->bound <= limit_;
+    int rank = 0;
+    if (ctx_.lookAhead && within && ctx_.board.allPlain) {
+      if (!counting) counter_.Reset(ctx_.board, state);
+      counting = true;
+      rank = -8 * counter_.CountAfter(ctx_.board, state, child, done.changed);
+    } else if (ctx_.lookAhead && within) {
+      rank = -8 * ctx_.moves.Count(child, &probe_);
+    }
+    if (!m.IsKey()) {
+      const StackCell& source = child.cells[size_t(m.from)];
+      const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
+      const bool emptied = source.count == 0;
+      const bool intoEmpty = state.cells[size_t(m.to)].count == 0;
+      rank += (partial ? 4 : 0) + (emptied ? 0 : 2) + (intoEmpty ? 1 : 0);
+    }
+    level.children.push_back({m, key, depth + 1 + e->bound, rank});
   }
   SortFew(level.children, [](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
+    if (x.rank != y.rank) return x.rank < y.rank;
     return x.move.blocks > y.move.blocks;
   });
   return Expansion::Open;

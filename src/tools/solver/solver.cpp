@@ -19,9 +19,9 @@ namespace {
 
 // The two searches take turns with growing slices: the deepening search usually finds a
 // shortest solution quickly, while the dive is what proves a board hopeless (and, now and
-// then, the first to find any solution). The dive gets a quarter of the deepening search's
-// slice: boards worth playing have solutions, and a proof of none may take longer; either
-// search finishes within about five times what it would have cost alone.
+// then, the first to find any solution). They get equal slices, so either finishes within
+// about three times what it would have cost alone: a proof of none, which must enter every
+// reachable board, costs no more than a solution.
 constexpr uint64_t kFirstSlice = 1024;
 
 struct Turns {
@@ -58,7 +58,7 @@ struct Turns {
         return;
       }
       if (diveSolved) continue;
-      const SliceEnd v = dive.Run(slice / 4);
+      const SliceEnd v = dive.Run(slice);
       if (v == SliceEnd::Full) return;
       if (v == SliceEnd::Exhausted) {
         result.status = SolveStatus::NoSolution;

@@ -25,7 +25,14 @@ namespace solver {
 struct SolveOptions {
   bool shortest = false;
   int keys = 0;                   // Key boosters the solution may use
-  size_t maxStates = 4'000'000;   // distinct states kept (about 50 bytes each); beyond, it gives up
+  // In the last pass, try first the moves that leave the most moves open. It finds the
+  // solutions of boards with little room far sooner, and changes how many states a search
+  // takes: off, the effort matches that of the search before it.
+  bool lookAhead = true;
+  // Distinct states kept; beyond, it gives up. The table takes 16 bytes a slot and keeps at
+  // least half of its slots free: at the default at most 512 MiB (768 MiB while it doubles),
+  // far beyond what boards of the standard sizes take (tens of thousands of states).
+  size_t maxStates = 16'000'000;
 };
 
 enum class SolveStatus {

@@ -79,24 +79,34 @@ void FillLaterLayerFacts(StackSpec& s) {
   }
 }
 
-// Stacks that can trade places without changing anything: the same rules and the same
-// later layers, no lock order, and no leaves that care where they stand.
+// Stacks that can trade places without changing anything: what can still happen to a
+// stack is fixed by its rules and by the layers still to come, so two stacks of one class
+// with equal cells (current blocks, layer, locks, curtain and leaves shown) play alike from
+// there on. The blocks a stack starts with are not part of it: they live in the cell and
+// are never read again once play starts. Position matters only for lock order (a key opens
+// the first Locker with a lock left) and for leaves (they fall by neighbours); such stacks
+// keep a class of their own.
 void AssignClasses(std::vector<StackSpec>& stacks) {
-  std::map<std::string, int> classes;
+  std::map<std::vector<int64_t>, int> classes;
+  std::vector<int64_t> sig;
   for (size_t i = 0; i < stacks.size(); ++i) {
     StackSpec& s = stacks[i];
     const bool placed = s.IsLocker() || s.leaves || !s.leafTargets.empty();
-    std::ostringstream sig;
+    sig.clear();
     if (placed) {
-      sig << "at" << i;
+      sig = {-1, int64_t(i)};
     } else {
       // Hidden covers never change which blocks can be picked up once the solver knows
       // every colour, so a Hidden stack plays exactly as a Normal one.
       const TubeType kind = s.kind == TubeType::Hidden ? TubeType::Normal : s.kind;
-      sig << int(kind) << '/' << s.capacity << '/' << s.curtainColor << '/' << s.lockerFrame;
-      for (const LayerSpec& l : s.layers) sig << '|' << l.slots << ':' << int(l.count) << ':' << int(l.required);
+      sig = {int64_t(kind), s.capacity, s.curtainColor, s.lockerFrame, s.LayerCount()};
+      for (size_t L = 0; L < s.layers.size(); ++L) {
+        const LayerSpec& l = s.layers[L];
+        sig.push_back(l.required);
+        if (L > 0) sig.insert(sig.end(), {int64_t(l.slots), l.count});
+      }
     }
-    auto [it, fresh] = classes.emplace(sig.str(), int(classes.size()));
+    auto [it, fresh] = classes.emplace(sig, int(classes.size()));
     s.symmetryClass = it->second;
   }
 }
@@ -238,6 +248,7 @@ std::optional<SolverBoard> SolverBoard::Build(const LevelData& level, const Boar
     board.minCapacity = std::min(board.minCapacity, s.capacity);
     board.maxCapacity = std::max(board.maxCapacity, s.capacity);
     s.plain = (s.kind == TubeType::Normal || s.kind == TubeType::Hidden) && !s.leaves && s.LayerCount() == 1;
+    board.allPlain = board.allPlain && s.plain;
     board.stacks.push_back(std::move(s));
     if (t.Type() == TubeType::SpecialColor) specialColorSoFar = true;
   }

@@ -82,6 +82,9 @@ struct SolverBoard {
   // of its blocks in play.
   bool singleLayers = true;
   bool hasCurtains = false;
+  // Every stack plain: no leaves, curtains, lockers or later layers anywhere, so a move only
+  // ever changes its two stacks (the standard boards, and most built-in ones).
+  bool allPlain = true;
   int minCapacity = kMaxCapacity, maxCapacity = 1;
   ColorEnds colorEnds[kColorCount];
   bool impossible = false;  // some colour can never end in full stacks

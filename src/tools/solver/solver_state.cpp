@@ -179,6 +179,7 @@ MoveOutcome Rules::Apply(SolverState& s, int from, int to) const {
 }
 
 MoveOutcome Rules::ApplyKnown(SolverState& s, int from, int to, int n, int color) const {
+  if (board_.allPlain) return ApplyPlain(s, from, to, n, color);
   MoveOutcome out;
   StackCell& src = s.cells[size_t(from)];
   out.blocks = n;
@@ -207,6 +208,28 @@ MoveOutcome Rules::ApplyKnown(SolverState& s, int from, int to, int n, int color
     LoadLayer(dst, dstSpec, dst.layer + 1);
     out.sideEffects = true;
   }
+  return out;
+}
+
+// On a board of plain stacks nothing happens beyond the blocks changing stacks; the level
+// is won when every stack is empty or a full layer of one colour (of two blocks at least).
+MoveOutcome Rules::ApplyPlain(SolverState& s, int from, int to, int n, int color) const {
+  MoveOutcome out;
+  out.blocks = n;
+  out.changed = (uint64_t(1) << from) | (uint64_t(1) << to);
+  StackCell& src = s.cells[size_t(from)];
+  src.slots = packed::Pop(src.slots, src.count, n);
+  src.count = uint8_t(src.count - n);
+  StackCell& dst = s.cells[size_t(to)];
+  dst.slots = packed::Push(dst.slots, dst.count, color, n);
+  dst.count = uint8_t(dst.count + n);
+  auto done = [&](const StackCell& c, int i) {
+    return c.count == 0 || (c.count != 1 && c.count == board_.stacks[size_t(i)].capacity && packed::OneColor(c.slots, c.count));
+  };
+  if (!done(dst, to) || !done(src, from)) return out;
+  for (int i = 0; i < board_.StackCount(); ++i)
+    if (!done(s.cells[size_t(i)], i)) return out;
+  out.won = true;
   return out;
 }
 

@@ -113,6 +113,7 @@ class Rules {
   // the win test still sees the finished layer).
   bool FinishLayer(SolverState& s, int i, MoveOutcome& out) const;
   void LoadLayer(StackCell& c, const StackSpec& stackInfo, int layer) const;
+  MoveOutcome ApplyPlain(SolverState& s, int from, int to, int n, int color) const;
 
   const SolverBoard& board_;
 };

@@ -19,7 +19,8 @@ Stored Store(const StateKey& key) {
 
 bool Free(const TranspositionTable::Entry& e) { return (e.a | e.b) == 0; }
 
-constexpr size_t kFirstSize = size_t(1) << 14;
+// Small: most boards take a few hundred states, and every page touched costs a start-up.
+constexpr size_t kFirstSize = size_t(1) << 10;
 
 }  // namespace
 

@@ -27,6 +27,9 @@ BoardVerdict JudgeBoard(const LevelData& board, const BoardContext& context) {
   options.shortest = true;
   options.keys = context.keys;
   options.maxStates = kStateLimit;
+  // The difficulty rules were set against this search's effort; a search made faster at
+  // finding solutions must not move the measure.
+  options.lookAhead = false;
   const solver::SolveResult r = solver::Solve(*built, options);
   v.effort = int64_t(r.expanded);
   v.keysUsed = r.keysUsed;
