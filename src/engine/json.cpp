@@ -79,32 +79,58 @@ int JsonNestingDepth(std::string_view text, int limit) {
 
 namespace {
 
-// Parses with a depth guard inside the parser itself, so that it sees exactly what the
-// parser sees (comments included): a container deeper than the limit is dropped before it
-// is built, and the parse is then refused. Both readers parse without recursion; it is
-// the deep tree, written back or destroyed, that would exhaust the stack.
+// Measures how deep the text nests as the parser itself reads it (comments included), in one
+// pass that builds nothing and stops at the first container past the limit.
+class DepthProbe : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool tooDeep = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return Leave(); }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override { return Leave(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  bool Enter() {
+    if (++depth_ > kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;
+  }
+  bool Leave() {
+    --depth_;
+    return true;
+  }
+  int depth_ = 0;
+};
+
+// Parses after a depth pass that sees exactly what the parser sees: a text nesting deeper
+// than the limit is refused before any tree is built. (A filtering callback inside the
+// parser would do the same, but nlohmann's callback parser is quadratic in a long array of
+// objects.) Both readers parse without recursion; it is a deep tree, written back or
+// destroyed, that would exhaust the stack.
 template <class Tree>
 std::optional<Tree> ParseGuarded(std::string_view text, bool ignoreComments, std::string* error) {
-  bool tooDeep = false;
-  typename Tree::parser_callback_t guard = [&tooDeep](int depth, nlohmann::json::parse_event_t event, Tree&) {
-    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
-        depth >= kMaxJsonDepth) {
-      tooDeep = true;
-      return false;
-    }
-    return !tooDeep;
-  };
-  try {
-    Tree tree = Tree::parse(text.begin(), text.end(), guard, true, ignoreComments);
-    if (!tooDeep) return tree;
-  } catch (const std::exception& e) {
-    if (!tooDeep) {
-      if (error) *error = e.what();
-      return std::nullopt;
-    }
+  DepthProbe probe;
+  nlohmann::json::sax_parse(text.begin(), text.end(), &probe, nlohmann::json::input_format_t::json, true,
+                            ignoreComments);
+  if (probe.tooDeep) {
+    if (error) *error = DepthError();
+    return std::nullopt;
   }
-  if (error) *error = DepthError();
-  return std::nullopt;
+  try {
+    return Tree::parse(text.begin(), text.end(), nullptr, true, ignoreComments);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return std::nullopt;
+  }
 }
 
 }  // namespace

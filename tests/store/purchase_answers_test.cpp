@@ -154,7 +154,8 @@ TEST_F(PurchaseAnswers, AProductWithoutANumberPriceSendsNoPurchaseEventAndNoOldP
   App().mCbIAPInfo = [shop] { shop->CallbackIAPInfo(); };
   App().nativeOnGetInfoInapp(R"(0;[{"sku":"com.tindleblocks.minibundle","price":"$9.99","ctcode":"USD"}])");
   EXPECT_DOUBLE_EQ(App().mListIapModel[0].priceByNum, -2);
-  for (const auto& p : Dump("shop")["packs"])
+  const nlohmann::json shop_dump = Dump("shop");  // the loop below must not walk a temporary
+  for (const auto& p : shop_dump["packs"])
     if (p["product"] == Config::PACK_MINI) EXPECT_FALSE(p.contains("originalPrice")) << p;
   ASSERT_TRUE(Tap("btnBuyMini"));
   Settle();
