@@ -13,6 +13,7 @@
 #include "engine/prefs.h"
 #include "engine/web.h"
 #include "framework/game_sounds.h"
+#include "framework/sound_bank.h"
 #include "framework/localization_manager.h"
 #include "framework/loom.h"
 #include "hub/world_messenger.h"
@@ -46,7 +47,27 @@ GameApp::GameApp(AppOptions options, std::filesystem::path dataFolder, std::uniq
 
 GameApp::~GameApp() { Stop(); }
 
-void GameApp::Add(std::string name, std::function<void()> stop) { services_.push_back({std::move(name), std::move(stop)}); }
+void GameApp::Add(std::string name, std::function<void()> stop) {
+  Phase(name);
+  services_.push_back({std::move(name), std::move(stop)});
+}
+
+void GameApp::Phase(std::string name) {
+  auto now = std::chrono::steady_clock::now();
+  phases_.push_back({std::move(name), std::chrono::duration<double, std::milli>(now - phaseStart_).count()});
+  phaseStart_ = now;
+}
+
+void GameApp::OpenAudioDevice() {
+  std::string audioError;
+  std::unique_ptr<engine::AudioDevice> device = backend_->OpenAudio(&audioError);
+  if (!device) {
+    if (!audioError.empty()) engine::Log::Warning("No sound: " + audioError);
+    return;
+  }
+  audio_->ReplaceDevice(std::move(device));
+  SoundBank::Shared().Start();  // someone listens: make the clips now, not at the first tap
+}
 
 std::vector<std::string> GameApp::Services() const {
   std::vector<std::string> names;
@@ -67,10 +88,8 @@ void GameApp::Start(const FirstScene& firstScene) {
   engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
   Add("preferences", [] { engine::Prefs::CloseShared(); });
 
-  std::string audioError;
-  std::unique_ptr<engine::AudioDevice> device = backend_->OpenAudio(&audioError);
-  if (!device && !audioError.empty()) engine::Log::Warning("No sound: " + audioError);
-  audio_ = std::make_unique<engine::Audio>(std::move(device));
+  // Silent until the first frame is shown: opening the device can take a tenth of a second.
+  audio_ = std::make_unique<engine::Audio>();
   engine::Audio::SetCurrent(audio_.get());
   Add("sound", [this] {
     engine::Audio::SetCurrent(nullptr);
@@ -117,6 +136,8 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
   // The first scene comes up at the end of a frame; scripts start once it is there.
   backend_->PumpEvents(engine_);
   engine_.Frame(kVirtualStep);
+  Phase("first frame");
+  bool shown = false;
 
   const bool scripted = !options_.script.empty();
   ScriptRunner runner(std::move(script), backend_.get(), std::cout);
@@ -143,6 +164,20 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
     }
     engine_.Frame(dt);
     backend_->Present(engine_);
+    if (!shown) {
+      shown = true;
+      Phase("first frame shown");
+      OpenAudioDevice();
+      Phase("audio device");
+      if (options_.profileStartup) {
+        double total = 0;
+        for (auto& [name, ms] : phases_) {
+          total += ms;
+          std::cerr << "startup: " << name << " " << ms << " ms\n";
+        }
+        std::cerr << "startup: total " << total << " ms\n";
+      }
+    }
     backend_->DelayToNextFrame();
     // A run on the virtual clock would outrun the network: while a fetch is in flight its
     // frames take real time, so the file host's answer arrives when it would for a player.

@@ -4,6 +4,7 @@
 // and native helper, the run-long managers, the adverts' overlay, the first scene), and
 // stops them in the reverse order. A window and a headless run differ only in the backend
 // handed in.
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -48,6 +49,9 @@ class GameApp {
     std::function<void()> stop;
   };
   void Add(std::string name, std::function<void()> stop = {});
+  // Notes how long the phase that ends now took (printed with --profile-startup).
+  void Phase(std::string name);
+  void OpenAudioDevice();
 
   AppOptions options_;
   std::filesystem::path dataFolder_;
@@ -56,4 +60,6 @@ class GameApp {
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<DesktopNativeHelper> nativeHelper_;
   std::vector<Service> services_;
+  std::chrono::steady_clock::time_point phaseStart_ = std::chrono::steady_clock::now();
+  std::vector<std::pair<std::string, double>> phases_;  // name, milliseconds
 };

@@ -37,6 +37,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_option("--config-url", o.configUrl, "Remote config file to fetch at start (http or https; overrides online.json)");
   app.add_option("--archive-url", o.archiveUrl,
                  "Folder of the level archives, ending in / (default: the config's folder + DataMap/)");
+  app.add_flag("--profile-startup", o.profileStartup, "Print how long each start-up phase took, up to the first frame shown");
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {

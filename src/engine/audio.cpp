@@ -89,6 +89,15 @@ void AudioChannel::SetMute(bool mute) {
   device_->SetVolume(voice_, Effective());
 }
 
+void AudioChannel::MoveTo(AudioDevice& device, int voice) {
+  bool looping = loop_ && enabled_ && clip_ && device_->IsPlaying(voice_);
+  device_->Stop(voice_);
+  device_ = &device;
+  voice_ = voice;
+  device_->SetVolume(voice_, Effective());
+  if (looping) device_->Play(voice_, clip_, true, Effective());
+}
+
 // ---- Audio ----
 
 Audio::Audio(std::unique_ptr<AudioDevice> device)
@@ -117,6 +126,13 @@ std::vector<std::string> Audio::ClipNames() const {
   std::vector<std::string> names;
   for (auto& [name, clip] : clips_) names.push_back(name);
   return names;
+}
+
+void Audio::ReplaceDevice(std::unique_ptr<AudioDevice> device) {
+  if (!device) return;
+  std::unique_ptr<AudioDevice> old = std::move(device_);
+  device_ = std::move(device);
+  for (auto& channel : channels_) channel->MoveTo(*device_, device_->CreateVoice());
 }
 
 AudioChannel* Audio::CreateChannel() {

@@ -87,6 +87,9 @@ class AudioChannel {
   int Voice() const { return voice_; }
 
  private:
+  friend class Audio;
+  // Carries the channel to a new device: its volume, and its music if it was looping.
+  void MoveTo(AudioDevice& device, int voice);
   float Effective() const { return mute_ ? 0.f : volume_; }
   AudioDevice* device_;
   int voice_;
@@ -117,6 +120,8 @@ class Audio {
   AudioChannel* CreateChannel();
   size_t ChannelCount() const { return channels_.size(); }
   AudioDevice& Device() { return *device_; }
+  // Moves every channel to `device` (a device opened after start-up); null keeps the old one.
+  void ReplaceDevice(std::unique_ptr<AudioDevice> device);
 
  private:
   std::unique_ptr<AudioDevice> device_;

@@ -22,4 +22,17 @@ int SortingLayerIndex(const std::string& name) {
   return def == l.end() ? 0 : int(def - l.begin());
 }
 
+namespace {
+std::vector<Canvas*>& CanvasList() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+}  // namespace
+
+Canvas::Canvas(std::string name) : Node(std::move(name)) { CanvasList().push_back(this); }
+
+Canvas::~Canvas() { std::erase(CanvasList(), this); }
+
+const std::vector<Canvas*>& Canvas::All() { return CanvasList(); }
+
 }  // namespace engine

@@ -93,8 +93,12 @@ class TextLabel : public Node {
 // sortingOrder first.
 class Canvas : public Node {
  public:
-  explicit Canvas(std::string name = "Canvas") : Node(std::move(name)) {}
+  explicit Canvas(std::string name = "Canvas");
+  ~Canvas() override;
   int sortingOrder = 0;
+  // Every canvas that exists, in the order made: the frame loop and the interface's hit
+  // test find theirs here instead of walking every node.
+  static const std::vector<Canvas*>& All();
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

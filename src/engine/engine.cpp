@@ -105,16 +105,22 @@ void Engine::ForEachLiveRoot(const std::function<void(Node&)>& fn) const {
       for (size_t i = 0; i < s->Roots().size(); ++i) fn(*s->Roots()[i]);
 }
 
-namespace {
-// Top-level canvases take the window's size in canvas units; nested ones keep their own.
-void SizeCanvases(Node& n, Vec2 size) {
-  if (auto* c = dynamic_cast<Canvas*>(&n)) {
-    c->size = size;
-    return;
+void Engine::TopLevelCanvases(std::vector<Canvas*>& out) const {
+  out.clear();
+  liveRootScratch_.clear();
+  ForEachLiveRoot([this](Node& r) { liveRootScratch_.push_back(&r); });
+  for (Canvas* c : Canvas::All()) {
+    // A canvas inside another canvas is laid out by its parent, not by the window.
+    const Node* root = c;
+    bool nested = false;
+    for (const Node* p = c->Parent(); p && !nested; p = p->Parent()) {
+      nested = dynamic_cast<const Canvas*>(p) != nullptr;
+      root = p;
+    }
+    if (!nested && std::find(liveRootScratch_.begin(), liveRootScratch_.end(), root) != liveRootScratch_.end())
+      out.push_back(c);
   }
-  for (auto& child : n.Children()) SizeCanvases(*child, size);
 }
-}  // namespace
 
 void Engine::Frame(double realDelta) {
   Engine* outer = g_current;
@@ -123,7 +129,9 @@ void Engine::Frame(double realDelta) {
 
   time_.Advance(realDelta);
   Vec2 canvas = CanvasSize();
-  ForEachLiveRoot([&](Node& r) { SizeCanvases(r, canvas); });
+  // Top-level canvases take the window's size in canvas units; nested ones keep their own.
+  TopLevelCanvases(canvasScratch_);
+  for (Canvas* c : canvasScratch_) c->size = canvas;
   events_.Process();
   RunUpdates();
   routines_.Step(time_.frameCount, time_.time, time_.unscaledTime);

@@ -20,6 +20,7 @@
 namespace engine {
 
 class Behaviour;
+class Canvas;
 class TweenManager;
 
 struct ScreenInfo {
@@ -75,6 +76,9 @@ class Engine {
   template <class T>
   T* FindObjectOfType() const;
   void ForEachLiveRoot(const std::function<void(Node&)>& fn) const;
+  // The canvases that are not inside another canvas, under the live roots, in no particular
+  // order. Reuses `out`; walks the canvases, not the nodes.
+  void TopLevelCanvases(std::vector<Canvas*>& out) const;
 
   // Destroy every scene now, with OnDisable / OnDestroy, as at quit.
   void Shutdown();
@@ -96,6 +100,8 @@ class Engine {
   int64_t localAtStart_ = 0, utcOffset_ = 0;
 
   std::vector<Behaviour*> behaviours_;
+  std::vector<Canvas*> canvasScratch_;
+  mutable std::vector<const Node*> liveRootScratch_;
   std::vector<Behaviour*> updateCopy_;
   struct Task { int id; std::function<void()> fn; };
   std::vector<Task> tasks_;

@@ -54,13 +54,20 @@ Node* HitIn(Node& n, Vec2 p) {
   return nullptr;
 }
 
-void CollectCanvases(Node& n, std::vector<Canvas*>& out) {
-  if (!n.ActiveSelf()) return;
-  if (auto* c = dynamic_cast<Canvas*>(&n)) {
-    out.push_back(c);
-    return;
+// Where a node sits in the tree: its root's place among the live roots, then its place among
+// its siblings at each level down. Comparing these gives tree order.
+std::vector<size_t> TreePlace(const Node& n, const std::vector<Node*>& roots) {
+  std::vector<size_t> place;
+  const Node* at = &n;
+  for (; at->Parent(); at = at->Parent()) {
+    const auto& kids = at->Parent()->Children();
+    size_t i = 0;
+    while (i < kids.size() && kids[i].get() != at) ++i;
+    place.push_back(i);
   }
-  for (auto& k : n.Children()) CollectCanvases(*k, out);
+  place.push_back(size_t(std::find(roots.begin(), roots.end(), at) - roots.begin()));
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
 // The handler a hit belongs to, unless a CanvasGroup on the way up turns interaction off.
@@ -78,14 +85,17 @@ PointerHandler* HandlerOf(Node* hit) {
 Node* EventSystem::RaycastUi(Vec2 canvasPoint) {
   Engine* e = Engine::TryGet();
   if (!e) return nullptr;
-  std::vector<Canvas*> canvases;
-  e->ForEachLiveRoot([&](Node& r) { CollectCanvases(r, canvases); });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (size_t i = canvases.size(); i-- > 0;) {
-    if (!canvases[i]->ActiveInHierarchy()) continue;
-    if (Node* hit = HitIn(*canvases[i], canvasPoint)) return hit;
-  }
+  std::vector<Canvas*> found;
+  e->TopLevelCanvases(found);
+  std::vector<Node*> roots;
+  e->ForEachLiveRoot([&](Node& r) { roots.push_back(&r); });
+  // Drawn lowest sortingOrder first and, among equals, in tree order: the last one is on top.
+  std::vector<std::pair<std::pair<int, std::vector<size_t>>, Canvas*>> canvases;
+  for (Canvas* c : found)
+    if (c->ActiveInHierarchy()) canvases.push_back({{c->sortingOrder, TreePlace(*c, roots)}, c});
+  std::sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = canvases.size(); i-- > 0;)
+    if (Node* hit = HitIn(*canvases[i].second, canvasPoint)) return hit;
   return nullptr;
 }
 

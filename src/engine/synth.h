@@ -61,6 +61,9 @@ struct Layer {
 };
 // Sums layers, each starting at its offset; as long as the longest.
 Signal Mix(const std::vector<Layer>& layers);
+// Renders a tone straight into `out` (growing it as needed), as Mix would add it as a layer,
+// without a buffer of its own: a piece of many notes needs only its one mix buffer.
+void AddTone(Signal& out, const Tone& tone, float gain = 1, float offsetSeconds = 0);
 // One after another.
 Signal Concat(const std::vector<Signal>& parts);
 

@@ -1,10 +1,12 @@
 #include "framework/game_sounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/log.h"
 #include "engine/synth.h"
+#include "framework/sound_bank.h"
 
 namespace {
 
@@ -286,27 +288,31 @@ Signal CalmMusic() {
   Envelope pad{.attack = 0.6f, .decay = 0.8f, .sustain = 0.7f, .release = 1.0f};
   Envelope bass{.attack = 0.01f, .decay = 0.4f, .sustain = 0.5f, .release = 0.3f};
   Envelope pluck{.attack = 0.004f, .decay = 0.25f, .sustain = 0.1f, .release = 0.2f};
-  std::vector<Layer> layers;
+  // Every note goes straight into the one mix buffer, in the order a layer list would sum them.
+  Signal s;
+  s.samples.reserve(size_t(8 * kBar * float(s.sampleRate)) + size_t(s.sampleRate));
+  auto note = [&s](Wave wave, int midi, float seconds, Envelope env, float gain, float at) {
+    AddTone(s, {.wave = wave, .startHz = Hz(midi), .seconds = seconds, .envelope = env}, gain, at);
+  };
   for (int bar = 0; bar < 8; ++bar) {
     const Chord& c = chords[bar / 2];
     float start = bar * kBar;
     // Pads are held for the chord's two bars and end inside them, so the loop seam is clean.
     if (bar % 2 == 0)
       for (int n : c.tones) {
-        layers.push_back({Note(Wave::Sine, n, kBar * 2 - 0.05f, pad), 0.16f, start});
-        layers.push_back({Note(Wave::Triangle, n - 12, kBar * 2 - 0.05f, pad), 0.05f, start});
+        note(Wave::Sine, n, kBar * 2 - 0.05f, pad, 0.16f, start);
+        note(Wave::Triangle, n - 12, kBar * 2 - 0.05f, pad, 0.05f, start);
       }
-    layers.push_back({Note(Wave::Sine, c.root, kBeat * 1.8f, bass), 0.5f, start});
-    layers.push_back({Note(Wave::Sine, c.root + 7, kBeat * 1.8f, bass), 0.3f, start + kBeat * 2});
+    note(Wave::Sine, c.root, kBeat * 1.8f, bass, 0.5f, start);
+    note(Wave::Sine, c.root + 7, kBeat * 1.8f, bass, 0.3f, start + kBeat * 2);
     for (int e = 0; e < 8; ++e) {
       // The last eighth of every second bar rests: the phrase breathes.
       if (bar % 2 == 1 && e == 7) continue;
       int tone = c.tones[arpOrder[e]] + 12;
-      layers.push_back({Note(Wave::Sine, tone, kBeat * 0.9f, pluck), 0.2f, start + e * kBeat / 2});
-      layers.push_back({Note(Wave::Triangle, tone + 12, kBeat * 0.4f, pluck), 0.03f, start + e * kBeat / 2});
+      note(Wave::Sine, tone, kBeat * 0.9f, pluck, 0.2f, start + e * kBeat / 2);
+      note(Wave::Triangle, tone + 12, kBeat * 0.4f, pluck, 0.03f, start + e * kBeat / 2);
     }
   }
-  Signal s = Mix(layers);
   s.samples.resize(size_t(8 * kBar * float(s.sampleRate)), 0.f);  // exactly eight bars
   return Finish(s, 4500, 0.35f);
 }
@@ -329,21 +335,57 @@ engine::AudioClip MakeGameSound(SoundName name) {
 engine::AudioClip MakeMusicLoop() { return ToClip(CalmMusic(), "music/Calm"); }
 
 SO_AudioData GameAudioData(engine::Audio& audio) {
-  // Synthesised once per run; a new audio service (a test's) gets the same clips.
-  static const std::vector<engine::AudioClip> clips = [] {
-    std::vector<engine::AudioClip> all;
-    for (int i = 0; i < kSoundNameCount; ++i) all.push_back(MakeGameSound(SoundName(i)));
-    return all;
-  }();
+  SoundBank::Shared().WaitAll();
   SO_AudioData data;
-  for (int i = 0; i < kSoundNameCount; ++i) data.sounds.push_back({SoundName(i), audio.RegisterClip(clips[size_t(i)])});
+  for (int i = 0; i < kSoundNameCount; ++i)
+    data.sounds.push_back({SoundName(i), audio.RegisterClip(*SoundBank::Shared().Ready(i))});
   return data;
 }
 
 engine::ClipRef GameMusic(engine::Audio& audio) {
-  static const engine::AudioClip music = MakeMusicLoop();
-  return audio.RegisterClip(music);
+  SoundBank::Shared().WaitAll();
+  return audio.RegisterClip(*SoundBank::Shared().Ready(SoundBank::kMusicIndex));
 }
+
+namespace {
+
+// Hands the bank's clips to the sound manager on the frame loop as they are made, then
+// removes itself.
+class GameSoundLoader : public engine::Behaviour {
+ public:
+  GameSoundLoader(GM_SoundManager* manager, engine::Audio* audio) : manager_(manager), audio_(audio) {
+    SetName("GameSoundLoader");
+  }
+
+  void Update() override {
+    GM_SoundManager* m = manager_.get();
+    // The audio service outlives the scenes, as the manager's channels already assume.
+    if (!m) return engine::Destroy(this);
+    if (!SoundBank::Shared().Started()) return;
+    bool arrived = false;
+    for (int i = 0; i < SoundBank::kClipCount; ++i) {
+      if (delivered_[size_t(i)]) continue;
+      auto clip = SoundBank::Shared().Ready(i);
+      if (!clip) continue;
+      delivered_[size_t(i)] = true;
+      arrived = true;
+      engine::ClipRef ref = audio_->RegisterClip(*clip);
+      if (i == SoundBank::kMusicIndex) m->backgroundClip = ref;
+      else m->soundsData.sounds.push_back({SoundName(i), ref});
+    }
+    bool done = std::all_of(delivered_.begin(), delivered_.end(), [](bool d) { return d; });
+    if (done) m->clipsPending = false;
+    if (arrived) m->ClipsArrived();
+    if (done) engine::Destroy(this);
+  }
+
+ private:
+  engine::Weak<GM_SoundManager> manager_;
+  engine::Audio* audio_;
+  std::vector<bool> delivered_ = std::vector<bool>(SoundBank::kClipCount, false);
+};
+
+}  // namespace
 
 GM_SoundManager* SpawnSoundManager(engine::Scene& scene, engine::Audio* audio, int poolSize) {
   if (!audio) {
@@ -356,7 +398,14 @@ GM_SoundManager* SpawnSoundManager(engine::Scene& scene, engine::Audio* audio, i
   manager->backgroundAudio = audio->CreateChannel();
   manager->backgroundAudio->SetVolume(0.55f);
   for (int i = 0; i < poolSize; ++i) manager->poolSounds.push_back(audio->CreateChannel());
-  manager->soundsData = GameAudioData(*audio);
-  manager->backgroundClip = GameMusic(*audio);
-  return static_cast<GM_SoundManager*>(scene.AdoptRoot(std::move(manager)));
+  // The clips arrive over the first frames; a silent device, which nobody hears, has them
+  // made only once a sound is asked for.
+  manager->clipsPending = true;
+  if (dynamic_cast<engine::NullAudioDevice*>(&audio->Device()) && !SoundBank::Shared().Started())
+    manager->onClipWanted = [] { SoundBank::Shared().Start(); };
+  else
+    SoundBank::Shared().Start();
+  auto* m = static_cast<GM_SoundManager*>(scene.AdoptRoot(std::move(manager)));
+  scene.AdoptRoot(std::make_unique<GameSoundLoader>(m, audio));
+  return m;
 }

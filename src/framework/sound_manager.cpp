@@ -1,5 +1,7 @@
 #include "framework/sound_manager.h"
 
+#include <utility>
+
 #include "data/gm_local_data.h"
 
 engine::ClipRef SO_AudioData::Find(SoundName name) const {
@@ -21,6 +23,7 @@ void GM_SoundManager::OnDestroy() {
 
 void GM_SoundManager::PlaySound(SoundName nameSound, PlayType playType, float mVolume) {
   if (!GM_LocalData::GetStatusSfx()) return;
+  if (clipsPending && !soundsData.Find(nameSound)) return Wait(nameSound, playType, mVolume);
   switch (playType) {
     case PlayType::Single: {
       if (!mainAudio) return;
@@ -43,6 +46,30 @@ void GM_SoundManager::PlaySound(SoundName nameSound, PlayType playType, float mV
         channel->PlayOneShot(soundsData.Find(nameSound));
       cur = (cur + 1) % int(poolSounds.size());
       return;
+    }
+  }
+}
+
+void GM_SoundManager::Wait(SoundName name, PlayType type, float volume) {
+  if (onClipWanted) std::exchange(onClipWanted, nullptr)();
+  for (Waiting& w : waiting_)
+    if (w.name == name) {
+      w = {name, type, volume};
+      return;
+    }
+  waiting_.push_back({name, type, volume});
+}
+
+void GM_SoundManager::ClipsArrived() {
+  if (backgroundEnabled_ && backgroundAudio && backgroundClip && !backgroundAudio->IsPlaying())
+    backgroundAudio->Play(backgroundClip, true);
+  for (size_t i = 0; i < waiting_.size();) {
+    Waiting w = waiting_[i];
+    if (!clipsPending || soundsData.Find(w.name)) {
+      waiting_.erase(waiting_.begin() + std::ptrdiff_t(i));
+      PlaySound(w.name, w.type, w.volume);
+    } else {
+      ++i;
     }
   }
 }

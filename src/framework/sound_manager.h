@@ -6,6 +6,7 @@
 // Three play types pick the channel: Single sounds share mainAudio and overlap on it, a
 // Thread sound replaces whatever threadAudio was playing, and Duplicate sounds rotate
 // through poolSounds so that quick repeats do not cut each other off.
+#include <functional>
 #include <vector>
 
 #include "engine/audio.h"
@@ -57,11 +58,26 @@ class GM_SoundManager : public SingletonX<GM_SoundManager> {
   std::vector<engine::AudioChannel*> poolSounds;
   int cur = 0;
 
+  // While the clips are still being made, a sound without its clip waits (the latest request
+  // of each name) and plays from ClipsArrived, as does the music; nothing blocks.
+  bool clipsPending = false;
+  // Called when a sound first has to wait: a silent run starts making the clips only then.
+  std::function<void()> onClipWanted;
+  // New clips are in soundsData and backgroundClip: play what waited for them.
+  void ClipsArrived();
+
   // Whether the thread and music channels are enabled (both follow the music switch).
   bool ThreadAudioEnabled() const { return threadEnabled_; }
   bool BackgroundAudioEnabled() const { return backgroundEnabled_; }
 
  private:
+  struct Waiting {
+    SoundName name;
+    PlayType type;
+    float volume;
+  };
+  void Wait(SoundName name, PlayType type, float volume);
+  std::vector<Waiting> waiting_;
   bool threadEnabled_ = true;
   bool backgroundEnabled_ = true;
 };

@@ -1,7 +1,9 @@
 // GM_SoundManager's play types and settings, and the game's synthesised sounds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "framework/game_sounds.h"
 #include "framework/sound_manager.h"
@@ -115,6 +117,63 @@ TEST_F(SoundTest, AManagerStartedWithMusicOffStaysQuietAndASecondCopyDestroysIts
   h.Frames(1);
   EXPECT_FALSE(second) << "a second copy destroys its own object";
   EXPECT_EQ(GM_SoundManager::Instance(), m);
+}
+
+TEST_F(SoundTest, SoundsAskedForWhileTheClipsAreMadeWaitAndPlayWhenTheyArrive) {
+  GM_SoundManager* m = Make();
+  m->clipsPending = true;
+  m->backgroundClip = nullptr;
+  m->backgroundAudio->Stop();
+  int wanted = 0;
+  m->onClipWanted = [&] { ++wanted; };
+  events.clear();
+  m->PlaySound(SoundName::Mapple, PT::Single, 0.5f);
+  m->PlaySound(SoundName::Mapple, PT::Single, 0.25f);  // the latest request of a name wins
+  m->PlaySound(SoundName::Keo, PT::Duplicate);
+  m->PlaySound(SoundName::Button, PT::Single);  // its clip is there: plays at once
+  EXPECT_EQ(wanted, 1) << "the first wait starts the making, once";
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].clip, "click");
+  EXPECT_EQ(m->cur, 0) << "a waiting sound has not taken its pool turn yet";
+
+  engine::AudioClip clip;
+  clip.name = "leaf";
+  clip.samples.assign(441, 100);
+  m->soundsData.sounds.push_back({SoundName::Mapple, audio.RegisterClip(clip)});
+  clip.name = "tune";
+  m->backgroundClip = audio.RegisterClip(clip);
+  events.clear();
+  m->ClipsArrived();
+  auto main = OnVoice(m->mainAudio);
+  ASSERT_EQ(main.size(), 2u);
+  EXPECT_FLOAT_EQ(main[0].volume, 0.25f);
+  EXPECT_EQ(main[1].clip, "leaf");
+  EXPECT_EQ(OnVoice(m->backgroundAudio).back().clip, "tune") << "the music starts once it is made";
+  EXPECT_EQ(m->cur, 0) << "Keo still waits for its clip";
+
+  // Once every clip is made, a name without a clip takes its turn as before.
+  m->clipsPending = false;
+  events.clear();
+  m->ClipsArrived();
+  auto pool = OnVoice(m->poolSounds[0]);
+  ASSERT_EQ(pool.size(), 1u);
+  EXPECT_EQ(pool[0].clip, "");
+  EXPECT_EQ(m->cur, 1);
+}
+
+TEST_F(SoundTest, TheSpawnedManagerGetsEveryMadeClipOverTheFrames) {
+  GM_SoundManager* m = SpawnSoundManager(Scene(), &audio);
+  ASSERT_NE(m, nullptr);
+  m->PlaySound(SoundName::Coin, PT::Thread);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (m->clipsPending && std::chrono::steady_clock::now() < deadline) {
+    h.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_FALSE(m->clipsPending);
+  EXPECT_EQ(m->soundsData.sounds.size(), size_t(kSoundNameCount));
+  EXPECT_EQ(OnVoice(m->backgroundAudio).back().clip, "music/Calm");
+  EXPECT_EQ(OnVoice(m->threadAudio).back().clip, "sfx/Coin") << "asked for before it was made";
 }
 
 TEST(GameSoundsTest, EverySoundNameHasItsOwnShortClipAndTheMusicLoopsForBars) {

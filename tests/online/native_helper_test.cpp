@@ -196,6 +196,21 @@ class DesktopNativeHelperTest : public BridgeFixture {
   std::unique_ptr<DesktopNativeHelper> desktop;
 };
 
+TEST_F(DesktopNativeHelperTest, AVibrationIsRecordedAsTheSameJsonLineAsAnyOtherCall) {
+  Open();
+  GameHelper::vibrationTime(40, -1);
+  GameHelper::vibrationTime(int64_t(1) << 40, 255);
+  desktop->Flush();
+  std::ifstream in(Folder() / DesktopNativeHelper::kCallsFile);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  json first{{"t", 1700000000}, {"call", "vibrationTime"}, {"args", {40, -1}}};
+  json second{{"t", 1700000000}, {"call", "vibrationTime"}, {"args", {int64_t(1) << 40, 255}}};
+  EXPECT_EQ(lines[0], first.dump());
+  EXPECT_EQ(lines[1], second.dump());
+}
+
 TEST_F(DesktopNativeHelperTest, RecordsEveryCallAndAnalyticsEventAsJsonLines) {
   Open();
   AdsHelper::initAds(0, false, 1);

@@ -20,6 +20,13 @@ int64_t LocalNow() {
   return e ? e->LocalSeconds() : 0;
 }
 
+// Every tap vibrates: its line is put together directly, the same text the JSON object of
+// RecordCall dumps to (keys in order), without building one.
+std::string VibrationLine(int64_t t, int64_t milliseconds, int amplitude) {
+  return "{\"args\":[" + std::to_string(milliseconds) + "," + std::to_string(amplitude) +
+         "],\"call\":\"vibrationTime\",\"t\":" + std::to_string(t) + "}";
+}
+
 // Game texts may carry broken UTF-8; a log line must never fail because of them.
 std::string Dump(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -210,7 +217,7 @@ bool DesktopNativeHelper::getReboot() {
 }
 
 void DesktopNativeHelper::vibrationTime(int64_t milliseconds, int amplitude) {
-  RecordCall("vibrationTime", {milliseconds, amplitude});
+  worker_.Post([this, line = VibrationLine(LocalNow(), milliseconds, amplitude)] { WriteLine(kCallsFile, line); });
   VibrationHook hook;
   {
     std::lock_guard lock(lock_);
