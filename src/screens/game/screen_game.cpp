@@ -10,6 +10,7 @@
 #include "framework/gm_menu.h"
 #include "framework/localization_manager.h"
 #include "framework/panel_registry.h"
+#include "framework/safe_area_ui.h"
 #include "framework/text_metrics.h"
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
@@ -30,6 +31,8 @@ constexpr float kHiddenGuardSeconds = 0.5f;
 constexpr float kStageFillSeconds = 0.35f;
 constexpr float kTopButton = 150;
 constexpr float kSlotSpacing = 290;
+constexpr float kBottomBarY = 180;                   // above the window's bottom edge
+constexpr float kLessonY[2] = {260, 430};
 
 const char* const kFirstLessonKeys[4] = {"160", "161", "162", "163"};
 const char* const kFirstLessonTexts[4] = {"Tap the stack to select the top block", "Tap an empty stack to move the block",
@@ -139,7 +142,7 @@ void ScreenGame::BuildStageProgress() {
 }
 
 void ScreenGame::BuildBoosterBar() {
-  objBottom = Anchored(this, "objBottom", {0.5f, 0}, {0, 180, 0});
+  objBottom = Anchored(this, "objBottom", {0.5f, 0}, {0, kBottomBarY, 0});
   const struct {
     BoosterItem item;
     const char* name;
@@ -178,9 +181,8 @@ engine::Node* ScreenGame::AddHand(const std::string& name, GM_Button* target) {
 }
 
 void ScreenGame::BuildLessons() {
-  const Vec3 at[2] = {{0, 260, 0}, {0, 430, 0}};
   for (int i = 0; i < 2; ++i) {
-    engine::Node* holder = Anchored(this, i == 0 ? "objTutFirst" : "objTutBooster", {0.5f, 0}, at[i]);
+    engine::Node* holder = Anchored(this, i == 0 ? "objTutFirst" : "objTutBooster", {0.5f, 0}, {0, kLessonY[i], 0});
     ui_kit::AddImage(holder, "Panel", game_art::LessonPanelArt(), {920, 170})->raycastTarget = false;
     ui_kit::LabelStyle text{.fontSize = 46, .color = ui_kit::palette::kInk};
     ui_kit::AddLabel(holder, "Text", "", text);
@@ -213,6 +215,7 @@ void ScreenGame::OnDestroy() { LocalizationManager::onLanguageChange.RemoveListe
 void ScreenGame::Update() {
   // The screen spans the whole canvas, so its corners are the window's in any shape.
   size = engine::Engine::Get().CanvasSize();
+  KeepClearOfBanner();
   // The booster keys press the same buttons, while nothing covers them.
   engine::InputState& input = engine::Engine::Get().Input();
   GM_Menu* menu = GM_Menu::Instance();
@@ -223,6 +226,15 @@ void ScreenGame::Update() {
   } kKeys[] = {{'b', btnBack}, {'k', btnKey}, {'h', btnHidden}};
   for (const auto& k : kKeys)
     if (input.GetKeyDown(k.key) && k.button->ActiveInHierarchy() && k.button->Interacable) k.button->onClick.Invoke();
+}
+
+void ScreenGame::KeepClearOfBanner() {
+  // The booster bar and the lessons sit above the advert banner while one shows.
+  const float scale = engine::Engine::Get().CanvasScale();
+  const float banner = scale > 0 ? float(SafeAreaUI::BannerHeight().value_or(0)) / scale : 0;
+  objBottom->SetLocalPosition({0, kBottomBarY + banner, 0});
+  objTuts[0]->SetLocalPosition({0, kLessonY[0] + banner, 0});
+  objTuts[1]->SetLocalPosition({0, kLessonY[1] + banner, 0});
 }
 
 void ScreenGame::OnBackKey(bool) {

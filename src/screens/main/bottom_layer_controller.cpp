@@ -1,5 +1,8 @@
 #include "screens/main/bottom_layer_controller.h"
 
+#include "engine/engine.h"
+#include "framework/safe_area_ui.h"
+
 #include "engine/tween_shortcuts.h"
 #include "framework/card_popup.h"
 #include "framework/dialog_toast.h"
@@ -23,6 +26,12 @@ const char* BottomLayerController::TypeName(BottomButtonType type) {
     case BottomButtonType::Coming: return "Coming";
   }
   return "";
+}
+
+void BottomLayerController::Update() {
+  const float scale = engine::Engine::Get().CanvasScale();
+  const float banner = scale > 0 ? float(SafeAreaUI::BannerHeight().value_or(0)) / scale : 0;
+  SetLocalPosition({0, kBarY + banner, 0});
 }
 
 void BottomLayerController::Start() {

@@ -1,5 +1,7 @@
 #include "screens/main/screen_main.h"
 
+#include "framework/safe_area_ui.h"
+
 #include <charconv>
 
 #include "data/kest_user_data.h"
@@ -132,6 +134,11 @@ void ScreenMain::Start() {
 }
 
 void ScreenMain::Update() {
+  // The play button and the streak keep clear of the tab bar when the advert banner lifts it.
+  const float scale = engine::Engine::Get().CanvasScale();
+  const float banner = scale > 0 ? float(SafeAreaUI::BannerHeight().value_or(0)) / scale : 0;
+  btnPlay->SetLocalPosition({0, kPlayY + banner, 0});
+  btnWinstreak->SetLocalPosition({-420, kPlayY + banner, 0});
   if (!DevelopmentBuild()) return;
   if (inputField && inputField->IsFocused()) return;
   if (engine::Engine::Get().Input().GetKeyDown(engine::KeySpace))
