@@ -120,3 +120,23 @@ TEST_F(Boosters, WithoutAdvertsForBoostersTheBuyPopupOpensForThatBooster) {
 
 }  // namespace
 }  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST_F(Boosters, TheBarAndTheLessonsStayAboveTheAdvertBanner) {
+  StartAt(4);
+  const float barY = Scr().objBottom->LocalPosition().y;
+  const float lessonY = Scr().objTuts[1]->LocalPosition().y;
+  native.SetBoolResult("isShowingBanner", true);
+  native.SetIntResult("getHeightBanner", 75);  // pixels of a 540 x 960 window: 150 canvas units
+  h->Frames(2);
+  EXPECT_FLOAT_EQ(Scr().objBottom->LocalPosition().y, barY + 150);
+  EXPECT_FLOAT_EQ(Scr().objTuts[1]->LocalPosition().y, lessonY + 150);
+  native.SetBoolResult("isShowingBanner", false);
+  h->Frames(2);
+  EXPECT_FLOAT_EQ(Scr().objBottom->LocalPosition().y, barY);
+}
+
+}  // namespace
+}  // namespace game_test
