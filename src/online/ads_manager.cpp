@@ -29,7 +29,9 @@ void AdsManager::Awake() {
   SafeAreaUI::SetBannerSource([]() -> std::optional<int> {
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return std::nullopt;
-    return ads->IsShowingBanner() ? ads->GetHeightBanner() : 0;
+    // Asked by layouts every frame: what the game asked for and the cached height, never a
+    // call into the native helper.
+    return ads->GetRqBanner() ? ads->GetHeightBanner() : 0;
   });
 }
 

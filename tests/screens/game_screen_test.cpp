@@ -128,12 +128,15 @@ TEST_F(Boosters, TheBarAndTheLessonsStayAboveTheAdvertBanner) {
   StartAt(4);
   const float barY = Scr().objBottom->LocalPosition().y;
   const float lessonY = Scr().objTuts[1]->LocalPosition().y;
-  native.SetBoolResult("isShowingBanner", true);
   native.SetIntResult("getHeightBanner", 75);  // pixels of a 540 x 960 window: 150 canvas units
+  AdsManager::Instance()->ShowBanner();
   h->Frames(2);
   EXPECT_FLOAT_EQ(Scr().objBottom->LocalPosition().y, barY + 150);
   EXPECT_FLOAT_EQ(Scr().objTuts[1]->LocalPosition().y, lessonY + 150);
-  native.SetBoolResult("isShowingBanner", false);
+  const int asked = native.CountOf("isShowingBanner");
+  h->Frames(10);
+  EXPECT_EQ(native.CountOf("isShowingBanner"), asked) << "layouts never ask the native helper each frame";
+  AdsManager::Instance()->HideBanner();
   h->Frames(2);
   EXPECT_FLOAT_EQ(Scr().objBottom->LocalPosition().y, barY);
 }
