@@ -66,3 +66,9 @@ void SafeAreaUI::SafeInitialize() {
   _Initialized = true;
   Apply(*this, ComputeInsets(e->Screen(), std::max(0, *banner)));
 }
+
+float SafeAreaUI::BannerCanvasUnits() {
+  engine::Engine* e = engine::Engine::TryGet();
+  const float scale = e ? e->CanvasScale() : 0;
+  return scale > 0 ? float(BannerHeight().value_or(0)) / scale : 0;
+}

@@ -39,4 +39,7 @@ class SafeAreaUI : public engine::Behaviour {
   using BannerSource = std::function<std::optional<int>()>;
   static void SetBannerSource(BannerSource source);
   static std::optional<int> BannerHeight();
+  // The banner's height in canvas units (0 without a banner): what a bar at the bottom of
+  // the screen moves up by.
+  static float BannerCanvasUnits();
 };

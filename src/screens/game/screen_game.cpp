@@ -230,8 +230,7 @@ void ScreenGame::Update() {
 
 void ScreenGame::KeepClearOfBanner() {
   // The booster bar and the lessons sit above the advert banner while one shows.
-  const float scale = engine::Engine::Get().CanvasScale();
-  const float banner = scale > 0 ? float(SafeAreaUI::BannerHeight().value_or(0)) / scale : 0;
+  const float banner = SafeAreaUI::BannerCanvasUnits();
   objBottom->SetLocalPosition({0, kBottomBarY + banner, 0});
   objTuts[0]->SetLocalPosition({0, kLessonY[0] + banner, 0});
   objTuts[1]->SetLocalPosition({0, kLessonY[1] + banner, 0});

@@ -29,8 +29,7 @@ const char* BottomLayerController::TypeName(BottomButtonType type) {
 }
 
 void BottomLayerController::Update() {
-  const float scale = engine::Engine::Get().CanvasScale();
-  const float banner = scale > 0 ? float(SafeAreaUI::BannerHeight().value_or(0)) / scale : 0;
+  const float banner = SafeAreaUI::BannerCanvasUnits();
   SetLocalPosition({0, kBarY + banner, 0});
 }
 

@@ -135,8 +135,7 @@ void ScreenMain::Start() {
 
 void ScreenMain::Update() {
   // The play button and the streak keep clear of the tab bar when the advert banner lifts it.
-  const float scale = engine::Engine::Get().CanvasScale();
-  const float banner = scale > 0 ? float(SafeAreaUI::BannerHeight().value_or(0)) / scale : 0;
+  const float banner = SafeAreaUI::BannerCanvasUnits();
   btnPlay->SetLocalPosition({0, kPlayY + banner, 0});
   btnWinstreak->SetLocalPosition({-420, kPlayY + banner, 0});
   if (!DevelopmentBuild()) return;
