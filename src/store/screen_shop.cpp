@@ -1,5 +1,7 @@
 #include "store/screen_shop.h"
 
+#include "framework/safe_area_ui.h"
+
 #include <algorithm>
 
 #include "data/kest_user_data.h"
@@ -155,14 +157,17 @@ void ScreenShop::UpdateViewLimited() {
 }
 
 void ScreenShop::Update() {
-  if (engine::Engine::Get().CanvasSize() != laidOutFor_) Layout();
+  // Laid out again when the window or the advert banner (which lifts the tab bar) changes.
+  const float banner = SafeAreaUI::BannerCanvasUnits();
+  if (engine::Engine::Get().CanvasSize() != laidOutFor_ || banner != laidOutBanner_) Layout();
 }
 
 void ScreenShop::Layout() {
   const engine::Vec2 canvas = engine::Engine::Get().CanvasSize();
   laidOutFor_ = canvas;
+  laidOutBanner_ = SafeAreaUI::BannerCanvasUnits();
   const float top = canvas.y / 2 - topInset;
-  const float available = canvas.y - topInset - bottomInset;
+  const float available = canvas.y - topInset - bottomInset - laidOutBanner_;
   auto columnHeight = [&](size_t from, size_t to) {
     float h = 0;
     for (size_t i = from; i < to; ++i)

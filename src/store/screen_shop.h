@@ -41,4 +41,5 @@ class ScreenShop : public GM_Panel, public IRequestPrice {
   std::vector<engine::Node*> sections_;  // top to bottom: the packs, then the gold
   size_t firstGoldSection_ = 0;
   engine::Vec2 laidOutFor_{};
+  float laidOutBanner_ = 0;
 };
