@@ -4,13 +4,13 @@
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
 #include "engine/tween_shortcuts.h"
+#include "framework/banner_lift.h"
 #include "framework/card_popup.h"
 #include "framework/dialog_toast.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
 #include "framework/localization_manager.h"
 #include "framework/panel_registry.h"
-#include "framework/safe_area_ui.h"
 #include "framework/text_metrics.h"
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
@@ -31,7 +31,7 @@ constexpr float kHiddenGuardSeconds = 0.5f;
 constexpr float kStageFillSeconds = 0.35f;
 constexpr float kTopButton = 150;
 constexpr float kSlotSpacing = 290;
-constexpr float kBottomBarY = 180;                   // above the window's bottom edge
+constexpr float kBottomBarY = 180;  // above the window's bottom edge
 constexpr float kLessonY[2] = {260, 430};
 
 const char* const kFirstLessonKeys[4] = {"160", "161", "162", "163"};
@@ -103,6 +103,10 @@ ScreenGame::ScreenGame() : GM_Panel("ScreenGame") {
   BuildStageProgress();
   BuildBoosterBar();
   BuildLessons();
+  // The booster bar and the lessons sit above the advert banner while one shows.
+  auto* lift = AddChild<BannerLift>();
+  lift->Lift(objBottom);
+  for (engine::Node* lesson : objTuts) lift->Lift(lesson);
 }
 
 void ScreenGame::BuildTopBar() {
@@ -215,25 +219,18 @@ void ScreenGame::OnDestroy() { LocalizationManager::onLanguageChange.RemoveListe
 void ScreenGame::Update() {
   // The screen spans the whole canvas, so its corners are the window's in any shape.
   size = engine::Engine::Get().CanvasSize();
-  KeepClearOfBanner();
   // The booster keys press the same buttons, while nothing covers them.
   engine::InputState& input = engine::Engine::Get().Input();
-  GM_Menu* menu = GM_Menu::Instance();
-  if (menu && menu->TopPopup()) return;
   const struct {
     int key;
     GM_Button* button;
   } kKeys[] = {{'b', btnBack}, {'k', btnKey}, {'h', btnHidden}};
-  for (const auto& k : kKeys)
-    if (input.GetKeyDown(k.key) && k.button->ActiveInHierarchy() && k.button->Interacable) k.button->onClick.Invoke();
-}
-
-void ScreenGame::KeepClearOfBanner() {
-  // The booster bar and the lessons sit above the advert banner while one shows.
-  const float banner = SafeAreaUI::BannerCanvasUnits();
-  objBottom->SetLocalPosition({0, kBottomBarY + banner, 0});
-  objTuts[0]->SetLocalPosition({0, kLessonY[0] + banner, 0});
-  objTuts[1]->SetLocalPosition({0, kLessonY[1] + banner, 0});
+  for (const auto& k : kKeys) {
+    if (!input.GetKeyDown(k.key) || !k.button->ActiveInHierarchy() || !k.button->Interacable) continue;
+    GM_Menu* menu = GM_Menu::Instance();
+    if (menu && menu->TopPopup()) return;  // a popup covers the bar
+    k.button->onClick.Invoke();
+  }
 }
 
 void ScreenGame::OnBackKey(bool) {

@@ -103,7 +103,6 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
   void UseBooster(BoosterItem booster, bool (*operation)());
   static int32_t Count(BoosterItem booster);
   void ShowOverlay(int index, const std::string& text);
-  void KeepClearOfBanner();
   void BuildTopBar();
   void BuildStageProgress();
   void BuildBoosterBar();

@@ -1,9 +1,7 @@
 #include "screens/main/bottom_layer_controller.h"
 
-#include "engine/engine.h"
-#include "framework/safe_area_ui.h"
-
 #include "engine/tween_shortcuts.h"
+#include "framework/banner_lift.h"
 #include "framework/card_popup.h"
 #include "framework/dialog_toast.h"
 #include "framework/gm_menu.h"
@@ -26,11 +24,6 @@ const char* BottomLayerController::TypeName(BottomButtonType type) {
     case BottomButtonType::Coming: return "Coming";
   }
   return "";
-}
-
-void BottomLayerController::Update() {
-  const float banner = SafeAreaUI::BannerCanvasUnits();
-  SetLocalPosition({0, kBarY + banner, 0});
 }
 
 void BottomLayerController::Start() {
@@ -95,6 +88,8 @@ BottomLayerController* BuildTabBar(engine::Node* parent) {
   using engine::Color;
   auto* bar = parent->AddChild<BottomLayerController>();
   bar->SetLocalPosition({0, kBarY, 0});
+  // Above the advert banner while one shows.
+  parent->AddChild<BannerLift>()->Lift(bar);
   // Wide enough for a landscape window; it takes the taps that miss the buttons.
   ui_kit::AddImage(bar, "Bar", home_art::TabBarArt(), {4000, kBarHeight}, {}, true);
   bar->highlightBg = ui_kit::AddImage(bar, "Highlight", home_art::TabHighlightArt(), {kTabWidth - 30, kBarHeight - 36}, {0, -4, 0});

@@ -39,8 +39,6 @@ class BottomLayerController : public engine::Behaviour {
   BottomButton* currentSelected = nullptr;
 
   void Start() override;
-  // Keeps the bar above the advert banner while one shows.
-  void Update() override;
   void OpenTabByType(BottomButtonType type);
 
   // "Shop", "Main", "Coming" (for the dump).

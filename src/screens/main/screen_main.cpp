@@ -1,7 +1,5 @@
 #include "screens/main/screen_main.h"
 
-#include "framework/safe_area_ui.h"
-
 #include <charconv>
 
 #include "data/kest_user_data.h"
@@ -9,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
+#include "framework/banner_lift.h"
 #include "framework/card_popup.h"
 #include "framework/gm_button.h"
 #include "framework/panel_registry.h"
@@ -64,6 +63,10 @@ ScreenMain::ScreenMain() : GM_Panel("ScreenMain") {
   btnWinstreak = ui_kit::AddButton(group, "btnWinstreak", home_art::StreakArt(), {104, 120}, {-420, kPlayY, 0}, "");
   ui_kit::LabelStyle streak{.fontSize = 44, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color::Hex(0xb8321a)};
   txtWinstreak = ui_kit::AddLabel(btnWinstreak, "Count", "0", streak, {0, -14, 0});
+  // The play button and the streak keep clear of the tab bar when the advert banner lifts it.
+  auto* lift = group->AddChild<BannerLift>();
+  lift->Lift(btnPlay);
+  lift->Lift(btnWinstreak);
 
   // Development builds only: jump to a level, or make the next start a new day.
   devTools = group->AddChild<engine::Node>("DevTools");
@@ -134,10 +137,6 @@ void ScreenMain::Start() {
 }
 
 void ScreenMain::Update() {
-  // The play button and the streak keep clear of the tab bar when the advert banner lifts it.
-  const float banner = SafeAreaUI::BannerCanvasUnits();
-  btnPlay->SetLocalPosition({0, kPlayY + banner, 0});
-  btnWinstreak->SetLocalPosition({-420, kPlayY + banner, 0});
   if (!DevelopmentBuild()) return;
   if (inputField && inputField->IsFocused()) return;
   if (engine::Engine::Get().Input().GetKeyDown(engine::KeySpace))
