@@ -13,6 +13,7 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/window_backend.h"
 #include "support/harness.h"
+#include "support/picture.h"
 
 using namespace engine;
 
@@ -22,11 +23,7 @@ constexpr int kW = 90, kH = 160;  // 16 pixels per world unit with the camera's 
 constexpr Color kBackground = Color::Hex(0x204060);
 constexpr Color kRed = Color::Hex(0xff0000), kBlue = Color::Hex(0x0000ff), kGreen = Color::Hex(0x00ff00);
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<SDL_Color> px;
-  SDL_Color At(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }  // top-left origin
-};
+using testing_support::Picture;
 
 ::testing::AssertionResult Near(SDL_Color got, Color want, int tolerance = 8) {
   int r = int(want.r * 255 + 0.5f), g = int(want.g * 255 + 0.5f), b = int(want.b * 255 + 0.5f);
@@ -77,22 +74,7 @@ class RenderTest : public ::testing::Test {
     std::string path = (dir.Path() / "frame.png").string();
     std::string error;
     EXPECT_TRUE(backend->SaveScreenshot(e, path, &error)) << error;
-    Picture pic;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-      ADD_FAILURE() << "cannot read back " << path << ": " << IMG_GetError();
-      return pic;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    pic.w = rgba->w;
-    pic.h = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-      auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-      for (int x = 0; x < rgba->w; ++x) pic.px.push_back({row[x * 4], row[x * 4 + 1], row[x * 4 + 2], row[x * 4 + 3]});
-    }
-    SDL_FreeSurface(rgba);
-    return pic;
+    return testing_support::ReadPicture(path);
   }
 
   testing_support::TempDir dir;

@@ -16,33 +16,11 @@
 #include "screens/intro/intro_card.h"
 #include "screens/intro/intro_popups.h"
 #include "support/harness.h"
+#include "support/picture.h"
 
 namespace {
 
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<SDL_Color> px;
-  SDL_Color At(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
-};
-
-Picture Read(const std::string& path) {
-  Picture pic;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (!loaded) {
-    ADD_FAILURE() << "cannot read back " << path << ": " << IMG_GetError();
-    return pic;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  pic.w = rgba->w;
-  pic.h = rgba->h;
-  for (int y = 0; y < rgba->h; ++y) {
-    auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < rgba->w; ++x) pic.px.push_back({row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 255});
-  }
-  SDL_FreeSurface(rgba);
-  return pic;
-}
+using testing_support::Picture;
 
 int Brightness(SDL_Color c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
 
@@ -71,7 +49,7 @@ class IntroRenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
     if (const char* keep = std::getenv("TINDLE_INTRO_SHOTS"))
       std::filesystem::copy_file(path, std::filesystem::path(keep) / path.filename(),
                                  std::filesystem::copy_options::overwrite_existing);
-    return Read(path.string());
+    return testing_support::ReadPicture(path.string());
   }
 
   testing_support::Harness h;
