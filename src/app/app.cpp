@@ -10,6 +10,7 @@
 #include "board/level_data.h"
 #include "board/level_file.h"
 #include "data/kest_user_data.h"
+#include "data/save_transfer.h"
 #include "engine/files.h"
 #include "engine/platform.h"
 #include "online/build_switches.h"
@@ -110,6 +111,8 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
   engine::Platform::SetDataFolder(dataFolder);
+  if (!o.exportSave.empty()) return save_transfer::RunExport(dataFolder, o.exportSave, std::cout, std::cerr);
+  if (!o.importSave.empty()) return save_transfer::RunImport(dataFolder, o.importSave, std::cout, std::cerr);
   Config::LoadBuildSwitches(dataFolder);
   if (o.buildVideo) Config::BUILD_VIDEO_ON = true;
   if (o.buildVideoEdt) Config::BUILD_VIDEO_EDT_ON = true;

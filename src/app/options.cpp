@@ -38,6 +38,21 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_option("--archive-url", o.archiveUrl,
                  "Folder of the level archives, ending in / (default: the config's folder + DataMap/)");
   app.add_flag("--profile-startup", o.profileStartup, "Print how long each start-up phase took, up to the first frame shown");
+  auto* exportOpt = app.add_option("--export-save", o.exportSave,
+                                   "Write the save, the settings and the level stats to FILE (one JSON file) and stop")
+                        ->type_name("FILE");
+  app.add_option("--import-save", o.importSave,
+                 "Replace the save, the settings and the level stats with those of FILE (made by --export-save) and "
+                 "stop; the data before it is copied to backups/ in the data folder")
+      ->type_name("FILE")
+      ->excludes(exportOpt);
+  app.footer(
+      "Your save (userdata.dat), settings (prefs.json) and level stats (level_stats.json) live in the data folder:\n"
+      "  $XDG_DATA_HOME/Tindle/TindleSort/, or ~/.local/share/Tindle/TindleSort/ when XDG_DATA_HOME is unset or empty\n"
+      "  (--data-dir DIR chooses another).\n"
+      "Back them up with the game closed:  tindle --export-save FILE\n"
+      "and bring them back with:           tindle --import-save FILE\n"
+      "(the data before an import is copied to backups/ in the data folder).");
   app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   try {

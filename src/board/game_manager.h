@@ -16,6 +16,7 @@
 
 #include "board/game_defs.h"
 #include "board/level_data.h"
+#include "board/level_result.h"
 #include "engine/behaviour.h"
 #include "engine/display.h"
 #include "engine/math.h"
@@ -99,6 +100,12 @@ class GameManager : public engine::Behaviour {
   bool designerLevel = false;
   std::optional<LevelData> designerBoard;
   ScreenGame* scr = nullptr;
+  // Moves made in this level, over all its boards, as the solver counts them: a pour and a
+  // Key use count one each; Back takes none back (it is a booster, not an unmade move).
+  int32_t movesMade = 0;
+  void CountMove();
+  // Set when the level is won: the moves, the level's best and the stars (level_result.h).
+  std::optional<WonLevel> wonLevel;
   engine::SkeletonAnim* mAnimStage = nullptr;
   engine::Sprite* bgr = nullptr;
   engine::ArtRef sprBgHard, sprBgSpecial;

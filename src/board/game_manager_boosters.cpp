@@ -9,7 +9,10 @@
 
 bool GameManager::FindLockerAndOpen() {
   for (Tube* t : tubes)
-    if (t->tubeType == TubeType::Locker && t->OpenLocker()) return true;
+    if (t->tubeType == TubeType::Locker && t->OpenLocker()) {
+      CountMove();
+      return true;
+    }
   return false;
 }
 

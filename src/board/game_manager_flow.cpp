@@ -82,6 +82,7 @@ void GameManager::OpenPlayScene() {
     }
     mBtnBoosterHidden = scr->btnHidden;
     scr->SetLevelLang();
+    scr->ShowMoves(movesMade);
   }
   if (!designerLevel) StartCoroutine(QueueAction());
   ShowBackground();
@@ -187,6 +188,7 @@ engine::Routine GameManager::Victory() {
   Kest_UserData* store = Store();
   if (designerLevel || !store) {
     // A designer's board: the victory shows, nothing is credited or saved.
+    wonLevel = SettleWin(mLevel + 1, movesMade, {}, false);
     co_await engine::Wait(kVictoryPopupDelay);
     if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
     co_return;
@@ -197,6 +199,7 @@ engine::Routine GameManager::Victory() {
   user.winStreak += 1;
   GameHelper::SetFirUserProperty("win_streak", std::to_string(user.winStreak));
   const int32_t won = user.mLevel;
+  wonLevel = SettleWin(won + 1, movesMade, PlayedBoards(won + 1, playStack), true);
   if (won == 5 || won == 15)
     if (MyApp* app = MyApp::Instance()) app->RequestDeviceNotify();
   if (won == 6) GameHelper::rate();
@@ -205,6 +208,11 @@ engine::Routine GameManager::Victory() {
   store->NextLevel();
   co_await engine::Wait(kVictoryPopupDelay);
   if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
+}
+
+void GameManager::CountMove() {
+  ++movesMade;
+  if (scr) scr->ShowMoves(movesMade);
 }
 
 void GameManager::ReloadScene() {

@@ -130,6 +130,7 @@ void GameManager::ProcessTubeTouch(Tube* tube) {
   std::vector<Ball*> moving(run.begin(), run.begin() + std::min<size_t>(size_t(n), run.size()));
   std::vector<Ball*> staying(run.begin() + std::ptrdiff_t(moving.size()), run.end());
   moveHistory.push_back({moving, source, tube, source->idLayerBall});
+  CountMove();
   selectedBalls.clear();
   if (!staying.empty()) {
     LowerAll(staying);

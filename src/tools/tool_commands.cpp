@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/best_moves_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/levelbuild/build_levels_command.h"
@@ -70,6 +71,7 @@ void RegisterBuiltInToolCommands(ToolRegistry& registry) {
   registry.Add({"recreate", kRecreateCommandSummary, RunRecreateCommand});
   registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
   registry.Add({"validate", kValidateCommandSummary, RunValidateCommand});
+  registry.Add({"best-moves", kBestMovesCommandSummary, RunBestMovesCommand});
   registry.Add({"build-levels", kBuildLevelsCommandSummary, RunBuildLevelsCommand});
   registry.Add({"soak", kSoakCommandSummary, RunSoakCommand});
   registry.Add({"pack", kPackCommandSummary, RunPackCommand});

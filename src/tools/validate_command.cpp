@@ -6,6 +6,7 @@
 #include "data/kest_user_data.h"
 #include "engine/log.h"
 #include "tools/designer_command.h"
+#include "tools/validate/best_moves_check.h"
 #include "tools/validate/level_validation.h"
 
 using namespace designer_command;
@@ -37,5 +38,11 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   engine::Log::SetEnabled(wasEnabled);
   engine::Log::SetStderrEnabled(true);
   PrintValidation(report, out);
-  return report.Ok() ? kExitOk : kExitFailed;
+  // The victory popup's "best" comes from the table shipped with the built-in levels: it must
+  // say what this run proves.
+  std::vector<std::string> stale;
+  if (folder.empty()) stale = StaleBestMoves(TableFromReport(report, source), best_moves::Shipped());
+  for (const std::string& s : stale) out << "Best moves: " << s << "\n";
+  if (!stale.empty()) out << "The best-moves table is stale: run tindle-tools best-moves.\n";
+  return report.Ok() && stale.empty() ? kExitOk : kExitFailed;
 }

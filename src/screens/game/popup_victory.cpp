@@ -51,13 +51,16 @@ PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
   // Three stars over the card's top, the middle one raised.
   const float xs[3] = {-210, 0, 210}, ys[3] = {390, 430, 390}, sizes[3] = {170, 210, 170};
   for (int i = 0; i < 3; ++i)
-    ui_kit::AddImage(frame, "Star" + std::to_string(i + 1), ui_kit::StarArt(pal::kGold), {sizes[i], sizes[i]}, {xs[i], ys[i], 0});
+    stars_[size_t(i)] = ui_kit::AddImage(frame, "Star" + std::to_string(i + 1), ui_kit::StarArt(pal::kGold),
+                                         {sizes[i], sizes[i]}, {xs[i], ys[i], 0});
   ui_kit::LabelStyle done{.fontSize = 58, .color = pal::kInk};
-  ui_kit::AddLabel(frame, "Subtitle", LocalText("118", "Level Complete!"), done, {0, 240, 0});
+  ui_kit::AddLabel(frame, "Subtitle", LocalText("118", "Level Complete!"), done, {0, 250, 0});
+  ui_kit::LabelStyle result{.fontSize = 42, .color = Color::Hex(0x6a5a80)};
+  txtResult = ui_kit::AddLabel(frame, "txtResult", "", result, {0, 182, 0});
 
   // The wallet: coins fly here and it counts up.
   engine::Image* wallet = ui_kit::AddImage(frame, "Wallet", ui_kit::PillArt(Color::Hex(0x3b2a4d), Color::Hex(0x5a4470)), {360, 96},
-                                           {0, 120, 0});
+                                           {0, 100, 0});
   mTargetPoint = ui_kit::AddImage(wallet, "mTargetPoint", ui_kit::CoinArt(), {110, 110}, {-170, 2, 0});
   ui_kit::LabelStyle gold{.fontSize = 54, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.4f}};
   txtCoinMe = ui_kit::AddLabel(wallet, "txtCoinMe", "0", gold, {20, 0, 0});
@@ -97,6 +100,7 @@ void PopupVictory::OnEnable() {
   PlaySfx(SoundName::Win);
   const int32_t gold = wallet ? wallet->mGold : 0;
   ShowGold(Designer() ? gold : gold - kVictoryGold);
+  ShowResult(GameManager::Instance && GameManager::Instance->wonLevel ? &*GameManager::Instance->wonLevel : nullptr);
   // The main screen plays its advance animation after a win.
   ScreenMain::_IsCurrentWinned = true;
 }
@@ -105,6 +109,20 @@ void PopupVictory::OnDisable() {
   GM_Panel::OnDisable();
   StopAllCoroutines();
   engine::DOKill(txtCoinMe);
+}
+
+void PopupVictory::ShowResult(const WonLevel* won) {
+  // Earned stars in gold, the others dimmed; with no known best the three stay as they were.
+  static const engine::ArtRef gold = ui_kit::StarArt(pal::kGold), dim = ui_kit::StarArt(Color::Hex(0xc9bfd6));
+  const int32_t stars = !won ? 3 : won->best ? won->stars : 3;
+  for (int i = 0; i < 3; ++i) stars_[size_t(i)]->art = i < stars ? gold : dim;
+  if (!won) {
+    txtResult->text.clear();
+  } else if (won->best) {
+    txtResult->text = FormatText(LocalText("901", "Moves {0} · Best {1}"), {std::to_string(won->moves), std::to_string(*won->best)});
+  } else {
+    txtResult->text = FormatText(LocalText("900", "Moves {0}"), {std::to_string(won->moves)});
+  }
 }
 
 void PopupVictory::ShowGold(int32_t gold) {

@@ -3,6 +3,9 @@
 // in the wallet). It shows the wallet before the victory gold, offers an advert for 20 more,
 // may show an interstitial, and goes on: straight to the next level on the first ten, to
 // the main scene after them, where the coins land on the counter.
+#include <array>
+
+#include "board/level_result.h"
 #include "framework/card_popup.h"
 #include "online/i_request_rw_ads.h"
 
@@ -24,6 +27,7 @@ class PopupVictory : public CardPopup, public IRequestRwAds {
   engine::Node* mTargetPoint = nullptr;
   engine::TextLabel* txtCoinMe = nullptr;
   SFeedbacks* fbCoin = nullptr;
+  engine::TextLabel* txtResult = nullptr;  // "Moves N · Best M"
 
   void OnEnable() override;
   void OnDisable() override;
@@ -41,6 +45,8 @@ class PopupVictory : public CardPopup, public IRequestRwAds {
   void GoOn();
   engine::Routine DirectContinuation();
   void ShowGold(int32_t gold);
+  void ShowResult(const WonLevel* won);
+  std::array<engine::Image*, 3> stars_{};
   int32_t shownGold_ = 0;
   bool goingOn_ = false;
 };

@@ -119,6 +119,13 @@ void ScreenGame::BuildTopBar() {
   ui_kit::LabelStyle caption{.fontSize = 76, .color = Color::White(), .outlineWidth = 6, .outlineColor = Color::Hex(0x2a1b4a)};
   txtLevel = ui_kit::AddLabel(this, "txtLevel", "Level 1", caption, {0, -120, 0});
   txtLevel->anchor = {0.5f, 1};
+  ui_kit::LabelStyle moves{.fontSize = 40, .color = Color::Hex(0xe8defc), .outlineWidth = 4, .outlineColor = Color::Hex(0x2a1b4a)};
+  txtMoves = ui_kit::AddLabel(this, "txtMoves", "", moves, {0, -192, 0});
+  txtMoves->anchor = {0.5f, 1};
+}
+
+void ScreenGame::ShowMoves(int32_t moves) {
+  txtMoves->text = FormatText(LocalText("900", "Moves {0}"), {std::to_string(moves)});
 }
 
 void ScreenGame::BuildStageProgress() {

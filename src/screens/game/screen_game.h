@@ -48,6 +48,7 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
   GM_Button* btnSetting = nullptr;
   GM_Button* btnReplay = nullptr;
   engine::TextLabel* txtLevel = nullptr;
+  engine::TextLabel* txtMoves = nullptr;  // the moves made in this level
   std::vector<ItemHolderElement> items;
   std::array<engine::Node*, 2> objTuts{};  // 0: first-level hints, 1: booster hints
   engine::Node* objBottom = nullptr;
@@ -71,6 +72,7 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
   void ReloadItem(BoosterItem item) override;
   void InitMultiStage(int32_t mStageCur);
   void SetLevelLang();
+  void ShowMoves(int32_t moves);
 
   void FuncBack();
   void FuncKey();

@@ -34,7 +34,8 @@ nlohmann::json DumpScreen(ScreenMain* screen) {
     markers.push_back({{"level", m->Level()},
                        {"text", m->txtLevel->text},
                        {"y", Rounded(m->LocalPosition().y + screen->contentHolder->LocalPosition().y)},
-                       {"badges", m->ShownBadges()}});
+                       {"badges", m->ShownBadges()},
+                       {"stars", m->StarsShown()}});
   }
   return {{"shown", screen->IsShown()},
           {"textLv", screen->textLv->text},

@@ -1,5 +1,6 @@
 #include "screens/main/ui_level_element.h"
 
+#include "data/level_stats.h"
 #include "framework/card_popup.h"
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
@@ -33,8 +34,10 @@ void UiLevelElement::InitData(int lv, UiScrollLevel* scroll, int levelMax) {
   auto show = [](engine::Node* n) {
     if (n) n->SetActive(true);
   };
+  ShowStars(0);
   if (lv < levelMax) {
     show(objCompleted);
+    if (auto result = LevelStats::Get().Result(lv)) ShowStars(result->stars);
     return;
   }
   WorldMessenger* hub = WorldMessenger::Instance();
@@ -60,6 +63,16 @@ void UiLevelElement::InitData(int lv, UiScrollLevel* scroll, int levelMax) {
     case WorldMessenger::CFG_LEVEL_SPAWNER: show(objSpawner); break;
     default: break;
   }
+}
+
+void UiLevelElement::ShowStars(int stars) {
+  starsShown_ = stars;
+  if (!objStars) return;
+  objStars->SetActive(stars > 0);
+  static const engine::ArtRef gold = ui_kit::StarArt(ui_kit::palette::kGold),
+                              dim = ui_kit::StarArt(engine::Color::Hex(0x8c86a8));
+  for (size_t i = 0; i < imgStars.size(); ++i)
+    if (imgStars[i]) imgStars[i]->art = int(i) < stars ? gold : dim;
 }
 
 namespace {
@@ -104,5 +117,11 @@ UiLevelElement* BuildLevelElement(engine::Node* parent, const std::string& name,
   e->objMapple = AddKindBadge(e->imgDisc, "objMapple", nullptr, home_art::MappleBadgeArt(), "", {}, {});
   ui_kit::LabelStyle number{.fontSize = 64, .color = Color::White(), .outlineWidth = 6, .outlineColor = Color::Hex(0x3a2f7a)};
   e->txtLevel = ui_kit::AddLabel(e, "txtLevel", "", number, {0, 2, 0});
+  e->objStars = e->AddChild<engine::Node>("objStars");
+  const float xs[3] = {-52, 0, 52}, ys[3] = {-100, -108, -100};
+  for (size_t i = 0; i < 3; ++i)
+    e->imgStars[i] = ui_kit::AddImage(e->objStars, "Star" + std::to_string(i + 1), ui_kit::StarArt(ui_kit::palette::kGold),
+                                      {50, 50}, {xs[i], ys[i], 0});
+  e->objStars->SetActive(false);
   return e;
 }

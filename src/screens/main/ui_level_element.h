@@ -2,6 +2,7 @@
 // UiLevelElement: one marker of the main screen's level strip — the level number on a disc,
 // a badge for a level already won, and otherwise a badge for the level's kind (hard, special
 // and the mechanic it brings).
+#include <array>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class UiLevelElement : public engine::Node {
   engine::Node* objIce = nullptr;
   engine::Node* objMapple = nullptr;
   engine::Node* objCurrent = nullptr;  // the ring around the level to play
+  // The player's stars for a won level, under its disc (hidden when none are kept).
+  engine::Node* objStars = nullptr;
+  std::array<engine::Image*, 3> imgStars{};
 
   // `lv` is a level number (index + 1); levels below `levelMax` are won.
   void InitData(int lv, UiScrollLevel* controller, int levelMax);
@@ -37,10 +41,13 @@ class UiLevelElement : public engine::Node {
   int Level() const { return lv_; }
   // The names of the badges shown ("objCompleted", "objLevelHard", ...), for the dump.
   std::vector<std::string> ShownBadges() const;
+  int StarsShown() const { return starsShown_; }
 
  private:
   std::vector<engine::Node*> Badges() const;
+  void ShowStars(int stars);
   int lv_ = 0;
+  int starsShown_ = 0;
 };
 
 // A marker with its disc, number and every badge (all hidden), named `name`.

@@ -1,0 +1,35 @@
+#include "board/level_result.h"
+
+#include "board/game_manager.h"
+#include "board/kest_data_utils.h"
+#include "hub/best_moves.h"
+
+std::vector<std::pair<std::string, std::string>> PlayedBoards(int32_t number, int32_t playStack) {
+  // The same lookups, in the same order, as the level load: a stage file counts only when it
+  // comes from the same source (downloaded or built in) as the main board.
+  const std::string stem = "Level_" + std::to_string(number);
+  auto text = [&](const char* stage, bool setLoadFrom) {
+    return Kest_DataUtils::GetDataClientByFolder("Levels/" + stem + stage, setLoadFrom);
+  };
+  std::string main = text("", true);
+  const int32_t mainFrom = GameManager::loadFrom;
+  std::string stageA = text("a", true);
+  if (stageA.empty() || GameManager::loadFrom != mainFrom) return {{stem, std::move(main)}};
+  if (playStack != 0) return {{stem + "b", text("b", false)}};
+  return {{stem, std::move(main)}, {stem + "a", std::move(stageA)}, {stem + "b", text("b", false)}};
+}
+
+WonLevel SettleWin(int32_t number, int32_t moves, const std::vector<std::pair<std::string, std::string>>& boards,
+                   bool keep) {
+  WonLevel w;
+  w.number = number;
+  w.moves = moves;
+  w.best = best_moves::BestOf(best_moves::Shipped(), boards);
+  w.stars = w.best ? StarsFor(moves, *w.best) : 0;
+  if (keep) {
+    LevelStats& stats = LevelStats::Get();
+    w.newRecord = stats.Record(number, moves, w.stars);
+    w.record = stats.Result(number);
+  }
+  return w;
+}

@@ -1,0 +1,158 @@
+#include "data/level_stats.h"
+
+#include <charconv>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/files.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+
+namespace {
+
+// Far beyond 350 levels of results; a file near this is not ours.
+constexpr size_t kMaxStatsBytes = size_t(1) << 20;
+constexpr int32_t kMaxLevelNumber = 100000;
+constexpr int32_t kMaxMoves = 1000000;
+
+std::optional<int32_t> LevelKey(const std::string& key) {
+  int32_t n = 0;
+  auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), n);
+  if (ec != std::errc() || end != key.data() + key.size() || n < 1 || n > kMaxLevelNumber) return std::nullopt;
+  return n;
+}
+
+bool IntIn(const nlohmann::json& v, int64_t lo, int64_t hi) {
+  return v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+}
+
+}  // namespace
+
+int32_t StarsFor(int32_t moves, int32_t best) {
+  if (best <= 0 || moves < 0) return 0;
+  if (moves <= best) return 3;
+  // Up to 1.25 times the best, in whole numbers: 4 * moves <= 5 * best.
+  if (int64_t(moves) * 4 <= int64_t(best) * 5) return 2;
+  return 1;
+}
+
+LevelStats::LevelStats(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+std::optional<LevelResult> LevelStats::Result(int32_t levelNumber) const {
+  auto it = results_.find(levelNumber);
+  if (it == results_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool LevelStats::Record(int32_t levelNumber, int32_t moves, int32_t stars) {
+  if (levelNumber < 1 || levelNumber > kMaxLevelNumber || moves < 0 || moves > kMaxMoves || stars < 0 || stars > 3)
+    return false;
+  auto [it, fresh] = results_.try_emplace(levelNumber, LevelResult{moves, stars});
+  LevelResult& r = it->second;
+  const bool fewer = fresh || moves < r.moves;
+  const bool more = !fresh && stars > r.stars;
+  if (!fresh) {
+    if (fewer) r.moves = moves;
+    if (more) r.stars = stars;
+  }
+  if (fewer || more) Save();
+  return fewer;
+}
+
+nlohmann::json LevelStats::ToJson(const std::map<int32_t, LevelResult>& results) {
+  nlohmann::json levels = nlohmann::json::object();
+  for (const auto& [n, r] : results) levels[std::to_string(n)] = {{"moves", r.moves}, {"stars", r.stars}};
+  return {{"format", kFormat}, {"version", kVersion}, {"levels", levels}};
+}
+
+std::optional<std::map<int32_t, LevelResult>> LevelStats::FromJson(const nlohmann::json& root, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::map<int32_t, LevelResult>> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (!root.is_object()) return fail("not a JSON object");
+  const auto format = root.find("format");
+  if (format == root.end() || !format->is_string() || *format != kFormat) return fail("not a level stats file");
+  const auto version = root.find("version");
+  if (version == root.end() || !version->is_number_integer()) return fail("no version");
+  if (*version != kVersion) return fail("version " + version->dump() + " is not one this game reads");
+  const auto levels = root.find("levels");
+  if (levels == root.end() || !levels->is_object()) return fail("no \"levels\" object");
+  std::map<int32_t, LevelResult> out;
+  for (const auto& [key, entry] : levels->items()) {
+    const std::optional<int32_t> n = LevelKey(key);
+    if (!n) return fail("\"" + key + "\" is not a level number");
+    if (!entry.is_object() || !entry.contains("moves") || !entry.contains("stars") ||
+        !IntIn(entry["moves"], 0, kMaxMoves) || !IntIn(entry["stars"], 0, 3))
+      return fail("level " + key + " has no valid moves and stars");
+    out[*n] = {entry["moves"].get<int32_t>(), entry["stars"].get<int32_t>()};
+  }
+  return out;
+}
+
+std::string LevelStats::Serialise() const { return ToJson(results_).dump(1) + "\n"; }
+
+bool LevelStats::Save() {
+  if (!savesAllowed_) {
+    engine::Log::Error("LevelStats: not saving over a stats file that could be neither read nor kept aside");
+    return false;
+  }
+  std::string why;
+  std::error_code ec;
+  std::filesystem::create_directories(file_.parent_path(), ec);
+  if (!engine::WriteFileAtomic(file_, Serialise(), &why)) {
+    engine::Log::Error("LevelStats: cannot save " + file_.string() + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+void LevelStats::Load() {
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
+  std::string why;
+  auto text = engine::ReadFile(file_, &why, kMaxStatsBytes);
+  std::optional<std::map<int32_t, LevelResult>> read;
+  if (text) {
+    if (auto root = engine::ParseJsonStrict(*text, &why)) read = FromJson(*root, &why);
+  }
+  if (!read) {
+    KeepAside(why);
+    return;
+  }
+  results_ = std::move(*read);
+}
+
+void LevelStats::KeepAside(const std::string& why) {
+  for (int n = 1; n <= kKeepAsideSlots; ++n) {
+    std::filesystem::path aside = file_;
+    aside += ".corrupt-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec) || ec) continue;
+    std::filesystem::rename(file_, aside, ec);
+    if (ec) break;
+    engine::Log::Error("LevelStats: " + file_.string() + " cannot be read (" + why + "); kept as " +
+                       aside.filename().string() + ", starting with no stats");
+    return;
+  }
+  savesAllowed_ = false;
+  engine::Log::Error("LevelStats: " + file_.string() + " cannot be read (" + why +
+                     ") nor kept aside; starting with no stats, and not saving over it");
+}
+
+namespace {
+std::unique_ptr<LevelStats>& Shared() {
+  static std::unique_ptr<LevelStats> stats;
+  return stats;
+}
+}  // namespace
+
+LevelStats& LevelStats::Get() {
+  std::unique_ptr<LevelStats>& s = Shared();
+  const std::filesystem::path file = engine::Platform::DataFolder() / kFileName;
+  if (!s || s->File() != file) s = std::make_unique<LevelStats>(file);
+  return *s;
+}
+
+void LevelStats::CloseShared() { Shared().reset(); }

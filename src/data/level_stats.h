@@ -1,0 +1,66 @@
+#pragma once
+// LevelStats: each won level's best result (fewest moves) and most stars, in a file of its
+// own in the data folder ("level_stats.json"), beside the save file but never inside it, so
+// the save text keeps its exact format. The file is replaced atomically on every change; a
+// file that cannot be read as stats is logged, kept aside ("level_stats.json.corrupt-<n>")
+// and the game goes on with no stats.
+//
+//   {"format": "tindle-level-stats", "version": 1,
+//    "levels": {"12": {"moves": 31, "stars": 2}, ...}}     (keys: level numbers as shown)
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+// Stars for a level won in `moves` when the shortest solution takes `best`: 3 at the best
+// (or below it: a Key use may shorten a board), 2 up to a quarter more, else 1; 0 when the
+// best is not known.
+int32_t StarsFor(int32_t moves, int32_t best);
+
+struct LevelResult {
+  int32_t moves = 0;  // fewest moves of any win
+  int32_t stars = 0;  // most stars of any win (0: won, best unknown)
+};
+
+class LevelStats {
+ public:
+  static constexpr std::string_view kFileName = "level_stats.json";
+  static constexpr std::string_view kFormat = "tindle-level-stats";
+  static constexpr int kVersion = 1;
+  static constexpr int kKeepAsideSlots = 100;
+
+  // Opens the stats kept in `file` (which need not exist yet).
+  explicit LevelStats(std::filesystem::path file);
+
+  // The result of a level number (1-based), if it was won.
+  std::optional<LevelResult> Result(int32_t levelNumber) const;
+  // A win: keeps the fewer moves and the more stars; saves when either improved. True when
+  // the result is a new best.
+  bool Record(int32_t levelNumber, int32_t moves, int32_t stars);
+  const std::map<int32_t, LevelResult>& Results() const { return results_; }
+
+  bool Save();
+  std::string Serialise() const;
+  const std::filesystem::path& File() const { return file_; }
+
+  // Reads a stats object (the file's whole text parsed); nothing and `error` when it is not
+  // one. Shared with the save export, which carries the stats.
+  static std::optional<std::map<int32_t, LevelResult>> FromJson(const nlohmann::json& root, std::string* error);
+  static nlohmann::json ToJson(const std::map<int32_t, LevelResult>& results);
+
+  // The stats of the current data folder, opened on first use and again when the folder
+  // changes.
+  static LevelStats& Get();
+  static void CloseShared();
+
+ private:
+  void Load();
+  void KeepAside(const std::string& why);
+  std::filesystem::path file_;
+  std::map<int32_t, LevelResult> results_;
+  bool savesAllowed_ = true;
+};

@@ -1,0 +1,45 @@
+// The level map shows the stars kept in the stats file under each won level's marker, the
+// way the stats file has them when the main scene opens.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/level_stats.h"
+#include "screens/home_fixture.h"
+#include "screens/main/ui_level_element.h"
+#include "screens/main/ui_scroll_level.h"
+
+namespace home_testing {
+namespace {
+
+class HomeStars : public HomeFixture {
+ protected:
+  void TearDown() override {
+    LevelStats::CloseShared();
+    HomeFixture::TearDown();
+  }
+};
+
+TEST_F(HomeStars, WonLevelsShowTheirKeptStars) {
+  SaveValues save;
+  save.level = 15;  // level 16 to play
+  Boot(save);
+  LevelStats::Get().Record(15, 40, 2);
+  OpenHome();
+  ScreenMain* screen = GM_Menu::Instance()->GetScreenByName<ScreenMain>();
+  ASSERT_TRUE(screen && screen->uiScrollLevel);
+  std::map<int, int> stars;
+  for (UiLevelElement* e : screen->uiScrollLevel->elements) stars[e->Level()] = e->StarsShown();
+  ASSERT_TRUE(stars.count(15) && stars.count(16));
+  EXPECT_EQ(stars[15], 2) << "a won level with kept stars";
+  EXPECT_EQ(stars[16], 0) << "the level to play has none";
+  if (stars.count(14)) {
+    EXPECT_EQ(stars[14], 0) << "a level won before stars were kept shows none";
+  }
+  // Scripts see them in the dump.
+  const nlohmann::json markers = Dump("home").at("screenMain").at("markers");
+  for (const nlohmann::json& m : markers) EXPECT_EQ(m.at("stars"), stars[m.at("level").get<int>()]) << m.dump();
+}
+
+}  // namespace
+}  // namespace home_testing

@@ -1,0 +1,102 @@
+// Moves and best: the game screen counts the moves made (Back takes none back), the victory
+// says "Moves N · Best M" with its stars, and the result is kept in the stats file.
+#include <gtest/gtest.h>
+
+#include "data/level_stats.h"
+#include "framework/ui_kit.h"
+#include "hub/best_moves.h"
+#include "screens/game/popup_victory.h"
+#include "screens/game_fixture.h"
+#include "screens/play_support.h"
+
+namespace game_test {
+namespace {
+
+class MovesBest : public GameTest {
+ protected:
+  void TearDown() override {
+    LevelStats::CloseShared();
+    GameTest::TearDown();
+  }
+  // A shortest solution of the board on screen.
+  std::vector<solver::SolverMove> Shortest() {
+    for (int i = 0; i < 600 && !Gm().AcceptsTaps(); ++i) h->Frames(1);
+    EXPECT_TRUE(Gm().AcceptsTaps());
+    solver::BoardSetup setup;
+    for (Tube* t : Gm().tubes) setup.stackHeights.push_back(t->WorldPosition().y);
+    auto board = solver::SolverBoard::Build(Gm().levelData, setup, nullptr);
+    EXPECT_TRUE(board);
+    if (!board) return {};
+    solver::SolveOptions options;
+    options.shortest = true;
+    const solver::SolveResult r = solver::Solve(*board, options);
+    EXPECT_TRUE(r.shortest);
+    return r.moves;
+  }
+  void PlayAll(const std::vector<solver::SolverMove>& moves) {
+    for (const solver::SolverMove& m : moves) play_support::Play(*h, m.from, m.to);
+  }
+  PopupVictory* AwaitVictory() {
+    for (int i = 0; i < 300 && !Shown<PopupVictory>(); ++i) h->Frames(1);
+    return Shown<PopupVictory>();
+  }
+  int GoldStars(const PopupVictory& p) {
+    int n = 0;
+    for (int i = 1; i <= 3; ++i) {
+      auto* star = dynamic_cast<engine::Image*>(p.frame->Find("Star" + std::to_string(i)));
+      n += star && star->art && star->art->parts[0].fill == ui_kit::palette::kGold ? 1 : 0;
+    }
+    return n;
+  }
+  static constexpr int32_t kLevel = 13;  // level 14: a plain board, no lesson or banner
+};
+
+TEST_F(MovesBest, ShortestPlayEarnsThreeStarsAndIsKept) {
+  StartAt(kLevel);
+  EXPECT_EQ(Scr().txtMoves->text, "Moves 0");
+  const std::vector<solver::SolverMove> moves = Shortest();
+  ASSERT_FALSE(moves.empty());
+  const auto best = best_moves::Shipped().at("Level_14").moves;
+  ASSERT_EQ(int32_t(moves.size()), best) << "the shipped best is the solver's shortest";
+
+  PlayAll(moves);
+  EXPECT_EQ(Gm().movesMade, best);
+  PopupVictory* victory = AwaitVictory();
+  ASSERT_TRUE(victory);
+  const std::string n = std::to_string(best);
+  EXPECT_EQ(victory->txtResult->text, "Moves " + n + " · Best " + n);
+  EXPECT_EQ(GoldStars(*victory), 3);
+  ASSERT_TRUE(Gm().wonLevel);
+  EXPECT_TRUE(Gm().wonLevel->newRecord);
+
+  // Kept in a file of its own; the save file's text is untouched by it.
+  LevelStats kept(h->DataDir() / "level_stats.json");
+  ASSERT_TRUE(kept.Result(kLevel + 1));
+  EXPECT_EQ(kept.Result(kLevel + 1)->moves, best);
+  EXPECT_EQ(kept.Result(kLevel + 1)->stars, 3);
+  EXPECT_EQ(store->BuildSaveText().find("moves"), std::string::npos);
+}
+
+TEST_F(MovesBest, BackTakesNoMoveBackAndAnExtraMoveCostsAStar) {
+  StartAt(kLevel);
+  const std::vector<solver::SolverMove> moves = Shortest();
+  ASSERT_GE(moves.size(), 4u) << "one extra move stays within a quarter more";
+  // A pour, undone: two moves' worth of play, one move counted, none taken back.
+  play_support::Play(*h, moves[0].from, moves[0].to);
+  EXPECT_EQ(Scr().txtMoves->text, "Moves 1");
+  ASSERT_TRUE(Gm().UndoLastMove());
+  play_support::Settle(*h);
+  EXPECT_EQ(Gm().movesMade, 1);
+  EXPECT_EQ(Scr().txtMoves->text, "Moves 1");
+
+  PlayAll(moves);
+  PopupVictory* victory = AwaitVictory();
+  ASSERT_TRUE(victory);
+  const int32_t n = int32_t(moves.size()) + 1;
+  EXPECT_EQ(victory->txtResult->text, "Moves " + std::to_string(n) + " · Best " + std::to_string(moves.size()));
+  EXPECT_EQ(GoldStars(*victory), 2);
+  EXPECT_EQ(LevelStats::Get().Result(kLevel + 1)->stars, 2);
+}
+
+}  // namespace
+}  // namespace game_test
