@@ -184,6 +184,17 @@ engine::ArtRef StarArt(Color fill) {
               true, {0, -0.04f}, 0.05f, 0.3f);
 }
 
+engine::ArtRef StarOffArt() {
+  static const engine::ArtRef art = [] {
+    auto a = std::make_shared<engine::SpriteArt>(*StarArt(Color::Hex(0xd8d2e2)));
+    a->parts[0].fill2 = Color::Hex(0xa79fb8);
+    a->parts[0].outline = Color::Hex(0x8a819c);
+    a->parts[1].fill = Color::White().WithAlpha(0.35f);
+    return engine::ArtRef(a);
+  }();
+  return art;
+}
+
 engine::ArtRef CoinArt() {
   ShapePart ring = Part(ShapeKind::Ring, {0, 0}, {0.62f, 0.62f}, Color::Hex(0xf0a020));
   ring.thickness = 0.1f;

@@ -46,6 +46,8 @@ engine::ArtRef PillArt(engine::Color fill, engine::Color edge);  // counters and
 engine::ArtRef ToastArt();
 engine::ArtRef SwitchArt(bool on);                     // an on/off switch: green with the knob right, grey left
 engine::ArtRef StarArt(engine::Color fill);
+// A star not earned: the same shape in quiet greys, so it reads as empty beside gold ones.
+engine::ArtRef StarOffArt();
 engine::ArtRef CoinArt();
 engine::ArtRef HeartArt();
 engine::ArtRef BackBoosterArt();

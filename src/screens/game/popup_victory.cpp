@@ -113,7 +113,7 @@ void PopupVictory::OnDisable() {
 
 void PopupVictory::ShowResult(const WonLevel* won) {
   // Earned stars in gold, the others dimmed; with no known best the three stay as they were.
-  static const engine::ArtRef gold = ui_kit::StarArt(pal::kGold), dim = ui_kit::StarArt(Color::Hex(0xc9bfd6));
+  static const engine::ArtRef gold = ui_kit::StarArt(pal::kGold), dim = ui_kit::StarOffArt();
   const int32_t stars = !won ? 3 : won->best ? won->stars : 3;
   for (int i = 0; i < 3; ++i) stars_[size_t(i)]->art = i < stars ? gold : dim;
   if (!won) {

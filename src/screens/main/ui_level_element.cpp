@@ -69,8 +69,7 @@ void UiLevelElement::ShowStars(int stars) {
   starsShown_ = stars;
   if (!objStars) return;
   objStars->SetActive(stars > 0);
-  static const engine::ArtRef gold = ui_kit::StarArt(ui_kit::palette::kGold),
-                              dim = ui_kit::StarArt(engine::Color::Hex(0x8c86a8));
+  static const engine::ArtRef gold = ui_kit::StarArt(ui_kit::palette::kGold), dim = ui_kit::StarOffArt();
   for (size_t i = 0; i < imgStars.size(); ++i)
     if (imgStars[i]) imgStars[i]->art = int(i) < stars ? gold : dim;
 }
@@ -118,10 +117,12 @@ UiLevelElement* BuildLevelElement(engine::Node* parent, const std::string& name,
   ui_kit::LabelStyle number{.fontSize = 64, .color = Color::White(), .outlineWidth = 6, .outlineColor = Color::Hex(0x3a2f7a)};
   e->txtLevel = ui_kit::AddLabel(e, "txtLevel", "", number, {0, 2, 0});
   e->objStars = e->AddChild<engine::Node>("objStars");
-  const float xs[3] = {-52, 0, 52}, ys[3] = {-100, -108, -100};
+  // A crown over the disc: the play button covers the room under the last won level, the one
+  // won level the strip always shows.
+  const float xs[3] = {-50, 0, 50}, ys[3] = {124, 134, 124};
   for (size_t i = 0; i < 3; ++i)
     e->imgStars[i] = ui_kit::AddImage(e->objStars, "Star" + std::to_string(i + 1), ui_kit::StarArt(ui_kit::palette::kGold),
-                                      {50, 50}, {xs[i], ys[i], 0});
+                                      {48, 48}, {xs[i], ys[i], 0});
   e->objStars->SetActive(false);
   return e;
 }

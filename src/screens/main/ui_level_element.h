@@ -31,7 +31,7 @@ class UiLevelElement : public engine::Node {
   engine::Node* objIce = nullptr;
   engine::Node* objMapple = nullptr;
   engine::Node* objCurrent = nullptr;  // the ring around the level to play
-  // The player's stars for a won level, under its disc (hidden when none are kept).
+  // The player's stars for a won level, over its disc (hidden when none are kept).
   engine::Node* objStars = nullptr;
   std::array<engine::Image*, 3> imgStars{};
 
