@@ -79,6 +79,7 @@ void GameManager::OpenPlayScene() {
       SetShown(scr->btnReplay, false);
       SetShown(scr->btnSetting, false);
       SetShown(scr->txtLevel, false);
+      SetShown(scr->txtMoves, false);
     }
     mBtnBoosterHidden = scr->btnHidden;
     scr->SetLevelLang();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "data/kest_user_data.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "tools/designer_command.h"
 #include "tools/validate/best_moves_check.h"
@@ -25,6 +26,10 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   app.add_option("--levels", levels, "How many levels to check, from level 1")
       ->check(CLI::Range(1, Kest_UserData::MAX_LEVEL))
       ->capture_default_str();
+  std::string bestMovesFile;
+  app.add_option("--best-moves", bestMovesFile,
+                 "Compare the best moves with this table instead of the one built into the game")
+      ->check(CLI::ExistingFile);
   app.add_option("--jobs", jobs, "Levels checked at once")->check(CLI::Range(1, 64))->capture_default_str();
   if (auto code = Parse(app, "validate", args, out, err)) return *code;
 
@@ -41,7 +46,18 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   // The victory popup's "best" comes from the table shipped with the built-in levels: it must
   // say what this run proves.
   std::vector<std::string> stale;
-  if (folder.empty()) stale = StaleBestMoves(TableFromReport(report, source), best_moves::Shipped());
+  BestMovesTable table = best_moves::Shipped();
+  if (!bestMovesFile.empty()) {
+    std::string why;
+    auto text = engine::ReadFile(bestMovesFile, &why);
+    auto read = text ? best_moves::Parse(*text, &why) : std::nullopt;
+    if (!read) {
+      err << "tindle-tools validate: " << bestMovesFile << ": " << why << "\n";
+      return kExitFailed;
+    }
+    table = std::move(*read);
+  }
+  if (folder.empty() || !bestMovesFile.empty()) stale = StaleBestMoves(TableFromReport(report, source), table);
   for (const std::string& s : stale) out << "Best moves: " << s << "\n";
   if (!stale.empty()) out << "The best-moves table is stale: run tindle-tools best-moves.\n";
   return report.Ok() && stale.empty() ? kExitOk : kExitFailed;

@@ -3,7 +3,13 @@
 // for a sample of levels (validate checks every level; this keeps the test run short).
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "engine/files.h"
+#include "engine/log.h"
 #include "hub/best_moves.h"
+#include "support/harness.h"
+#include "tools/validate_command.h"
 #include "hub/config_list.h"
 #include "hub/world_messenger.h"
 #include "tools/validate/best_moves_check.h"
@@ -50,6 +56,7 @@ TEST(BestMoves, AStaleTableIsToldApartBoardByBoard) {
 }
 
 TEST(BestMoves, TheShippedTableIsWhatTheSolverProvesForASampleOfLevels) {
+  engine::LogCapture quiet;  // the layout's choices
   const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
   ValidationReport report;
   // Lessons, a multi-stage level, every mechanic's first level, hard levels, the last one.
@@ -62,6 +69,26 @@ TEST(BestMoves, TheShippedTableIsWhatTheSolverProvesForASampleOfLevels) {
   EXPECT_GE(proven.size(), 14u) << "stages are in the table too";
   ASSERT_FALSE(best_moves::Shipped().empty()) << "the table is built into the game";
   for (const std::string& s : StaleBestMoves(proven, best_moves::Shipped())) ADD_FAILURE() << s;
+}
+
+TEST(BestMoves, ValidateFailsOnAStaleTable) {
+  testing_support::TempDir dir;
+  const auto file = dir.Path() / "best_moves.json";
+  auto validate = [&](std::string* output) {
+    std::ostringstream out, err;
+    const int code = RunValidateCommand({"--levels", "4", "--jobs", "1", "--best-moves", file.string()}, out, err);
+    *output = out.str() + err.str();
+    return code;
+  };
+  std::string output;
+  BestMovesTable table = best_moves::Shipped();
+  ASSERT_TRUE(engine::WriteFileAtomic(file, best_moves::Write(table), nullptr));
+  EXPECT_EQ(validate(&output), 0) << output;
+  table.at("Level_3").moves += 1;
+  ASSERT_TRUE(engine::WriteFileAtomic(file, best_moves::Write(table), nullptr));
+  EXPECT_EQ(validate(&output), 1);
+  EXPECT_NE(output.find("Level_3: the best-moves table says"), std::string::npos) << output;
+  EXPECT_NE(output.find("run tindle-tools best-moves"), std::string::npos) << output;
 }
 
 }  // namespace
