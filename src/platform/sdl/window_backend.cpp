@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -46,6 +47,11 @@ class WindowBackend final : public Backend {
 
   bool Open(const WindowOptions& o, std::string* error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The window's class (X11) and app id (Wayland) name the launcher entry, so the desktop
+    // shows the game's icon and name for it. This SDL reads them from the environment only;
+    // a value the user set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", "tindle-sort", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "tindle-sort", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, NoDisplayError(SDL_GetError()));
     videoStarted_ = true;
     if (SDL_GetNumVideoDisplays() < 1) return Fail(error, NoDisplayError("no video display found"));
