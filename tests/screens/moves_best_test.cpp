@@ -98,5 +98,44 @@ TEST_F(MovesBest, BackTakesNoMoveBackAndAnExtraMoveCostsAStar) {
   EXPECT_EQ(LevelStats::Get().Result(kLevel + 1)->stars, 2);
 }
 
+TEST_F(MovesBest, AKeyUseCountsAsAMoveAndAFailedOneDoesNot) {
+  StartAt(44);  // level 45: a Locker, after the Key lesson
+  for (int i = 0; i < 600 && !Gm().AcceptsTaps(); ++i) h->Frames(1);
+  const int32_t locks = [&] {
+    int32_t n = 0;
+    while (Gm().FindLockerAndOpen()) ++n;
+    return n;
+  }();
+  ASSERT_GT(locks, 0);
+  EXPECT_EQ(Gm().movesMade, locks) << "one move per lock opened, none for the try that found no lock";
+  EXPECT_EQ(Scr().txtMoves->text, "Moves " + std::to_string(locks));
+}
+
+TEST_F(MovesBest, AMultiStageLevelCountsOnOverItsBoardsAgainstTheSumOfTheirBests) {
+  StartAt(25);  // level 26: three boards
+  const BestMovesTable& table = best_moves::Shipped();
+  const int32_t sum = table.at("Level_26").moves + table.at("Level_26a").moves + table.at("Level_26b").moves;
+  const std::vector<solver::SolverMove> first = Shortest();
+  ASSERT_FALSE(first.empty());
+  play_support::Play(*h, first[0].from, first[0].to);
+  WinBoard(0.6);  // the rest of the first board, and the second, as the T key wins them
+  h->RunFor(1.2);
+  EXPECT_EQ(Gm().mStage, 1);
+  EXPECT_EQ(Gm().movesMade, 1) << "the count runs on into the next board";
+  WinBoard(0.6);
+  h->RunFor(1.2);
+  WinBoard();
+  ASSERT_TRUE(Gm().wonLevel);
+  EXPECT_EQ(Gm().wonLevel->best, sum);
+  EXPECT_EQ(Gm().wonLevel->moves, 1);
+}
+
+TEST_F(MovesBest, WithOnlyTheLastStagePlayedTheBestIsThatBoardsAlone) {
+  StartAt(25, R"({"play_stack":1})");
+  WinBoard();
+  ASSERT_TRUE(Gm().wonLevel);
+  EXPECT_EQ(Gm().wonLevel->best, best_moves::Shipped().at("Level_26b").moves);
+}
+
 }  // namespace
 }  // namespace game_test
