@@ -16,6 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DesktopInstall, TheIconIsDrawnAtEverySizeAsAnOpaqueTileWithClearCorners) {
+#ifndef TINDLE_ICONS_BUILT
+  GTEST_SKIP() << "a build without the program draws no icon";
+#endif
   for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
     SCOPED_TRACE(size);
     const std::string n = std::to_string(size);
