@@ -16,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/window_backend.h"
+#include "platform/sdl/window_state.h"
 #include "screens/demo_panel.h"
 #include "screens/game/gameplay_scene.h"
 #include "screens/intro/intro_scene.h"
@@ -125,6 +126,9 @@ int RunApp(int argc, char** argv) {
     platform::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.sizeGiven = o.sizeGiven;
+    wo.fullscreen = o.fullscreen;
+    wo.stateFile = dataFolder / platform::kWindowStateFile;
     backend = platform::CreateWindowBackend(wo, &error);
   }
   if (!backend) {

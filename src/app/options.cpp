@@ -38,8 +38,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_option("--archive-url", o.archiveUrl,
                  "Folder of the level archives, ending in / (default: the config's folder + DataMap/)");
   app.add_flag("--profile-startup", o.profileStartup, "Print how long each start-up phase took, up to the first frame shown");
-  app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
-  app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
+  auto* widthOpt = app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
+  auto* heightOpt = app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
+  app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -56,6 +57,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     return out;
   }
   if (*nowOpt) o.now = now;
+  o.sizeGiven = *widthOpt || *heightOpt;
   if (*introOpt) o.intro = intro;
   return out;
 }

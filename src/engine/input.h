@@ -7,11 +7,14 @@
 
 namespace engine {
 
-// Key codes: printable keys are their lower-case ASCII character.
+// Key codes: printable keys are their lower-case ASCII character. A key pressed with Ctrl or
+// Shift held carries that flag on top of its code, so Ctrl+Z is not a press of Z.
 enum Key : int {
   KeyBackspace = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32,
   KeyLeft = 1001, KeyRight, KeyUp, KeyDown, KeyF1, KeyF2, KeyF3, KeyF4, KeyF5,
+  KeyCtrl = 1 << 20, KeyShift = 1 << 21,
 };
+constexpr int kKeyModifiers = KeyCtrl | KeyShift;
 
 class InputState {
  public:
