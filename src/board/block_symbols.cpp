@@ -23,7 +23,7 @@ using engine::Vec2;
 using namespace engine::art;
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float kSize = 0.5f;      // of the block picture
+constexpr float kSize = 0.56f;     // of the block picture
 constexpr float kEdge = 0.13f;     // outline, of the symbol's smaller side
 const Vec2 kAt{0, -0.02f};
 

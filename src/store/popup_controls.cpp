@@ -9,8 +9,8 @@ namespace {
 namespace pal = ui_kit::palette;
 constexpr float kRowHeight = 112;
 constexpr float kFirstRow = 490;
-constexpr float kKeysX = -400, kTextX = -70;
-constexpr float kTextWidth = 480;
+constexpr float kKeysX = -405, kTextX = -45;
+constexpr float kTextWidth = 450;
 constexpr float kTextSize = 34;
 
 }  // namespace
@@ -18,9 +18,9 @@ constexpr float kTextSize = 34;
 std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
   return {
       {LocalText("864", "Click or touch"), LocalText("865", "Lift the top run of a stack, or drop it there")},
-      {"1-9, 0, Q-P, A-H", LocalText("854", "Tap that stack")},
+      {"1–9, 0, Q–P, A–H", LocalText("854", "Tap that stack")},
       {LocalText("863", "Arrow keys"), LocalText("855", "Move the focus ring over the stacks")},
-      {"Enter, Space", LocalText("856", "Tap the stack in the ring; in a popup, press the highlighted button")},
+      {"Enter, Space", LocalText("856", "Tap the stack in the ring, or the lit button of a popup")},
       {"Ctrl+Z, Backspace, F1", LocalText("857", "Back booster: undo the last move")},
       {"F2", LocalText("858", "Key booster: open a lock")},
       {"F3", LocalText("859", "Color Peek booster: uncover the hidden tops")},
@@ -37,7 +37,7 @@ PopupControls::PopupControls() : CardPopup("PopupControls") {
   int i = 0;
   for (const auto& [keys, text] : Rows()) {
     ui_kit::LabelStyle keyStyle{.fontSize = 34, .color = pal::kInk, .bold = true, .align = engine::TextAlign::Left};
-    auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), text_metrics::WrapToWidth(keys, 34, true, 310),
+    auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), text_metrics::WrapToWidth(keys, 34, true, 345),
                                keyStyle, {kKeysX, y, 0});
     k->pivot = {0, 0.5f};
     ui_kit::LabelStyle textStyle{.fontSize = kTextSize, .color = pal::kInk, .bold = false, .align = engine::TextAlign::Left};

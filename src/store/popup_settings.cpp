@@ -23,6 +23,9 @@ namespace {
 
 namespace pal = ui_kit::palette;
 constexpr float kCloseAfter = 0.25f;
+constexpr engine::Vec2 kCardSize{860, 1480};
+// Outside a level the card has no home control: it is shorter by that row.
+constexpr float kHomeRow = 170;
 
 // One setting row: its name on the left, the switch on the right.
 GM_Button* AddSwitchRow(engine::Node* frame, const std::string& name, const std::string& label, float y,
@@ -39,7 +42,7 @@ GM_Button* AddSwitchRow(engine::Node* frame, const std::string& name, const std:
 }  // namespace
 
 PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
-  BuildCard({860, 1480}, LocalText("106", "Settings"), "btnX");
+  BuildCard(kCardSize, LocalText("106", "Settings"), "btnX");
   btnX = btnCloseCard;
   for (size_t i = 0; i < 3; ++i) {
     sprOn[i] = ui_kit::SwitchArt(true);
@@ -75,6 +78,14 @@ PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
                        {.mTarget = btnSymbols->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnContrast->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnKeyLabels->Parent(), .mDuration = 0.35f}};
+  for (size_t i = 0; i < frame->ChildCount(); ++i) cardLayout_.push_back({frame->GetChild(i), frame->GetChild(i)->LocalPosition()});
+}
+
+void PopupSettings::FitCard(bool withHome) {
+  // The card shrinks from the bottom: everything on it moves down by half of what it loses.
+  const float trim = withHome ? 0 : kHomeRow;
+  frame->size = {kCardSize.x, kCardSize.y - trim};
+  for (auto& [node, at] : cardLayout_) node->SetLocalPosition({at.x, at.y - trim / 2, at.z});
 }
 
 bool PopupSettings::InLevel() { return WorldMessenger::isInPlayScene && GameManager::Instance != nullptr; }
@@ -127,6 +138,7 @@ void PopupSettings::OnEnable() {
   closing_ = false;
   btnFeedback->SetActive(false);
   mLayOutGame->SetActive(InLevel());
+  FitCard(InLevel());
   if (InLevel()) GameManager::Instance->mGameState = GameState::Wait;
   UpdateState();
 }

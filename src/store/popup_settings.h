@@ -4,6 +4,8 @@
 // controls, the policy link, and inside a level the way home (which asks first, as giving
 // up does).
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/display.h"
 #include "framework/card_popup.h"
@@ -48,6 +50,8 @@ class PopupSettings : public CardPopup {
  private:
   static bool InLevel();
   engine::Routine CloseAfterMotion();
+  void FitCard(bool withHome);
+  std::vector<std::pair<engine::Node*, engine::Vec3>> cardLayout_;  // the card's parts where a level puts them
   std::array<engine::Image*, 3> switches_{};
   std::array<engine::Image*, 3> options_{};
   bool closing_ = false;

@@ -98,8 +98,8 @@ using engine::Vec2;
 using engine::Vec3;
 using namespace engine::art;
 
-constexpr float kLabelGap = 0.34f;    // from the stack's touch box down to the label's centre
-constexpr Vec2 kPlateSize{0.58f, 0.46f};
+constexpr float kLabelGap = 0.4f;     // from the stack's touch box down to the label's centre
+constexpr Vec2 kPlateSize{0.7f, 0.54f};
 constexpr float kRingMargin = 0.16f;  // around the stack's touch box
 constexpr int kOverlayOrder = 90;
 
@@ -139,7 +139,7 @@ engine::Node* MakeLabel(engine::Node* parent, int index) {
   plate->sortingOrder = kOverlayOrder;
   auto* text = label->AddChild<engine::TextLabel>("Caption");
   text->text = keyboard_play::KeyCaption(index);
-  text->fontSize = 0.34f;
+  text->fontSize = 0.4f;
   text->bold = true;
   text->color = Color::White();
   text->sortingLayer = "Ball";
