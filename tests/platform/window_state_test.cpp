@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "platform/sdl/window_backend.h"
 #include "support/harness.h"
 
 namespace {
@@ -56,6 +62,42 @@ TEST(WindowStateFile, ABadFileIsLoggedAndIgnored) {
   EXPECT_FALSE(platform::LoadWindowState(dir.Path() / "folder"));
   EXPECT_FALSE(platform::SaveWindowState(dir.Path() / "missing" / platform::kWindowStateFile, {}));
   EXPECT_TRUE(log.Contains("cannot keep the window's size"));
+}
+
+TEST(WindowStateFile, TheWindowOpensAsItWasLeftAndF11IsKeptForTheNextRun) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "runs on the dummy video driver";
+  testing_support::TempDir dir;
+  const auto file = dir.Path() / platform::kWindowStateFile;
+  ASSERT_TRUE(platform::SaveWindowState(file, {700, 1000, false}));
+  platform::WindowOptions o;
+  o.stateFile = file;
+  std::string error;
+  {
+    auto window = platform::CreateWindowBackend(o, &error);
+    ASSERT_TRUE(window) << error;
+    engine::Engine e;
+    EXPECT_TRUE(window->PumpEvents(e));
+    EXPECT_EQ(e.Screen().width, 700);
+    EXPECT_EQ(e.Screen().height, 1000);
+    // F11 is the window's own: it switches full screen and never reaches the game.
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.keysym.sym = SDLK_F11;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    EXPECT_TRUE(window->PumpEvents(e));
+    EXPECT_TRUE(e.Input().KeysDown().empty());
+  }
+  EXPECT_EQ(platform::LoadWindowState(file), (WindowState{700, 1000, true})) << "the size is the windowed one";
+  // A size asked for on the command line wins over the remembered one; full screen is kept.
+  ASSERT_TRUE(platform::SaveWindowState(file, {700, 1000, false}));
+  o.width = 600, o.height = 800, o.sizeGiven = true;
+  auto window = platform::CreateWindowBackend(o, &error);
+  ASSERT_TRUE(window) << error;
+  engine::Engine e;
+  window->PumpEvents(e);
+  EXPECT_EQ(e.Screen().width, 600);
+  EXPECT_EQ(e.Screen().height, 800);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/physics.h"
+#include "framework/driver_registry.h"
 #include "framework/gm_menu.h"
 
 namespace keyboard_play {
@@ -153,12 +154,22 @@ engine::Node* MakeLabel(engine::Node* parent, int index) {
 
 KeyboardPlay::KeyboardPlay() : Behaviour("KeyboardPlay") {}
 
+void KeyboardPlay::Awake() {
+  // A script's dump shows where the ring is and whether the labels are up.
+  DriverRegistry::SetDumpSection("keyboard", [this] {
+    return nlohmann::json{{"focus", focus_}, {"labels", LabelsShown()}, {"ring", RingShown()}};
+  });
+}
+
 void KeyboardPlay::Start() {
   alwaysLabels_ = PlayOptions::KeyLabels();
   PlayOptions::onChange.AddListener([this] { alwaysLabels_ = PlayOptions::KeyLabels(); }, this);
 }
 
-void KeyboardPlay::OnDestroy() { PlayOptions::onChange.RemoveListeners(this); }
+void KeyboardPlay::OnDestroy() {
+  PlayOptions::onChange.RemoveListeners(this);
+  DriverRegistry::RemoveDumpSection("keyboard");
+}
 
 bool KeyboardPlay::PopupUp() {
   GM_Menu* menu = GM_Menu::Instance();

@@ -45,6 +45,7 @@ class KeyboardPlay : public engine::Behaviour {
  public:
   KeyboardPlay();
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
