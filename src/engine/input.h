@@ -24,6 +24,8 @@ class InputState {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void KeyDown(int key);
+  // What covers the whole game (an advert) takes this frame's keys: nothing after it sees them.
+  void ConsumeKeys() { keys_.clear(); }
 
   bool GetMouseButtonDown() const { return down_; }
   bool GetMouseButton() const { return held_; }
