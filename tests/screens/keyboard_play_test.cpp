@@ -20,6 +20,7 @@
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
+#include "layout/shape_tables.h"
 #include "layout/tube_layout.h"
 #include "support/harness.h"
 
@@ -125,6 +126,27 @@ std::vector<LevelData> BuiltInBoardShapes() {
     std::string key = ChooseTubeLayout(caps, level->levelNumber - 1).name;
     for (int32_t c : caps) key += "," + std::to_string(c);
     shapes.emplace(key, *level);
+  }
+  // And every hand-made shape, on a board of the census it is made for, whether or not a
+  // shipped level uses it yet.
+  for (const ShapeTable& table : ShapeTables()) {
+    std::vector<int32_t> caps;
+    for (const ShapeGroup& g : table.groups)
+      caps.insert(caps.end(), g.points.size(), g.capacity == ShapeGroup::kAllStacks ? 4 : g.capacity);
+    int32_t index = 0;
+    for (int32_t tried : {0, 1, 262, 263})
+      if (ChooseTubeLayout(caps, tried).name == table.name) index = tried;
+    LevelData level;
+    level.levelNumber = index + 1;
+    for (size_t i = 0; i < caps.size(); ++i) {
+      TubeData t;
+      t.maxBallCapacity = caps[i];
+      t.layers.push_back({{int32_t(i % 13)}});
+      level.tubes.push_back(t);
+    }
+    std::string key = ChooseTubeLayout(caps, index).name;
+    for (int32_t c : caps) key += "," + std::to_string(c);
+    shapes.emplace(key, level);
   }
   std::vector<LevelData> out;
   for (auto& [key, level] : shapes) out.push_back(level);
