@@ -64,6 +64,9 @@ void PopupKeyFocus::Focus(GM_Button* button) {
 }
 
 void PopupKeyFocus::Update() {
+  engine::InputState& input = engine::Engine::Get().Input();
+  // Most frames have no key and no highlight: nothing to look up.
+  if (input.KeysDown().empty() && !focused_.get()) return;
   GM_Menu* menu = GM_Menu::Instance();
   GM_Panel* top = menu ? menu->TopPopup() : nullptr;
   if (top != popup_.get()) {
@@ -73,7 +76,6 @@ void PopupKeyFocus::Update() {
   if (!top) return;
   GM_Button* focused = focused_.get();
   if (focused && !Pressable(*focused)) Focus(focused = nullptr);
-  engine::InputState& input = engine::Engine::Get().Input();
   for (int key : input.KeysDown()) {
     if ((key & ~engine::KeyShift) == engine::KeyTab) {
       const std::vector<GM_Button*> order = FocusOrder(*top);
