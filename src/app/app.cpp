@@ -17,6 +17,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/window_backend.h"
+#include "platform/sdl/window_state.h"
 #include "screens/demo_panel.h"
 #include "screens/game/gameplay_scene.h"
 #include "screens/intro/intro_scene.h"
@@ -128,6 +129,9 @@ int RunApp(int argc, char** argv) {
     platform::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.sizeGiven = o.sizeGiven;
+    wo.fullscreen = o.fullscreen;
+    wo.stateFile = dataFolder / platform::kWindowStateFile;
     backend = platform::CreateWindowBackend(wo, &error);
   }
   if (!backend) {

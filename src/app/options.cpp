@@ -53,8 +53,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       "Back them up with the game closed:  tindle --export-save FILE\n"
       "and bring them back with:           tindle --import-save FILE\n"
       "(the data before an import is copied to backups/ in the data folder).");
-  app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
-  app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
+  auto* widthOpt = app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
+  auto* heightOpt = app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
+  app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -71,6 +72,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     return out;
   }
   if (*nowOpt) o.now = now;
+  o.sizeGiven = *widthOpt || *heightOpt;
   if (*introOpt) o.intro = intro;
   return out;
 }

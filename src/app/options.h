@@ -18,6 +18,8 @@ struct AppOptions {
   std::string configUrl;   // --config-url URL: the remote config file
   std::string archiveUrl;  // --archive-url URL: the folder of level archives
   int width = 540, height = 960;
+  bool sizeGiven = false;   // --width or --height was given
+  bool fullscreen = false;  // --fullscreen
   bool profileStartup = false;  // --profile-startup: print how long each start-up phase took
   std::string exportSave;  // --export-save FILE: write the player's data to FILE and stop
   std::string importSave;  // --import-save FILE: replace the player's data with FILE's and stop

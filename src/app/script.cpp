@@ -55,6 +55,14 @@ bool HasControlByte(const std::string& line) {
 }  // namespace
 
 int KeyCodeFromName(const std::string& raw) {
+  // "ctrl+z", "shift+tab": the modifiers in front, then the key.
+  for (auto [prefix, flag] : {std::pair{"ctrl+", int(engine::KeyCtrl)}, std::pair{"shift+", int(engine::KeyShift)}}) {
+    const std::string p = prefix;
+    if (raw.size() > p.size() && Lower(raw.substr(0, p.size())) == p) {
+      const int key = KeyCodeFromName(raw.substr(p.size()));
+      return key ? (key | flag) : 0;
+    }
+  }
   if (raw.size() == 1) {
     unsigned char c = static_cast<unsigned char>(raw[0]);
     return std::isprint(c) ? std::tolower(c) : 0;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "board/block_look.h"
 #include "board/board_art.h"
 #include "engine/display.h"
 #include "engine/particles.h"
@@ -139,5 +140,6 @@ Ball* CreateBall(engine::Node* parent, int colorId) {
   ball->sortingGroup = group;
   ball->_spriteRenderer = AddPicture(group, "Sprite", board_art::BallArt(colorId), board_art::kBallSize, 0);
   ball->_spriteRenderer->SetLocalPosition({0, kPictureY, 0});
+  block_look::Dress(*ball);
   return static_cast<Ball*>(parent->Adopt(std::move(ball)));
 }

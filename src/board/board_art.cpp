@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/game_defs.h"
+#include "data/play_options.h"
 #include "engine/art_builders.h"
 
 namespace board_art {
@@ -76,7 +77,7 @@ ArtRef Cached(ColourCache& cache, int colorId, Make make) {
   return cache[size_t(slot)];
 }
 
-ColourCache gBalls, gTubeSignal, gBaseSignal, gBallSignal, gCurtain, gCurtainSignal, gCurtainFlying;
+ColourCache gBalls, gBallsHighContrast, gTubeSignal, gBaseSignal, gBallSignal, gCurtain, gCurtainSignal, gCurtainFlying;
 
 // ---- Blocks -------------------------------------------------------------------------------
 
@@ -260,7 +261,16 @@ Color BallColor(int id) {
   return kPalette[size_t(id)];
 }
 
-ArtRef BallArt(int colorId) { return Cached(gBalls, colorId, MakeBall); }
+ArtRef BallArt(int colorId) {
+  if (!PlayOptions::HighContrast()) return Cached(gBalls, colorId, MakeBall);
+  return Cached(gBallsHighContrast, colorId, [](Color, int slot) {
+    auto art = std::const_pointer_cast<SpriteArt>(MakeBall(HighContrastColor(slot), slot));
+    // A hard edge of its own keeps neighbouring blocks apart whatever their colours.
+    art->parts[0].outline = Luminance(HighContrastColor(slot)) < 0.25f ? Color::White() : Color::Hex(0x101010);
+    art->parts[0].outlineWidth = 0.07f;
+    return ArtRef(art);
+  });
+}
 
 Color AuraColor(int colorId) {
   // The aura must show around the block's own colour: a light version of it.

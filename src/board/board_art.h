@@ -30,9 +30,15 @@ inline float TubeHeight(int slots) { return slots * kSlotHeight + kTubePadding *
 // The fourteen block colours, indexed by game colour id. Chosen to stay apart for players
 // with common colour-vision differences where the pairs allow it.
 engine::Color BallColor(int colorId);
+// The high-contrast palette: hues further apart and lightness in strong steps.
+engine::Color HighContrastColor(int colorId);
 // A glossy block of that colour, with a faint mark of its own so colours that look alike to
-// some players still differ (an unknown id gets a neutral grey).
+// some players still differ (an unknown id gets a neutral grey); in the high-contrast
+// palette while the player asks for it.
 engine::ArtRef BallArt(int colorId);
+// The bold symbol drawn over a block of that colour while colour symbols are on: a shape
+// of its own per colour, told apart by its outline alone (block_symbols.cpp).
+engine::ArtRef SymbolArt(int colorId);
 // The aura colour of a picked-up block (GameManager's colorsOut).
 engine::Color AuraColor(int colorId);
 engine::ArtRef BallAuraArt();     // soft glow, tinted by the aura colour

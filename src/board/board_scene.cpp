@@ -30,11 +30,12 @@ class BoardScene : public engine::Behaviour {
 
   void Update() override {
     auto& input = engine::Engine::Get().Input();
-    if (input.GetKeyDown('b')) Report("Back", gm_->UndoLastMove());
-    if (input.GetKeyDown('k')) Report("Key", gm_->FindLockerAndOpen());
-    if (input.GetKeyDown('h')) Report("Hidden", gm_->OpenHidden());
+    // The play scene's booster keys, clear of the letters and digits that are stack keys.
+    if (input.GetKeyDown(engine::KeyF1)) Report("Back", gm_->UndoLastMove());
+    if (input.GetKeyDown(engine::KeyF2)) Report("Key", gm_->FindLockerAndOpen());
+    if (input.GetKeyDown(engine::KeyF3)) Report("Hidden", gm_->OpenHidden());
     // The designers' key: the level being played, with its colours permuted, as a new file.
-    if (input.GetKeyDown('r')) RecreateLevel(&gm_->levelData, gm_->targetLevelToSaveJson);
+    if (input.GetKeyDown(engine::KeyShift | 'r')) RecreateLevel(&gm_->levelData, gm_->targetLevelToSaveJson);
   }
 
  private:

@@ -11,6 +11,7 @@
 #include "framework/driver_registry.h"
 #include "hub/world_messenger.h"
 #include "tools/recreation/recreate_level.h"
+#include "online/build_switches.h"
 #include "online/config.h"
 
 GameManager::GameManager() : Behaviour("GameManager") { Instance = this; }
@@ -42,16 +43,16 @@ void GameManager::OnDestroy() {
 void GameManager::Update() {
   HandleInput();
   // The designers' keys: straight to the win, and the level with its colours permuted as a
-  // new file. A player's build leaves them out of the way.
+  // new file. A player's build leaves them out; Shift keeps them off the stacks' own keys.
   if (playScene && !designerLevel && !DesignerKeys()) return;
   engine::InputState& input = engine::Engine::Get().Input();
-  if (input.GetKeyDown('t')) StartCoroutine(_GoVictory());
-  if (playScene && input.GetKeyDown('r')) RecreateLevel(&levelData, targetLevelToSaveJson);
+  if (input.GetKeyDown(engine::KeyShift | 't')) StartCoroutine(_GoVictory());
+  if (playScene && input.GetKeyDown(engine::KeyShift | 'r')) RecreateLevel(&levelData, targetLevelToSaveJson);
 }
 
 bool GameManager::DesignerKeys() {
   WorldMessenger* hub = WorldMessenger::Instance();
-  return hub && hub->developmentBuild;
+  return (hub && hub->developmentBuild) || Config::DESIGNER_KEYS_ON;
 }
 
 int32_t GameManager::ConvertId(int32_t idOrigin) const {

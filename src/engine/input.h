@@ -7,11 +7,14 @@
 
 namespace engine {
 
-// Key codes: printable keys are their lower-case ASCII character.
+// Key codes: printable keys are their lower-case ASCII character. A key pressed with Ctrl or
+// Shift held carries that flag on top of its code, so Ctrl+Z is not a press of Z.
 enum Key : int {
   KeyBackspace = 8, KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeySpace = 32,
   KeyLeft = 1001, KeyRight, KeyUp, KeyDown, KeyF1, KeyF2, KeyF3, KeyF4, KeyF5,
+  KeyCtrl = 1 << 20, KeyShift = 1 << 21,
 };
+constexpr int kKeyModifiers = KeyCtrl | KeyShift;
 
 class InputState {
  public:
@@ -21,6 +24,8 @@ class InputState {
   void PointerMove(Vec2 screen);
   void PointerUp(Vec2 screen);
   void KeyDown(int key);
+  // What covers the whole game (an advert) takes this frame's keys: nothing after it sees them.
+  void ConsumeKeys() { keys_.clear(); }
 
   bool GetMouseButtonDown() const { return down_; }
   bool GetMouseButton() const { return held_; }

@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "framework/driver_registry.h"
+#include "framework/popup_key_focus.h"
 
 engine::Weak<GM_Menu> GM_Menu::instance;
 
@@ -33,6 +34,7 @@ void GM_Menu::Awake() {
   // The scene's own menu wins over one cached from a scene that is going away.
   if (!instance || instance->IsDestroyed()) instance = this;
   DriverRegistry::SetDumpSection("panels", DumpPanels);
+  AddChild<PopupKeyFocus>();
 }
 
 GM_Panel* GM_Menu::DoShowByName(PanelType panelType, const std::string& className, ShowType showType) {

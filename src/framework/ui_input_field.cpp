@@ -68,7 +68,8 @@ void UiInputField::Update() {
   }
   focusedThisFrame_ = false;
   bool changed = false;
-  for (int key : in.KeysDown()) {
+  for (int pressed : in.KeysDown()) {
+    const int key = pressed & ~engine::KeyShift;  // the field types lower case either way
     if (key == engine::KeyReturn) {
       Unfocus();
       return;

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kVideoKey = "BUILD_VIDEO";
 constexpr const char* kEditorKey = "BUILD_VIDEO_EDT";
 constexpr const char* kDevelopmentKey = "DEVELOPMENT_BUILD";
+constexpr const char* kDesignerKeysKey = "DESIGNER_KEYS";
 
 // A switch must be written as a JSON boolean: "1" or "yes" would be a guess.
 bool ReadSwitch(const nlohmann::json& object, const char* key, std::optional<bool>* out, std::string* error) {
@@ -44,6 +45,7 @@ std::optional<BuildSwitchValues> ParseBuildSwitches(const std::string& text, std
   if (!ReadSwitch(*parsed, kVideoKey, &values.video, error)) return std::nullopt;
   if (!ReadSwitch(*parsed, kEditorKey, &values.videoEditor, error)) return std::nullopt;
   if (!ReadSwitch(*parsed, kDevelopmentKey, &values.development, error)) return std::nullopt;
+  if (!ReadSwitch(*parsed, kDesignerKeysKey, &values.designerKeys, error)) return std::nullopt;
   return values;
 }
 
@@ -51,6 +53,7 @@ void ApplyBuildSwitches(const BuildSwitchValues& values) {
   if (values.video) BUILD_VIDEO_ON = *values.video;
   if (values.videoEditor) BUILD_VIDEO_EDT_ON = *values.videoEditor;
   if (values.development) DEVELOPMENT_BUILD_ON = *values.development;
+  if (values.designerKeys) DESIGNER_KEYS_ON = *values.designerKeys;
 }
 
 bool LoadBuildSwitches(const std::filesystem::path& folder) {

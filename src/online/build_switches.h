@@ -5,7 +5,8 @@
 // The settings file is "build_switches.json" in the data folder:
 //   {"BUILD_VIDEO": true, "BUILD_VIDEO_EDT": false, "DEVELOPMENT_BUILD": false}
 // DEVELOPMENT_BUILD turns on the designers' test operations of the main screen (the hub's
-// developmentBuild flag).
+// developmentBuild flag). DESIGNER_KEYS turns on the designers' keys in a player's level
+// (Shift+T wins the board, Shift+R writes it again with its colours permuted).
 // A switch the file leaves out keeps the value it had; a file that is not such an object is
 // logged and changes nothing. The command line (--build-video, --build-video-edt) is applied
 // after the file and can only turn a switch on.
@@ -23,10 +24,13 @@ struct BuildSwitchValues {
   std::optional<bool> video;
   std::optional<bool> videoEditor;
   std::optional<bool> development;
+  std::optional<bool> designerKeys;
 };
 
 // The designers' test operations; off for players.
 inline bool DEVELOPMENT_BUILD_ON = false;
+// The designers' keys in a player's level; off for players.
+inline bool DESIGNER_KEYS_ON = false;
 
 // The switches a settings text names; nullopt (and `error`) when it is not a JSON object whose
 // named switches are booleans.

@@ -1,7 +1,9 @@
 #include "store/popup_settings.h"
 
+#include "board/block_look.h"
 #include "board/game_manager.h"
 #include "data/gm_local_data.h"
+#include "data/play_options.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "framework/dialog_toast.h"
@@ -15,17 +17,21 @@
 #include "hub/world_messenger.h"
 #include "online/config.h"
 #include "screens/game/popup_give_up.h"
+#include "store/popup_controls.h"
 
 namespace {
 
 namespace pal = ui_kit::palette;
 constexpr float kCloseAfter = 0.25f;
+constexpr engine::Vec2 kCardSize{860, 1480};
+// Outside a level the card has no home control: it is shorter by that row.
+constexpr float kHomeRow = 170;
 
 // One setting row: its name on the left, the switch on the right.
 GM_Button* AddSwitchRow(engine::Node* frame, const std::string& name, const std::string& label, float y,
                         engine::Image** art) {
   engine::Image* row = ui_kit::AddImage(frame, name + "Row", ui_kit::InsetArt(), {720, 130}, {0, y, 0});
-  ui_kit::LabelStyle text{.fontSize = 52, .color = pal::kInk, .align = engine::TextAlign::Left};
+  ui_kit::LabelStyle text{.fontSize = 48, .color = pal::kInk, .align = engine::TextAlign::Left};
   auto* caption = ui_kit::AddLabel(row, "Label", label, text, {-300, 0, 0});
   caption->pivot = {0, 0.5f};
   GM_Button* button = ui_kit::AddButton(row, name, ui_kit::SwitchArt(true), {170, 90}, {240, 0, 0}, "");
@@ -36,33 +42,50 @@ GM_Button* AddSwitchRow(engine::Node* frame, const std::string& name, const std:
 }  // namespace
 
 PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
-  BuildCard({860, 980}, LocalText("106", "Settings"), "btnX");
+  BuildCard(kCardSize, LocalText("106", "Settings"), "btnX");
   btnX = btnCloseCard;
   for (size_t i = 0; i < 3; ++i) {
     sprOn[i] = ui_kit::SwitchArt(true);
     sprOff[i] = ui_kit::SwitchArt(false);
   }
-  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 250, &switches_[0]);
-  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 105, &switches_[1]);
-  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), -40, &switches_[2]);
+  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 520, &switches_[0]);
+  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 385, &switches_[1]);
+  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), 250, &switches_[2]);
+  // How the board reads and is played.
+  btnSymbols = AddSwitchRow(frame, "btnSymbols", LocalText("850", "Colour symbols"), 115, &options_[0]);
+  btnContrast = AddSwitchRow(frame, "btnContrast", LocalText("851", "High contrast"), -20, &options_[1]);
+  btnKeyLabels = AddSwitchRow(frame, "btnKeyLabels", LocalText("852", "Key labels"), -155, &options_[2]);
 
-  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -190, 0},
+  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -300, 0},
                               LocalText("110", "Language"), 46);
-  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -190, 0},
+  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -300, 0},
                                 LocalText("111", "Privacy Policy"), 38);
-  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -260, 0}, "", 46);
+  btnControls = ui_kit::AddButton(frame, "btnControls", ui_kit::BlueButtonArt(), {720, 120}, {0, -440, 0},
+                                  LocalText("853", "Controls"), 46);
+  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -370, 0}, "", 46);
 
   mLayOutGame = frame->AddChild<engine::Node>("mLayOutGame");
   btnHome = ui_kit::AddButton(mLayOutGame, "btnHome",
                               ui_kit::ButtonArt(engine::Color::Hex(0xff8a8a), engine::Color::Hex(0xe5484d),
                                                 engine::Color::Hex(0xb03035)),
-                              {480, 140}, {0, -340, 0}, LocalText("105", "Home"), 60);
+                              {480, 140}, {0, -590, 0}, LocalText("105", "Home"), 60);
 
   moveUi = frame->AddChild<SScaleUi>("moveUi");
   moveUi->isCallOnEnable = true;
   moveUi->mElements = {{.mTarget = btnBgMusic->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnBgSfx->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
-                       {.mTarget = btnShake->Parent(), .mDuration = 0.35f}};
+                       {.mTarget = btnShake->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
+                       {.mTarget = btnSymbols->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
+                       {.mTarget = btnContrast->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
+                       {.mTarget = btnKeyLabels->Parent(), .mDuration = 0.35f}};
+  for (size_t i = 0; i < frame->ChildCount(); ++i) cardLayout_.push_back({frame->GetChild(i), frame->GetChild(i)->LocalPosition()});
+}
+
+void PopupSettings::FitCard(bool withHome) {
+  // The card shrinks from the bottom: everything on it moves down by half of what it loses.
+  const float trim = withHome ? 0 : kHomeRow;
+  frame->size = {kCardSize.x, kCardSize.y - trim};
+  for (auto& [node, at] : cardLayout_) node->SetLocalPosition({at.x, at.y - trim / 2, at.z});
 }
 
 bool PopupSettings::InLevel() { return WorldMessenger::isInPlayScene && GameManager::Instance != nullptr; }
@@ -86,6 +109,23 @@ void PopupSettings::Start() {
     if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText("114", "Coming Soon"));
   }, this);
   btnPolicy->onClick.AddListener([this] { OpenPolicy(); }, this);
+  btnSymbols->onClick.AddListener([this] {
+    PlayOptions::SetColourSymbols(!PlayOptions::ColourSymbols());
+    block_look::Restyle();
+    UpdateState();
+  }, this);
+  btnContrast->onClick.AddListener([this] {
+    PlayOptions::SetHighContrast(!PlayOptions::HighContrast());
+    block_look::Restyle();
+    UpdateState();
+  }, this);
+  btnKeyLabels->onClick.AddListener([this] {
+    PlayOptions::SetKeyLabels(!PlayOptions::KeyLabels());
+    UpdateState();
+  }, this);
+  btnControls->onClick.AddListener([] {
+    if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupControls>(PanelType::Popup, ShowType::NotHide);
+  }, this);
   btnHome->onClick.AddListener([] {
     if (GM_Menu* menu = GM_Menu::Instance())
       if (auto* popup = menu->DoShow<PopupGiveUp>(PanelType::Popup, ShowType::NotHide)) popup->InitData(false);
@@ -98,6 +138,7 @@ void PopupSettings::OnEnable() {
   closing_ = false;
   btnFeedback->SetActive(false);
   mLayOutGame->SetActive(InLevel());
+  FitCard(InLevel());
   if (InLevel()) GameManager::Instance->mGameState = GameState::Wait;
   UpdateState();
 }
@@ -111,6 +152,13 @@ void PopupSettings::UpdateState() {
   const bool states[3] = {GM_LocalData::GetStatusMusic(), GM_LocalData::GetStatusSfx(), GM_LocalData::GetStatusSshake()};
   for (size_t i = 0; i < 3; ++i)
     if (switches_[i]) switches_[i]->art = states[i] ? sprOn[i] : sprOff[i];
+  const std::array<bool, 3> options = OptionStates();
+  for (size_t i = 0; i < 3; ++i)
+    if (options_[i]) options_[i]->art = ui_kit::SwitchArt(options[i]);
+}
+
+std::array<bool, 3> PopupSettings::OptionStates() {
+  return {PlayOptions::ColourSymbols(), PlayOptions::HighContrast(), PlayOptions::KeyLabels()};
 }
 
 std::array<bool, 3> PopupSettings::ShownStates() const {
@@ -143,4 +191,5 @@ engine::Routine PopupSettings::CloseAfterMotion() {
 
 void RegisterSettingsPopup() {
   PanelRegistry::Register<PopupSettings>(PanelType::Popup, [] { return std::make_unique<PopupSettings>(); });
+  RegisterControlsPopup();
 }

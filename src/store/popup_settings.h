@@ -1,7 +1,11 @@
 #pragma once
 // PopupSettings: music, sound effects and vibration switches that act at once and persist,
-// the policy link, and inside a level the way home (which asks first, as giving up does).
+// the board's look (colour symbols, high contrast) and the stack keys' labels, the list of
+// controls, the policy link, and inside a level the way home (which asks first, as giving
+// up does).
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/display.h"
 #include "framework/card_popup.h"
@@ -22,6 +26,10 @@ class PopupSettings : public CardPopup {
   GM_Button* btnLang = nullptr;
   GM_Button* btnFeedback = nullptr;
   GM_Button* btnPolicy = nullptr;
+  GM_Button* btnSymbols = nullptr;
+  GM_Button* btnContrast = nullptr;
+  GM_Button* btnKeyLabels = nullptr;
+  GM_Button* btnControls = nullptr;
   // Index 0 music, 1 sound effects, 2 vibration.
   std::array<engine::ArtRef, 3> sprOn{}, sprOff{};
   SScaleUi* moveUi = nullptr;
@@ -36,11 +44,16 @@ class PopupSettings : public CardPopup {
 
   // Which switches show "on" (for scripts and tests): music, sound, vibration.
   std::array<bool, 3> ShownStates() const;
+  // The board's options as stored: colour symbols, high contrast, key labels always shown.
+  static std::array<bool, 3> OptionStates();
 
  private:
   static bool InLevel();
   engine::Routine CloseAfterMotion();
+  void FitCard(bool withHome);
+  std::vector<std::pair<engine::Node*, engine::Vec3>> cardLayout_;  // the card's parts where a level puts them
   std::array<engine::Image*, 3> switches_{};
+  std::array<engine::Image*, 3> options_{};
   bool closing_ = false;
 };
 

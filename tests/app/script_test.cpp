@@ -84,3 +84,14 @@ TEST(CommandLine, ReadsTheRunSettings) {
 }
 
 }  // namespace
+
+TEST(ScriptParse, KeysTakeCtrlAndShiftInFront) {
+  const std::pair<const char*, int> kKeys[] = {{"ctrl+z", engine::KeyCtrl | 'z'},
+                                               {"Shift+T", engine::KeyShift | 't'},
+                                               {"shift+tab", engine::KeyShift | engine::KeyTab},
+                                               {"ctrl+shift+z", engine::KeyCtrl | engine::KeyShift | 'z'},
+                                               {"f3", engine::KeyF3},
+                                               {"ctrl+", 0},
+                                               {"ctrl+nothing", 0}};
+  for (auto [name, code] : kKeys) EXPECT_EQ(KeyCodeFromName(name), code) << name;
+}

@@ -15,21 +15,21 @@ TEST_F(BoardSceneTest, TheBoosterKeysUndoUnlockAndUncover) {
     {"tubeType":6,"layers":[{"ballIds":[]}]},
     {"tubeType":5,"layers":[{"ballIds":[1,0]}]},
     {"layers":[{"ballIds":[]}]}]})");
-  h.PressKey('b');
+  h.PressKey(engine::KeyF1);
   EXPECT_TRUE(log.Contains("Booster Back: nothing to do"));
   Move(0, 3);
-  h.PressKey('b');
+  h.PressKey(engine::KeyF1);
   Idle();
   EXPECT_TRUE(log.Contains("Booster Back: used"));
   EXPECT_EQ(Current(0), File({1, 0}));
 
-  h.PressKey('k');
+  h.PressKey(engine::KeyF2);
   EXPECT_EQ(T(1)->lockCount, 3);
-  h.PressKey('h');
+  h.PressKey(engine::KeyF3);
   EXPECT_TRUE(log.Contains("Booster Hidden: used"));
   h.RunFor(1);
   EXPECT_FALSE(T(2)->ballsInTube()[0]->IsCovered());
-  h.PressKey('h');
+  h.PressKey(engine::KeyF3);
   EXPECT_TRUE(log.Contains("Booster Hidden: nothing to do"));
 }
 

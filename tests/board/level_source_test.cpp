@@ -69,17 +69,17 @@ TEST_F(LevelSourceTest, AStageFileFromTheSameSourceMakesAThreeBoardLevel) {
   Tube* first = gm->tubes[0];
 
   // Winning the main board brings the "a" board, then the "b" board; only then is it won.
-  h.PressKey('t');
+  h.PressKey(engine::KeyShift | 't');
   EXPECT_EQ(gm->mStage, 1);
   EXPECT_EQ(gm->tubes.size(), 2u);
   EXPECT_FALSE(first->ActiveSelf()) << "the old stacks are put away";
   EXPECT_TRUE(log.Contains("Load Stage 2"));
-  h.PressKey('t');
+  h.PressKey(engine::KeyShift | 't');
   EXPECT_EQ(gm->mStage, 2);
   EXPECT_EQ(gm->tubes.size(), 3u);
   EXPECT_TRUE(log.Contains("Load Stage 3"));
   EXPECT_EQ(gm->mGameState, GameState::Play);
-  h.PressKey('t');
+  h.PressKey(engine::KeyShift | 't');
   EXPECT_EQ(gm->mGameState, GameState::Wait);
 }
 

@@ -8,7 +8,10 @@
 
 #include <fstream>
 
+#include "engine/behaviour.h"
+#include "engine/engine.h"
 #include "engine/event_system.h"
+#include "engine/input.h"
 #include "engine/time.h"
 #include "framework/driver_registry.h"
 #include "framework/safe_area_ui.h"
@@ -88,6 +91,35 @@ TEST_F(DesktopAdvertsTest, ARewardedAdvertClosedEarlyGivesFourAndWatchedToTheEnd
   ASSERT_TRUE(h.TapButton("btnCloseAd"));
   Settle();
   EXPECT_EQ(results, (std::vector<int>{2, 5}));
+}
+
+// A behaviour of the game under the advert, recording the keys it is given.
+class KeyWitness : public engine::Behaviour {
+ public:
+  KeyWitness() : Behaviour("KeyWitness") {}
+  void Update() override {
+    for (int k : engine::Engine::Get().Input().KeysDown()) seen.push_back(k);
+  }
+  std::vector<int> seen;
+};
+
+TEST_F(DesktopAdvertsTest, TheAdvertTakesTheKeysAndTheCloseKeysCloseItOnceItMayBeClosed) {
+  Start();
+  auto* game = h.Engine().Scenes().ActiveScene()->AddRoot<KeyWitness>();
+  ASSERT_TRUE(ads->ShowReward(Record(), -1, 0, "AddItemBack"));
+  Settle();
+  h.PressKey(engine::KeyEscape);
+  h.PressKey('1');
+  EXPECT_EQ(overlay->Showing(), Kind::Rewarded) << "not closable for its first seconds";
+  EXPECT_TRUE(game->seen.empty()) << "no key reaches the game under the advert";
+  h.RunFor(5.1);
+  h.PressKey(engine::KeyReturn);
+  Settle();
+  EXPECT_EQ(overlay->Showing(), Kind::None);
+  EXPECT_EQ(results, (std::vector<int>{2, 4}));
+  EXPECT_TRUE(game->seen.empty());
+  h.PressKey('1');
+  EXPECT_EQ(game->seen, std::vector<int>{'1'}) << "with the advert gone the game has its keys again";
 }
 
 TEST_F(DesktopAdvertsTest, AnInterstitialClosesAfterItsCountdownWithSevenAndThePacingHoldsTheNext) {

@@ -111,6 +111,24 @@ TEST_F(RenderInputTest, KeysArriveAsTheEngineCodes) {
   EXPECT_EQ(e.Input().KeysDown(), std::vector<int>{'r'});
 }
 
+TEST_F(RenderInputTest, CtrlAndShiftTravelWithTheKeySoCtrlZIsNoPressOfZ) {
+  const struct {
+    SDL_Keycode sym;
+    Uint16 mod;
+    int code;
+  } cases[] = {{SDLK_z, KMOD_LCTRL, KeyCtrl | 'z'},        {SDLK_z, KMOD_RCTRL, KeyCtrl | 'z'},
+               {SDLK_TAB, KMOD_LSHIFT, KeyShift | KeyTab}, {SDLK_t, KMOD_RSHIFT, KeyShift | 't'},
+               {SDLK_z, KMOD_NUM | KMOD_CAPS, 'z'},         {SDLK_1, KMOD_LCTRL | KMOD_LSHIFT, KeyCtrl | KeyShift | '1'}};
+  for (const auto& c : cases) {
+    e.Input().BeginFrame();
+    SDL_Event ev = Key(c.sym);
+    ev.key.keysym.mod = c.mod;
+    mapper.Handle(ev, e);
+    EXPECT_EQ(e.Input().KeysDown(), std::vector<int>{c.code}) << SDL_GetKeyName(c.sym) << " " << c.mod;
+    if (c.code != 'z') EXPECT_FALSE(e.Input().GetKeyDown('z'));
+  }
+}
+
 TEST_F(RenderInputTest, FocusAndMinimisingReachTheGame) {
   auto* probe = e.Scenes().PersistentScene()->AddRoot<AppStateProbe>();
   mapper.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST), e);

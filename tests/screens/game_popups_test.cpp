@@ -38,17 +38,27 @@ TEST_F(Popups, SettingsActAtOncePersistAndHoldTheBoard) {
   EXPECT_EQ(Gm().mGameState, GameState::Play);
 }
 
-TEST_F(Popups, TheBackKeyClosesTheTopPopupOrAsksToLeaveTheLevel) {
+TEST_F(Popups, TheBackKeyClosesTheTopPopupOrOpensTheSettings) {
   StartAt(5);
   h->PressKey(engine::KeyEscape);
+  h->RunFor(0.5);
+  ASSERT_NE(Shown<PopupSettings>(), nullptr);
+  EXPECT_EQ(Gm().mGameState, GameState::Wait);
+  EXPECT_EQ(Shown<PopupGiveUp>(), nullptr);
+
+  // The way out is behind the settings' home control, which asks first.
+  ASSERT_TRUE(h->TapButton("btnHome"));
   h->RunFor(0.5);
   PopupGiveUp* giveUp = Shown<PopupGiveUp>();
   ASSERT_NE(giveUp, nullptr);
   EXPECT_FALSE(giveUp->isRetry);
-
   h->PressKey(engine::KeyEscape);
   h->RunFor(0.6);
   EXPECT_EQ(Shown<PopupGiveUp>(), nullptr);
+  ASSERT_NE(Shown<PopupSettings>(), nullptr) << "one popup closes per press";
+  h->PressKey(engine::KeyEscape);
+  h->RunFor(0.6);
+  EXPECT_EQ(Shown<PopupSettings>(), nullptr);
   EXPECT_EQ(Gm().mGameState, GameState::Play);
   EXPECT_EQ(User().mLives, 0) << "closing costs nothing";
 
@@ -66,6 +76,7 @@ TEST_F(Popups, TheFirstLevelHasNoWayOutWhileItsLessonRuns) {
   h->PressKey(engine::KeyEscape);
   h->RunFor(0.5);
   EXPECT_EQ(Shown<PopupGiveUp>(), nullptr);
+  EXPECT_EQ(Shown<PopupSettings>(), nullptr);
 }
 
 }  // namespace

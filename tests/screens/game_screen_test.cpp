@@ -41,7 +41,7 @@ TEST_F(Boosters, BackIsSpentOnlyWhenSomethingIsUndoneAndTheKeyPressesTheSameButt
   ASSERT_TRUE(Gm().TapTube(Gm().tubes[3]));
   h->RunFor(1.0);
   ASSERT_EQ(Gm().moveHistory.size(), 1u);
-  h->PressKey('b');
+  h->PressKey(engine::KeyF1);
   h->Frames(1);
   EXPECT_EQ(User().mNumBoosterBack, 2);
   EXPECT_EQ(Scr().Slot(BoosterItem::Back)->txtNum->text, "2");
@@ -93,7 +93,7 @@ TEST_F(Boosters, TheHiddenLessonEndsWithTheBoosterAndRepeatsWithinHalfASecondAre
   EXPECT_FALSE(Gm().forceBooster);
   EXPECT_EQ(Scr().LessonText(), "");
   EXPECT_EQ(User().mNumBoosterHidden, 2);
-  h->PressKey('h');
+  h->PressKey(engine::KeyF3);
   h->Frames(1);
   EXPECT_EQ(User().mNumBoosterHidden, 2) << "a second press within 0.5 s is ignored";
 }

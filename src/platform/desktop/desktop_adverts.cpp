@@ -320,6 +320,17 @@ void DesktopAdverts::Update() {
     if (current_.kind != Kind::None) ShowCard();
   }
   if (current_.kind == Kind::None) return;
+  // The advert has the keyboard while it shows, as it has the screen: the close keys close it
+  // once it may be closed, and no key reaches the game under it.
+  engine::InputState& input = engine::Engine::Get().Input();
+  const bool closeKey = input.GetKeyDown(engine::KeyEscape) || input.GetKeyDown(engine::KeyReturn) ||
+                        input.GetKeyDown(engine::KeySpace);
+  input.ConsumeKeys();
+  if (closeKey && close_->ActiveSelf()) {
+    lock.unlock();
+    Close();
+    return;
+  }
   // Unscaled: the open-app advert stops the game's clock while it shows.
   current_.elapsed += engine::Time::unscaledDeltaTime();
   using D = DesktopAdvertSettings::Dismiss;

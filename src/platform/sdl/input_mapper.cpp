@@ -41,6 +41,10 @@ int InputMapper::KeyCode(SDL_Keycode key) {
   return 0;
 }
 
+int InputMapper::Modifiers(Uint16 mod) {
+  return ((mod & KMOD_CTRL) ? engine::KeyCtrl : 0) | ((mod & KMOD_SHIFT) ? engine::KeyShift : 0);
+}
+
 void InputMapper::HandleWindow(const SDL_WindowEvent& ev, engine::Engine& engine) {
   switch (ev.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
@@ -94,7 +98,7 @@ bool InputMapper::Handle(const SDL_Event& ev, engine::Engine& engine) {
       break;
     case SDL_KEYDOWN:
       if (!ev.key.repeat)
-        if (int code = KeyCode(ev.key.keysym.sym)) in.KeyDown(code);
+        if (int code = KeyCode(ev.key.keysym.sym)) in.KeyDown(code | Modifiers(ev.key.keysym.mod));
       break;
     case SDL_WINDOWEVENT: HandleWindow(ev.window, engine); break;
     default: break;

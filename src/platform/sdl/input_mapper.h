@@ -20,6 +20,8 @@ class InputMapper {
 
   // The engine's key code for an SDL key, or 0 for keys the game does not use.
   static int KeyCode(SDL_Keycode key);
+  // The engine's modifier flags (Ctrl, Shift) of SDL's modifier state.
+  static int Modifiers(Uint16 mod);
 
  private:
   engine::Vec2 FromPoints(int x, int y) const;

@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_handles.h"
+#include "platform/sdl/window_state.h"
 
 namespace platform {
 namespace {
@@ -39,6 +41,7 @@ std::string NoDisplayError(const char* sdlError) {
 class WindowBackend final : public Backend {
  public:
   ~WindowBackend() override {
+    KeepState();
     renderer_.reset();  // its textures belong to the SDL renderer
     sdlRenderer_.reset();
     window_.reset();
@@ -56,11 +59,20 @@ class WindowBackend final : public Backend {
     videoStarted_ = true;
     if (SDL_GetNumVideoDisplays() < 1) return Fail(error, NoDisplayError("no video display found"));
     if (IsInvisibleFallback()) return Fail(error, NoDisplayError("SDL found no screen to show a window on"));
+    stateFile_ = o.stateFile;
+    state_ = {std::max(o.width, kMinWidth), std::max(o.height, kMinHeight), o.fullscreen};
+    if (!stateFile_.empty())
+      if (std::optional<WindowState> kept = LoadWindowState(stateFile_)) {
+        if (!o.sizeGiven) state_.width = std::max(kept->width, kMinWidth), state_.height = std::max(kept->height, kMinHeight);
+        state_.fullscreen = o.fullscreen || kept->fullscreen;
+        saved_ = *kept;
+      }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(o.width, kMinWidth), std::max(o.height, kMinHeight), flags));
+    window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state_.width,
+                                   state_.height, flags));
     if (!window_) return Fail(error, std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
+    if (state_.fullscreen) SetFullscreen(true);
     sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdlRenderer_) {
       engine::Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -79,7 +91,15 @@ class WindowBackend final : public Backend {
     bool open = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(engine);
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        UpdateSizes(engine);
+        NoteWindowedSize();
+      }
+      if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
+        SetFullscreen(!state_.fullscreen);
+        KeepState();
+        continue;
+      }
       if (!mapper_.Handle(ev, engine)) open = false;
     }
     return open;
@@ -114,6 +134,27 @@ class WindowBackend final : public Backend {
   }
 
  private:
+  void SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      engine::Log::Warning(std::string("cannot switch full screen ") + (on ? "on" : "off") + ": " + SDL_GetError());
+      return;
+    }
+    state_.fullscreen = on;
+  }
+
+  // The windowed size is the one to come back to; a full-screen window's is the screen's.
+  void NoteWindowedSize() {
+    if (state_.fullscreen || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w >= kMinWindowSide && h >= kMinWindowSide) state_.width = w, state_.height = h;
+  }
+
+  void KeepState() {
+    if (stateFile_.empty() || !window_ || (saved_ && *saved_ == state_)) return;
+    if (SaveWindowState(stateFile_, state_)) saved_ = state_;
+  }
+
   static bool Fail(std::string* error, std::string text) {
     if (error) *error = std::move(text);
     return false;
@@ -133,6 +174,9 @@ class WindowBackend final : public Backend {
   }
 
   bool videoStarted_ = false;
+  std::filesystem::path stateFile_;
+  WindowState state_;
+  std::optional<WindowState> saved_;  // what the file holds
   WindowPtr window_;
   RendererPtr sdlRenderer_;
   std::unique_ptr<Renderer> renderer_;

@@ -1,6 +1,8 @@
 #pragma once
 // The desktop window: portrait, resizable, high-DPI aware, drawn with a vsynced renderer and
-// paced to 60 frames a second.
+// paced to 60 frames a second. F11 switches full screen on and off; with a state file the
+// window opens at the size (and full-screen state) it had when the last run ended.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -11,7 +13,10 @@ namespace platform {
 struct WindowOptions {
   std::string title = "Tindle Sort!";
   int width = 540, height = 960;  // window points
+  bool sizeGiven = false;         // the size was asked for: it wins over the remembered one
   bool resizable = true;
+  bool fullscreen = false;        // start full screen
+  std::filesystem::path stateFile;  // where the size is remembered; empty: nowhere
 };
 
 // Null with `error` set when no window can open, e.g. when there is no display.

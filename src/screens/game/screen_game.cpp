@@ -226,12 +226,14 @@ void ScreenGame::OnDestroy() { LocalizationManager::onLanguageChange.RemoveListe
 void ScreenGame::Update() {
   // The screen spans the whole canvas, so its corners are the window's in any shape.
   size = engine::Engine::Get().CanvasSize();
-  // The booster keys press the same buttons, while nothing covers them.
+  // The booster keys press the same buttons, while nothing covers them. They keep clear of
+  // the letters and digits, which are the stacks' keys.
   engine::InputState& input = engine::Engine::Get().Input();
   const struct {
     int key;
     GM_Button* button;
-  } kKeys[] = {{'b', btnBack}, {'k', btnKey}, {'h', btnHidden}};
+  } kKeys[] = {{engine::KeyF1, btnBack},        {engine::KeyCtrl | 'z', btnBack}, {engine::KeyBackspace, btnBack},
+               {engine::KeyF2, btnKey},         {engine::KeyF3, btnHidden}};
   for (const auto& k : kKeys) {
     if (!input.GetKeyDown(k.key) || !k.button->ActiveInHierarchy() || !k.button->Interacable) continue;
     GM_Menu* menu = GM_Menu::Instance();
@@ -241,10 +243,10 @@ void ScreenGame::Update() {
 }
 
 void ScreenGame::OnBackKey(bool) {
-  // The first level hides the way out while its lesson runs.
-  if (!btnReplay->ActiveInHierarchy()) return;
-  if (GM_Menu* menu = GM_Menu::Instance())
-    if (auto* popup = menu->DoShow<PopupGiveUp>(PanelType::Popup, ShowType::NotHide)) popup->InitData(false);
+  // The settings, as their button opens them: the way home is there, behind its question.
+  // The first level hides the buttons while its lesson runs, and the key with them.
+  if (!btnSetting->ActiveInHierarchy()) return;
+  OpenSettings();
 }
 
 void ScreenGame::SetLevelLang() {

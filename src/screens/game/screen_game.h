@@ -65,7 +65,7 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
-  // The back key asks whether to leave the level (as the settings' home control does).
+  // The back key opens the settings (whose home control asks whether to leave the level).
   void OnBackKey(bool asPopup) override;
 
   void InitializeItem(const std::vector<ItemHolderState>& states);

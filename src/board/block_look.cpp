@@ -1,0 +1,58 @@
+#include "board/block_look.h"
+
+#include "board/ball.h"
+#include "board/board_art.h"
+#include "board/game_manager.h"
+#include "data/play_options.h"
+#include "engine/engine.h"
+
+namespace block_look {
+namespace {
+
+constexpr const char* kSymbolName = "Symbol";
+// Over the block and its mark, under the hidden cover (3) so a covered block keeps its secret.
+constexpr int kSymbolOrder = 1;
+
+engine::Sprite* SymbolOf(engine::Node& parts) {
+  for (size_t i = 0; i < parts.ChildCount(); ++i)
+    if (auto* s = dynamic_cast<engine::Sprite*>(parts.GetChild(i)); s && s->Name() == kSymbolName) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+void Dress(Ball& ball) {
+  if (ball._spriteRenderer) ball._spriteRenderer->art = board_art::BallArt(ball.id);
+  engine::Node& parts = ball.sortingGroup ? static_cast<engine::Node&>(*ball.sortingGroup) : ball;
+  engine::Sprite* symbol = SymbolOf(parts);
+  const bool on = PlayOptions::ColourSymbols();
+  if (!on) {
+    if (symbol) symbol->SetActive(false);
+    return;
+  }
+  if (!symbol) {
+    symbol = parts.AddChild<engine::Sprite>(kSymbolName);
+    symbol->sortingLayer = "Ball";
+    symbol->sortingOrder = kSymbolOrder;
+    symbol->size = {board_art::kBallSize, board_art::kBallSize};
+    const engine::Vec3 at = ball._spriteRenderer ? ball._spriteRenderer->LocalPosition()
+                                                 : engine::Vec3{0, board_art::kSlotHeight * 0.5f, 0};
+    symbol->SetLocalPosition(at);
+  }
+  symbol->art = board_art::SymbolArt(ball.id);
+  symbol->SetActive(true);
+}
+
+void Restyle() {
+  engine::Engine* e = engine::Engine::TryGet();
+  if (!e) return;
+  if (GameManager* gm = GameManager::Instance)
+    for (size_t id = 0; id < gm->ballSprites.size(); ++id) gm->ballSprites[id] = board_art::BallArt(int(id));
+  e->ForEachLiveRoot([](engine::Node& root) {
+    root.ForEachDescendant([](engine::Node& n) {
+      if (auto* ball = dynamic_cast<Ball*>(&n); ball && !ball->IsDestroyed()) Dress(*ball);
+    });
+  });
+}
+
+}  // namespace block_look

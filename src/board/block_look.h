@@ -1,0 +1,15 @@
+#pragma once
+// How blocks look by the player's choices: the block picture in the palette chosen, and the
+// colour symbol over it while symbols are on. A block is dressed when it is made; changing a
+// choice dresses every block in the scene again at once.
+class Ball;
+class GameManager;
+
+namespace block_look {
+
+// The picture and the symbol of one block by the current choices.
+void Dress(Ball& ball);
+// Every block of the live scenes, and the board controller's per-colour pictures.
+void Restyle();
+
+}  // namespace block_look

@@ -1,0 +1,79 @@
+#include "platform/sdl/window_state.h"
+
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/files.h"
+#include "engine/json.h"
+#include "engine/log.h"
+
+namespace platform {
+namespace {
+
+constexpr size_t kMaxFileBytes = 4096;  // a few numbers; anything longer is not ours
+
+bool ReadSide(const nlohmann::json& object, const char* key, int* out, std::string* error) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_number_integer()) {
+    if (error) *error = std::string("\"") + key + "\" must be a whole number";
+    return false;
+  }
+  const auto v = it->get<int64_t>();
+  if (v < kMinWindowSide || v > kMaxWindowSide) {
+    if (error)
+      *error = std::string("\"") + key + "\" must be from " + std::to_string(kMinWindowSide) + " to " +
+               std::to_string(kMaxWindowSide);
+    return false;
+  }
+  *out = int(v);
+  return true;
+}
+
+}  // namespace
+
+std::optional<WindowState> ParseWindowState(const std::string& text, std::string* error) {
+  std::string why;
+  auto parsed = engine::ParseJsonStrict(text, &why);
+  if (!parsed) {
+    if (error) *error = "not JSON: " + why;
+    return std::nullopt;
+  }
+  if (!parsed->is_object()) {
+    if (error) *error = "not a JSON object";
+    return std::nullopt;
+  }
+  WindowState s;
+  if (!ReadSide(*parsed, "width", &s.width, error) || !ReadSide(*parsed, "height", &s.height, error)) return std::nullopt;
+  auto full = parsed->find("fullscreen");
+  if (full != parsed->end()) {
+    if (!full->is_boolean()) {
+      if (error) *error = "\"fullscreen\" must be true or false";
+      return std::nullopt;
+    }
+    s.fullscreen = full->get<bool>();
+  }
+  return s;
+}
+
+std::string WindowStateText(const WindowState& state) {
+  return nlohmann::json{{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}}.dump() + "\n";
+}
+
+std::optional<WindowState> LoadWindowState(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return std::nullopt;
+  std::string why;
+  auto text = engine::ReadFile(file, &why, kMaxFileBytes);
+  std::optional<WindowState> state = text ? ParseWindowState(*text, &why) : std::nullopt;
+  if (!state) engine::Log::Warning("Window: " + file.string() + " is ignored (" + why + ")");
+  return state;
+}
+
+bool SaveWindowState(const std::filesystem::path& file, const WindowState& state) {
+  std::string why;
+  if (engine::WriteFileAtomic(file, WindowStateText(state), &why)) return true;
+  engine::Log::Warning("Window: cannot keep the window's size in " + file.string() + " (" + why + ")");
+  return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "store/popup_controls.h"
+
+#include "framework/panel_registry.h"
+#include "framework/text_metrics.h"
+#include "framework/ui_kit.h"
+
+namespace {
+
+namespace pal = ui_kit::palette;
+constexpr float kRowHeight = 112;
+constexpr float kFirstRow = 490;
+constexpr float kKeysX = -405, kTextX = -45;
+constexpr float kTextWidth = 450;
+constexpr float kTextSize = 34;
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
+  return {
+      {LocalText("864", "Click or touch"), LocalText("865", "Lift the top run of a stack, or drop it there")},
+      {"1–9, 0, Q–P, A–H", LocalText("854", "Tap that stack")},
+      {LocalText("863", "Arrow keys"), LocalText("855", "Move the focus ring over the stacks")},
+      {"Enter, Space", LocalText("856", "Tap the stack in the ring, or the lit button of a popup")},
+      {"Ctrl+Z, Backspace, F1", LocalText("857", "Back booster: undo the last move")},
+      {"F2", LocalText("858", "Key booster: open a lock")},
+      {"F3", LocalText("859", "Color Peek booster: uncover the hidden tops")},
+      {"Tab, Shift+Tab", LocalText("860", "Move between the buttons of a popup")},
+      {"Esc", LocalText("861", "Close the popup; in a level, open the settings")},
+      {"F11", LocalText("862", "Full screen on or off")},
+  };
+}
+
+PopupControls::PopupControls() : CardPopup("PopupControls") {
+  BuildCard({980, 1380}, LocalText("853", "Controls"), "btnClose");
+  ui_kit::AddImage(frame, "List", ui_kit::InsetArt(), {900, kRowHeight * 10 + 40}, {0, kFirstRow - kRowHeight * 4.5f, 0});
+  float y = kFirstRow;
+  int i = 0;
+  for (const auto& [keys, text] : Rows()) {
+    ui_kit::LabelStyle keyStyle{.fontSize = 34, .color = pal::kInk, .bold = true, .align = engine::TextAlign::Left};
+    auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), text_metrics::WrapToWidth(keys, 34, true, 345),
+                               keyStyle, {kKeysX, y, 0});
+    k->pivot = {0, 0.5f};
+    ui_kit::LabelStyle textStyle{.fontSize = kTextSize, .color = pal::kInk, .bold = false, .align = engine::TextAlign::Left};
+    auto* t = ui_kit::AddLabel(frame, "Does" + std::to_string(i), text_metrics::WrapToWidth(text, kTextSize, false, kTextWidth),
+                               textStyle, {kTextX, y, 0});
+    t->pivot = {0, 0.5f};
+    y -= kRowHeight;
+    ++i;
+  }
+}
+
+void RegisterControlsPopup() {
+  PanelRegistry::Register<PopupControls>(PanelType::Popup, [] { return std::make_unique<PopupControls>(); });
+}
