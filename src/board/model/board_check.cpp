@@ -1,42 +1,37 @@
 #include "board/model/board_check.h"
 
+#include "board/model/rules.h"
+
 namespace board {
-namespace {
 
-// The first layer before `layer` that a player can leave empty while `layer` waits, or -1.
-// Normal, Hidden and Storage stacks come up to a later layer only by sorting the one
-// before it, which can as well be emptied (a Storage never comes up at all); Spawners and
-// SpecialColorToSpawner stacks bring up their next layer when the current one is emptied,
-// so only a layer that is empty from the start stops them.
-int EmptiedBefore(const TubeData& t, size_t layer) {
-  switch (t.Type()) {
-    case TubeType::Normal:
-    case TubeType::Hidden:
-    case TubeType::Storage: return 0;
-    case TubeType::Spawner:
-    case TubeType::SpecialColorToSpawner:
-      for (size_t L = 0; L < layer; ++L)
-        if (t.layers[L].ballIds.empty()) return int(L);
-      return -1;
-    default: return -1;
-  }
-}
-
-}  // namespace
-
+// Asked of the rules themselves: layer K of a stack can be left empty when it starts empty
+// or when a move can empty it without the next layer coming up; if the stack then reads
+// complete, the blocks of a later layer would be left behind.
 bool CheckLayersPlayable(const LevelData& level, std::vector<std::string>* problems) {
   const size_t before = problems->size();
-  for (size_t i = 0; i < level.tubes.size(); ++i) {
-    const TubeData& t = level.tubes[i];
-    for (size_t L = 1; L < t.layers.size(); ++L) {
-      if (t.layers[L].ballIds.empty()) continue;
-      const int empty = EmptiedBefore(t, L);
-      if (empty < 0) continue;
+  const std::optional<BoardSpec> spec = BoardSpec::Build(level, {}, nullptr);
+  if (!spec) return true;  // the level check names what keeps the board from being built
+  const Rules rules(*spec);
+  Board s = Board::Initial(*spec);
+  for (int i = 0; i < spec->StackCount(); ++i) {
+    const StackSpec& stack = spec->stacks[size_t(i)];
+    StackCell& cell = s.cells[size_t(i)];
+    const StackCell start = cell;
+    for (int K = 0; K + 1 < stack.LayerCount() && stack.BlocksAfter(K); ++K) {
+      if (stack.layers[size_t(K)].count > 0 && EmptiesToNextLayer(stack.kind)) continue;
+      cell.layer = uint8_t(K);
+      cell.slots = 0;
+      cell.count = 0;
+      cell.covered = 0;
+      if (!rules.StackComplete(s, i)) continue;
+      int L = K + 1;
+      while (stack.layers[size_t(L)].count == 0) ++L;
       problems->push_back("stack " + std::to_string(i) + ": layer " + std::to_string(L) + " of a " +
-                          TubeTypeName(t.Type()) + " stack holds blocks a player can leave behind (layer " +
-                          std::to_string(empty) + " can be empty while they wait)");
+                          TubeTypeName(stack.kind) + " stack holds blocks a player can leave behind (layer " +
+                          std::to_string(K) + " can be empty while they wait)");
       break;
     }
+    cell = start;
   }
   return problems->size() == before;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the level check asks of a board for the rules' sake, beyond what the file format
-// asks: no stack may hold blocks in a layer that a player can leave behind. A stack that
-// counts as complete once its current layer is empty (Normal, Hidden, Storage, Spawner,
-// SpecialColorToSpawner) would leave the blocks of its later layers unplayed: such a
-// level can then never be won.
+// asks: no stack may hold blocks in a layer that a player can leave behind, by emptying a
+// layer before it that then stays current (a Normal, Hidden or Storage stack's first layer,
+// a Spawner's layer that starts empty, ...). The stack would read complete with blocks
+// unplayed: such a level could then never be won.
 #include <string>
 #include <vector>
 

@@ -8,10 +8,6 @@
 namespace board {
 namespace {
 
-bool EmptiesToNextLayer(TubeType kind) {
-  return kind == TubeType::Spawner || kind == TubeType::SpecialColorToSpawner || kind == TubeType::SpecialColorToStorage;
-}
-
 int HighestCovered(uint16_t covered) { return std::bit_width(unsigned(covered)) - 1; }
 
 // The top run as far as the covers let it go: a pick-up stops at the first covered block.
@@ -26,6 +22,10 @@ void Push(Events* events, const Event& e) {
 }
 
 }  // namespace
+
+bool EmptiesToNextLayer(TubeType kind) {
+  return kind == TubeType::Spawner || kind == TubeType::SpecialColorToSpawner || kind == TubeType::SpecialColorToStorage;
+}
 
 int Rules::Required(const Board& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];

@@ -79,6 +79,9 @@ struct TapOutcome {
   TapReaction reaction = TapReaction::None;
 };
 
+// Stacks that bring up their next layer as soon as a move empties the current one.
+bool EmptiesToNextLayer(TubeType kind);
+
 class Rules {
  public:
   explicit Rules(const BoardSpec& spec) : spec_(spec) {}

@@ -28,6 +28,8 @@ TEST(BoardCheckTest, NamesLayersAPlayerCanLeaveBehind) {
       {"a Spawner whose layers all hold blocks", {2, 4, {{1}, {2}, {3}}}, nullptr},
       {"a Normal stack whose later layer is empty", {0, 4, {{1}, {}}}, nullptr},
       {"a Reloader", {3, 4, {{1, 2}, {3}}}, nullptr},
+      {"a Reloader whose later layer is sorted as it stands", {3, 4, {{1, 2}, {3, 3, 3, 3}}},
+       "stack 0: layer 1 of a Reloader stack"},
       {"a SpecialColor stack", {4, 4, {{}, {3}}, "1,2"}, nullptr},
   };
   for (const auto& c : cases) {
