@@ -1,11 +1,12 @@
 // A process killed at any point of a save leaves a save that loads whole: the previous one
-// or the new one. A child saves in a tight loop and is killed (SIGKILL) after a random
-// delay, again and again; after every kill the save must read back as exactly one of the
+// or the new one. A child saves in a tight loop and is killed (SIGKILL) a random moment
+// after its first save, again and again; after every kill the save must read back as exactly one of the
 // saves the children wrote, and never an older one than seen before.
 //
 // TINDLE_SAVE_CRASH_KILLS sets the number of kills (default 300) for a longer run alone.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,12 +44,25 @@ void SetFromSaveNumber(Kest_UserData& store, int64_t n) {
   store.dataTutorial.mTutorialProgress[10] = int32_t(n % 11);
 }
 
-[[noreturn]] void SaveForever(int64_t first) {
+// Tells the parent through `ready` once the first save is whole, so that a kill always
+// lands among saves however slowly a loaded machine schedules the child.
+[[noreturn]] void SaveForever(int64_t first, int ready) {
   Kest_UserData store;
   for (int64_t n = first;; ++n) {
     SetFromSaveNumber(store, n);
     store.SaveData();
+    if (n == first) {
+      const char byte = 1;
+      if (write(ready, &byte, 1) != 1) _exit(3);
+    }
   }
+}
+
+// Waits up to ten seconds for the child's first save.
+bool FirstSaveDone(int ready) {
+  pollfd p{ready, POLLIN, 0};
+  char byte = 0;
+  return poll(&p, 1, 10000) == 1 && read(ready, &byte, 1) == 1;
 }
 
 }  // namespace
@@ -65,14 +79,20 @@ TEST(SaveCrash, KilledMidSaveAlwaysLeavesAWholeSave) {
   int64_t lastSeen = -1;
   int childrenThatSaved = 0;
   for (int k = 0; k < kills; ++k) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0) << "fork failed";
-    if (pid == 0) SaveForever(int64_t(k) * kPerChild);
-    usleep(useconds_t(delayUs(rng)));
+    if (pid == 0) SaveForever(int64_t(k) * kPerChild, ready[1]);
+    close(ready[1]);
+    const bool started = FirstSaveDone(ready[0]);
+    close(ready[0]);
+    if (started) usleep(useconds_t(delayUs(rng)));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+    ASSERT_TRUE(started) << "child " << k << " made no save in ten seconds";
 
     auto text = engine::ReadFile(path);
     if (!text) {
@@ -91,8 +111,8 @@ TEST(SaveCrash, KilledMidSaveAlwaysLeavesAWholeSave) {
     if (n >= int64_t(k) * kPerChild) ++childrenThatSaved;
     lastSeen = n;
   }
-  // The kills must land while saves happen, not only before the first one.
-  EXPECT_GT(childrenThatSaved, kills / 10);
+  // Every kill lands among a child's saves, none before its first.
+  EXPECT_EQ(childrenThatSaved, kills);
   for (auto& entry : std::filesystem::directory_iterator(dir.Path()))
     EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
   engine::Prefs::CloseShared();
