@@ -64,6 +64,7 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
   ctx_.moves.Generate(f.state, &moves_);
   ctx_.bounds.Reset(ctx_.board, f.state);
   scratch_ = f.state;
+  stackKeys_.Reset(f.state);
   for (SolverMove m : moves_) {
     const MoveOutcome done = PlayMove(ctx_.rules, scratch_, m);
     if (done.changed == 0) continue;
@@ -73,7 +74,7 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
       won_ = true;
       return Expansion::Won;
     }
-    const StateKey key = UpdatedKey(ctx_.board, f.key, f.state, scratch_, done.changed);
+    const StateKey key = ChildKey(ctx_.board, f.key, stackKeys_, scratch_, done.changed);
     bool fresh = false;
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, 0, &fresh);
     if (!e) return Expansion::Full;

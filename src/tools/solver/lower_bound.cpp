@@ -8,9 +8,8 @@
 namespace solver {
 namespace {
 
-// The moves stack i needs for its own blocks; `staysAt` is set when its bottom run may stay
-// (it can end as a full layer of one colour).
-int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
+// StackTerm for the kinds with more to them than a plain stack.
+int SpecialStackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
   *staysAt = false;
   const int runs = packed::Runs(c.slots, c.count);
   const bool pastBroken = c.flags & StackCell::kPastNotCleared;
@@ -44,11 +43,20 @@ int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
   return 0;
 }
 
+// The moves stack i needs for its own blocks; `staysAt` is set when its bottom run may stay
+// (it can end as a full layer of one colour).
+inline int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
+  if (!stackInfo.plain) return SpecialStackTerm(stackInfo, c, staysAt);
+  *staysAt = c.count > 0;
+  const int runs = packed::Runs(c.slots, c.count);
+  return runs > 1 ? runs - 1 : 0;
+}
+
 }  // namespace
 
-int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* caps, int available) {
+int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* caps, int available) const {
   int n = 0;
-  for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) n += caps[cap];
+  for (uint32_t left = capacities_; left; left &= left - 1) n += caps[std::countr_zero(left)];
   if (n == 0) return 0;
   const ColorEnds& ends = board.colorEnds[color];
   if (ends.known) {
@@ -57,14 +65,18 @@ int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* ca
     int best = 0;
     for (const ColorEnds::Way& way : ends.ways) {
       int stay = 0;
-      for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) stay += std::min<int>(way[size_t(cap)], caps[cap]);
+      for (uint32_t left = capacities_; left; left &= left - 1) {
+        const int cap = std::countr_zero(left);
+        stay += std::min<int>(way[size_t(cap)], caps[cap]);
+      }
       best = std::max(best, stay);
     }
     return n - best;
   }
   // Otherwise the smallest stacks first, as long as there are blocks of the colour to fill them.
   int stay = 0, used = 0;
-  for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) {
+  for (uint32_t left = capacities_; left; left &= left - 1) {
+    const int cap = std::countr_zero(left);
     const int m = caps[cap];
     if (m == 0) continue;
     const int fit = std::min(m, (available - used) / cap);
@@ -77,6 +89,8 @@ int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* ca
 
 void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
   total_ = board.impossible ? kDeadEnd : 0;
+  capacities_ = 0;
+  for (const StackSpec& stackInfo : board.stacks) capacities_ |= uint32_t(1) << stackInfo.capacity;
   std::fill(&stayCaps_[0][0], &stayCaps_[0][0] + sizeof(stayCaps_), uint8_t(0));
   if (board.singleLayers) {
     std::copy(board.colorTotals, board.colorTotals + kColorCount, available_);

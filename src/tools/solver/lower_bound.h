@@ -42,13 +42,14 @@ class BoundParts {
     uint8_t capacity = 0;
   };
   // Bottom runs that must move, of those counted in `capsHistogram` (by capacity).
-  static int PenaltyOf(const SolverBoard& board, int color, const uint8_t* capsHistogram, int available);
+  int PenaltyOf(const SolverBoard& board, int color, const uint8_t* capsHistogram, int available) const;
 
   StackPart stacks_[kMaxStacks];
   uint8_t stayCaps_[kColorCount][kMaxCapacity + 1] = {};  // staying bottom runs by capacity
   int available_[kColorCount] = {};  // blocks of the colour in current and later layers
   int penalty_[kColorCount] = {};
   int total_ = 0;
+  uint32_t capacities_ = 0;  // bit c: some stack holds c blocks
 };
 
 }  // namespace solver

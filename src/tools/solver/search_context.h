@@ -95,6 +95,7 @@ class DiveSearch {
   std::vector<SolverMove> moves_;
   SolverState scratch_;
   std::vector<SolverMove> probe_;
+  StackKeyCache stackKeys_;  // of the board being expanded
   SolverMove winning_;
 };
 
@@ -143,6 +144,7 @@ class ShortestSearch {
   std::vector<SolverMove> moves_;
   std::vector<SolverMove> probe_;
   PlainMoveCounter counter_;
+  StackKeyCache stackKeys_;  // of the board being expanded
   std::vector<SolverMove> solution_;
   int depth_ = -1;  // -1: no pass under way
   int limit_ = 0;

@@ -108,6 +108,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   const BoundParts& bounds = level.bounds;
   SolverState& child = states_[size_t(depth + 1)];
   child = state;
+  stackKeys_.Reset(state);
   for (SolverMove m : moves_) {
     const MoveOutcome done = PlayMove(ctx_.rules, child, m);
     if (done.changed == 0) continue;
@@ -126,7 +127,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
       level.beyond = std::min(level.beyond, depth + 1 + bound);
       continue;
     }
-    const StateKey key = UpdatedKey(ctx_.board, keys_[size_t(depth)], state, child, done.changed);
+    const StateKey key = ChildKey(ctx_.board, keys_[size_t(depth)], stackKeys_, child, done.changed);
     if (key == keys_[size_t(depth)]) continue;
     bool fresh = false;
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
