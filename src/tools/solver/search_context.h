@@ -21,7 +21,6 @@ struct SearchContext {
   Rules rules;
   MoveGenerator moves;
   TranspositionTable table;
-  BoundParts bounds;  // of the state being expanded
   uint64_t expanded = 0;
   bool lookAhead = true;
 
@@ -81,6 +80,7 @@ class DiveSearch {
     SolverState state;
     StateKey key;
     SolverMove via;
+    BoundParts bounds;  // of `state`, carried from the parent's
     std::vector<Child> children;
     size_t next = 0;
   };
@@ -95,6 +95,7 @@ class DiveSearch {
   std::vector<SolverMove> moves_;
   SolverState scratch_;
   std::vector<SolverMove> probe_;
+  PlainMoveCounter counter_;
   StackKeyCache stackKeys_;  // of the board being expanded
   SolverMove winning_;
 };
