@@ -125,6 +125,7 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
                           uint64_t changed, const SolverMove& move) const {
   if (move.IsKey()) return total_;  // locks count for nothing in the bound
   if (total_ >= kDeadEnd) return kDeadEnd;
+  if (board.allPlain) return AfterPlainMove(board, child, move);
   // The colours whose staying bottom runs or blocks in play change, with their new counts.
   struct Touched {
     int color;
@@ -163,6 +164,31 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
     touch(move.color).available -= board.stacks[size_t(move.to)].capacity;
   for (int t = 0; t < touchedCount; ++t)
     total += PenaltyOf(board, touched[t].color, touched[t].caps, touched[t].available) - penalty_[touched[t].color];
+  return std::min(total, kDeadEnd);
+}
+
+// On a board of plain stacks a move changes its two stacks and nothing else. The bottom run
+// of a stack changes only when the move empties the source (whose one run was the moved
+// one) or fills an empty destination, so the one colour whose penalty can change is the
+// moved one.
+int BoundParts::AfterPlainMove(const SolverBoard& board, const SolverState& child, const SolverMove& move) const {
+  const StackPart& oldFrom = stacks_[move.from];
+  const StackPart& oldTo = stacks_[move.to];
+  const StackCell& from = child.cells[size_t(move.from)];
+  const StackCell& to = child.cells[size_t(move.to)];
+  bool stays = false;
+  int total = total_ - oldFrom.term - oldTo.term + StackTerm(board.stacks[size_t(move.from)], from, &stays) +
+              StackTerm(board.stacks[size_t(move.to)], to, &stays);
+  const bool fromEmptied = from.count == 0 && oldFrom.stayColor >= 0;
+  const bool toFilled = oldTo.stayColor < 0;
+  if (fromEmptied != toFilled || (fromEmptied && oldFrom.capacity != oldTo.capacity)) {
+    const int color = move.color;
+    uint8_t caps[kMaxCapacity + 1];
+    std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, caps);
+    if (fromEmptied) --caps[oldFrom.capacity];
+    if (toFilled) ++caps[oldTo.capacity];
+    total += PenaltyOf(board, color, caps, available_[color]) - penalty_[color];
+  }
   return std::min(total, kDeadEnd);
 }
 

@@ -41,6 +41,7 @@ class BoundParts {
     int8_t stayColor = -1; // colour of a bottom run that may stay, -1 for none
     uint8_t capacity = 0;
   };
+  int AfterPlainMove(const SolverBoard& board, const SolverState& child, const SolverMove& move) const;
   // Bottom runs that must move, of those counted in `capsHistogram` (by capacity).
   int PenaltyOf(const SolverBoard& board, int color, const uint8_t* capsHistogram, int available) const;
 
