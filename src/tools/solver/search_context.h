@@ -136,6 +136,16 @@ class ShortestSearch {
   enum class Expansion { Open, Won, Full };
   Expansion Expand(int depth);
   bool StartPass();
+  void TakeTheOtherOrder();
+
+  // Within a pass, the two orders of moves of one total (see Child::rank) take turns of
+  // growing length, the pass starting again with the other at each turn: of boards with
+  // little room some find their solutions behind moves that leave many moves open and some
+  // behind moves that leave few, and a pass in the wrong order can take ten times as long.
+  static constexpr uint64_t kFirstTurn = 1024;
+  bool fewerOpenFirst_ = false;
+  uint64_t turn_ = kFirstTurn;
+  uint64_t turnEnd_ = 0;
 
   SearchContext& ctx_;
   std::vector<SolverState> states_;

@@ -24,7 +24,19 @@ bool ShortestSearch::StartPass() {
   limit_ = std::max(limit_, int(root->bound));
   root->onPath = 1;
   depth_ = 0;
+  turnEnd_ = ctx_.expanded + turn_;
   return true;
+}
+
+// Leaves the pass and starts it again at the same limit, with the moves of one total in the
+// other order. What the pass has finished is kept: every state it left has its bound raised
+// beyond the limit, so the new start passes over it at once and only the states on the way
+// down are expanded again.
+void ShortestSearch::TakeTheOtherOrder() {
+  for (int d = 0; d <= depth_; ++d) ctx_.table.Find(keys_[size_t(d)])->onPath = 0;
+  depth_ = -1;
+  fewerOpenFirst_ = !fewerOpenFirst_;
+  if (!fewerOpenFirst_) turn_ *= 2;
 }
 
 SliceEnd ShortestSearch::Run(uint64_t expansions) {
@@ -45,6 +57,10 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
       if (e == Expansion::Full) return SliceEnd::Full;
     }
     if (ctx_.expanded >= stopAt) return SliceEnd::Paused;
+    if (ctx_.expanded >= turnEnd_) {
+      TakeTheOtherOrder();
+      continue;
+    }
     Level& level = levels_[size_t(depth_)];
     if (level.next == level.children.size()) {
       // Done with this state: what its moves reached beyond the limit bounds it from below.
@@ -54,6 +70,7 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
       if (depth_ == 0) {
         depth_ = -1;
         limit_ = reached;  // the next pass
+        turn_ = kFirstTurn;
         continue;
       }
       e->Raise(reached - depth_);
@@ -152,9 +169,12 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     }
     level.children.push_back({m, key, depth + 1 + e->bound, rank});
   }
-  SortFew(level.children, [](const Child& x, const Child& y) {
+  SortFew(level.children, [reverse = fewerOpenFirst_](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
-    if (x.rank != y.rank) return x.rank < y.rank;
+    if (x.rank != y.rank) {
+      if (reverse && (x.rank >> 3) != (y.rank >> 3)) return (x.rank >> 3) > (y.rank >> 3);
+      return x.rank < y.rank;
+    }
     return x.move.blocks > y.move.blocks;
   });
   return Expansion::Open;
