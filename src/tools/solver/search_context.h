@@ -111,6 +111,8 @@ class ShortestSearch {
  public:
   ShortestSearch(SearchContext& ctx, const SolverState& start);
   void SetUpperBound(int moves) { upperBound_ = moves; }
+  // The limit of the pass under way or next.
+  int Limit() const { return limit_; }
   SliceEnd Run(uint64_t expansions);
   const std::vector<SolverMove>& Solution() const { return solution_; }
 
