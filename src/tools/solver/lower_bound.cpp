@@ -192,6 +192,30 @@ int BoundParts::AfterPlainMove(const SolverBoard& board, const SolverState& chil
   return std::min(total, kDeadEnd);
 }
 
+int BoundParts::AfterPlainMoveUnplayed(const SolverBoard& board, const SolverState& parent, const SolverMove& move) const {
+  if (total_ >= kDeadEnd) return kDeadEnd;
+  const StackPart& oldFrom = stacks_[move.from];
+  const StackPart& oldTo = stacks_[move.to];
+  const StackCell& from = parent.cells[size_t(move.from)];
+  const StackCell& to = parent.cells[size_t(move.to)];
+  // A plain stack with blocks counts one move fewer than it has runs; the moved blocks lie
+  // on their own colour or in an empty stack.
+  const int fromRuns = oldFrom.term + 1 - (packed::TopRun(from.slots, from.count) == move.blocks ? 1 : 0);
+  const int toRuns = to.count == 0 ? 1 : oldTo.term + 1;
+  int total = total_ - oldFrom.term - oldTo.term + std::max(0, fromRuns - 1) + std::max(0, toRuns - 1);
+  const bool fromEmptied = from.count == move.blocks;
+  const bool toFilled = to.count == 0;
+  if (fromEmptied != toFilled || (fromEmptied && oldFrom.capacity != oldTo.capacity)) {
+    const int color = move.color;
+    uint8_t caps[kMaxCapacity + 1];
+    std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, caps);
+    if (fromEmptied) --caps[oldFrom.capacity];
+    if (toFilled) ++caps[oldTo.capacity];
+    total += PenaltyOf(board, color, caps, available_[color]) - penalty_[color];
+  }
+  return std::min(total, kDeadEnd);
+}
+
 void BoundParts::Advance(const SolverBoard& board, const SolverState& parent, const SolverState& child,
                          uint64_t changed, const SolverMove& move) {
   if (move.IsKey() || total_ >= kDeadEnd) return;

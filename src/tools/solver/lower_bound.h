@@ -31,6 +31,9 @@ class BoundParts {
   // changing the stacks in `changed`.
   int AfterMove(const SolverBoard& board, const SolverState& parent, const SolverState& child, uint64_t changed,
                 const SolverMove& move) const;
+  // On a board of plain stacks, the bound AfterMove gives for `move` (as the move generator
+  // found it, with the blocks it carries) before it is played.
+  int AfterPlainMoveUnplayed(const SolverBoard& board, const SolverState& parent, const SolverMove& move) const;
   // Turns these parts (of `parent`) into those of `child`, as AfterMove counts them.
   void Advance(const SolverBoard& board, const SolverState& parent, const SolverState& child, uint64_t changed,
                const SolverMove& move);

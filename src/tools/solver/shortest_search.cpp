@@ -126,7 +126,18 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   SolverState& child = states_[size_t(depth + 1)];
   child = state;
   stackKeys_.Reset(state);
+  const bool plain = ctx_.board.allPlain;
   for (SolverMove m : moves_) {
+    // On plain boards the bound is known before the move is played: most moves of a pass
+    // lead beyond its limit, and need not be. (A move that wins leads to a bound of 0.)
+    if (plain) {
+      const int ahead = bounds.AfterPlainMoveUnplayed(ctx_.board, state, m);
+      if (ahead >= kDeadEnd) continue;
+      if (depth + 1 + ahead > limit_) {
+        level.beyond = std::min(level.beyond, depth + 1 + ahead);
+        continue;
+      }
+    }
     const MoveOutcome done = PlayMove(ctx_.rules, child, m);
     if (done.changed == 0) continue;
     // The child is the state again once the stacks the move changed are put back.
