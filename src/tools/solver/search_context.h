@@ -139,6 +139,7 @@ class ShortestSearch {
   Expansion Expand(int depth);
   bool StartPass();
   void TakeTheOtherOrder();
+  void RankByMovesLeftOpen(int depth);
 
   // Within a pass, the two orders of moves of one total (see Child::rank) take turns of
   // growing length, the pass starting again with the other at each turn: of boards with

@@ -107,6 +107,32 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
   }
 }
 
+// Moves within the limit that share their total with another are ranked by the moves they
+// leave open; children beyond the limit are passed over in this pass whatever their rank,
+// and deep in a pass most boards have one move at a time within it, which needs no count.
+void ShortestSearch::RankByMovesLeftOpen(int depth) {
+  std::vector<Child>& children = levels_[size_t(depth)].children;
+  const SolverState& state = states_[size_t(depth)];
+  SolverState& child = states_[size_t(depth + 1)];
+  bool counting = false;  // counter_ holds this state
+  for (Child& c : children) {
+    if (c.total > limit_) continue;
+    bool shared = false;
+    for (const Child& other : children) shared = shared || (&other != &c && other.total == c.total);
+    if (!shared) continue;
+    SolverMove m = c.move;
+    const MoveOutcome done = PlayMove(ctx_.rules, child, m);
+    const RestoreOnExit restore{child, state, done.changed};
+    if (ctx_.board.allPlain) {
+      if (!counting) counter_.Reset(ctx_.board, state);
+      counting = true;
+      c.rank -= 8 * counter_.CountAfter(ctx_.board, state, child, done.changed);
+    } else {
+      c.rank -= 8 * ctx_.moves.Count(child, &probe_);
+    }
+  }
+}
+
 ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   ++ctx_.expanded;
   if (size_t(depth + 1) >= states_.size()) {
@@ -121,7 +147,6 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   level.beyond = kUnbounded;
   const SolverState& state = states_[size_t(depth)];
   ctx_.moves.Generate(state, &moves_);
-  bool counting = false;  // counter_ holds this state (made for the first child that needs it)
   const BoundParts& bounds = level.bounds;
   SolverState& child = states_[size_t(depth + 1)];
   child = state;
@@ -161,16 +186,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
     if (!e) return Expansion::Full;
     if (e->bound >= kDeadEnd) continue;
-    // Children beyond the limit are passed over in this pass whatever their rank.
-    const bool within = depth + 1 + e->bound <= limit_;
     int rank = 0;
-    if (ctx_.lookAhead && within && ctx_.board.allPlain) {
-      if (!counting) counter_.Reset(ctx_.board, state);
-      counting = true;
-      rank = -8 * counter_.CountAfter(ctx_.board, state, child, done.changed);
-    } else if (ctx_.lookAhead && within) {
-      rank = -8 * ctx_.moves.Count(child, &probe_);
-    }
     if (!m.IsKey()) {
       const StackCell& source = child.cells[size_t(m.from)];
       const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
@@ -180,6 +196,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     }
     level.children.push_back({m, key, depth + 1 + e->bound, rank});
   }
+  if (ctx_.lookAhead) RankByMovesLeftOpen(depth);
   SortFew(level.children, [reverse = fewerOpenFirst_](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
     if (x.rank != y.rank) {
