@@ -79,6 +79,7 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
       continue;
     }
     const Child ch = level.children[level.next++];
+    if (level.next < level.children.size()) ctx_.table.Prefetch(level.children[level.next].key);
     TranspositionTable::Entry* e = ctx_.table.Find(ch.key);
     const int total = depth_ + 1 + e->bound;
     if (total > limit_) {
@@ -182,10 +183,7 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
     }
     const StateKey key = ChildKey(ctx_.board, keys_[size_t(depth)], stackKeys_, child, done.changed);
     if (key == keys_[size_t(depth)]) continue;
-    bool fresh = false;
-    TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
-    if (!e) return Expansion::Full;
-    if (e->bound >= kDeadEnd) continue;
+    ctx_.table.Prefetch(key);
     int rank = 0;
     if (!m.IsKey()) {
       const StackCell& source = child.cells[size_t(m.from)];
@@ -194,8 +192,20 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
       const bool intoEmpty = state.cells[size_t(m.to)].count == 0;
       rank += (partial ? 4 : 0) + (emptied ? 0 : 2) + (intoEmpty ? 1 : 0);
     }
-    level.children.push_back({m, key, depth + 1 + e->bound, rank});
+    level.children.push_back({m, key, bound, rank});
   }
+  // The table is asked once every child's key is known, so that the slots are on their way
+  // to the cache meanwhile; in the order the moves came, as one loop would.
+  size_t kept = 0;
+  for (Child& c : level.children) {
+    bool fresh = false;
+    TranspositionTable::Entry* e = ctx_.table.FindOrAdd(c.key, c.total, &fresh);
+    if (!e) return Expansion::Full;
+    if (e->bound >= kDeadEnd) continue;
+    c.total = depth + 1 + e->bound;
+    level.children[kept++] = c;
+  }
+  level.children.resize(kept);
   if (ctx_.lookAhead) RankByMovesLeftOpen(depth);
   SortFew(level.children, [reverse = fewerOpenFirst_](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
