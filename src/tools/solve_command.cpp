@@ -13,6 +13,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "tools/designer_command.h"
+#include "tools/quick_level_reader.h"
 #include "tools/solver/level_setup.h"
 
 namespace {
@@ -129,7 +130,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
     return designer_command::kExitBadArguments;
   };
   std::string why;
-  const std::optional<LevelData> data = ReadLevelFile(file, &why);
+  const std::optional<LevelData> data = ReadLevelFileQuickly(file, &why);
   if (!data) return bad(why);
   // The level number (read from the file name) and the layout cost more than solving most
   // boards, and only leaves depend on them.

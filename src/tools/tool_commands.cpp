@@ -2,17 +2,6 @@
 
 #include <algorithm>
 
-#include "tools/best_moves_command.h"
-#include "tools/find_command.h"
-#include "tools/generate_command.h"
-#include "tools/levelbuild/build_levels_command.h"
-#include "tools/pack_command.h"
-#include "tools/recreate_command.h"
-#include "tools/soak_command.h"
-#include "tools/serve_command.h"
-#include "tools/solve_command.h"
-#include "tools/validate_command.h"
-
 namespace tools {
 
 void ToolRegistry::Add(ToolCommand command) {
@@ -63,19 +52,6 @@ int ToolRegistry::Run(const std::vector<std::string>& args, std::ostream& out, s
     return 2;
   }
   return c->run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-}
-
-void RegisterBuiltInToolCommands(ToolRegistry& registry) {
-  registry.Add({"generate", kGenerateCommandSummary, RunGenerateCommand});
-  registry.Add({"find", kFindCommandSummary, RunFindCommand});
-  registry.Add({"recreate", kRecreateCommandSummary, RunRecreateCommand});
-  registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
-  registry.Add({"validate", kValidateCommandSummary, RunValidateCommand});
-  registry.Add({"best-moves", kBestMovesCommandSummary, RunBestMovesCommand});
-  registry.Add({"build-levels", kBuildLevelsCommandSummary, RunBuildLevelsCommand});
-  registry.Add({"soak", kSoakCommandSummary, RunSoakCommand});
-  registry.Add({"pack", kPackCommandSummary, RunPackCommand});
-  registry.Add({"serve", kServeCommandSummary, RunServeCommand});
 }
 
 }  // namespace tools

@@ -4,9 +4,10 @@
 // arguments), writing to the two streams it is given, so that tests run it in-process.
 //
 // Adding a tool: write `int RunXCommand(args, out, err)` and a summary line in your
-// command file, and add one line to RegisterBuiltInToolCommands (tool_commands.cpp). The
-// list is explicit because the tools live in a static library, where a command file that
-// registered itself from a static object would never be linked in.
+// command file, and add one line to RegisterBuiltInToolCommands (builtin_tool_commands.cpp)
+// and one to RegisterSmallToolCommands (small_tool_commands.cpp). The lists are explicit
+// because the tools live in a static library, where a command file that registered itself
+// from a static object would never be linked in.
 #include <functional>
 #include <ostream>
 #include <string>
@@ -39,7 +40,15 @@ class ToolRegistry {
   std::vector<ToolCommand> commands_;
 };
 
-// Every tool the program carries.
+// Every tool (builtin_tool_commands.cpp).
 void RegisterBuiltInToolCommands(ToolRegistry& registry);
+
+// The tools of the small program (small_tool_commands.cpp), the one designers run: those
+// that stand on the rules and the level files alone, in-process, and the others (which need
+// the save data, the board controller, the archive or the HTTP libraries) run by starting
+// `fullProgram`, the program that carries every tool, in its place with the same words
+// ("--verbose" first when `verbose`). The list is the same and in the same order as
+// RegisterBuiltInToolCommands.
+void RegisterSmallToolCommands(ToolRegistry& registry, const std::string& fullProgram, bool verbose);
 
 }  // namespace tools

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "board/model/move_text.h"
 #include "engine/files.h"
@@ -160,6 +161,34 @@ TEST_F(SolveCommandTest, TheProgramWritesToStderrOnlyWhenAskedTo) {
   EXPECT_NE(run("solve --shortest --verbose " + file).find("tube3slot: "), std::string::npos);
   EXPECT_NE(run("--verbose solve " + file).find("tube3slot: "), std::string::npos);
   EXPECT_NE(run("solve").find("LEVEL_FILE is required"), std::string::npos) << "errors are still shown";
+}
+
+// tindle-tools carries the tools of the rules and starts tindle-tools-full for the others:
+// both list the same tools in the same order, a forwarded tool answers as its own program
+// would, and one whose program is missing says so.
+TEST_F(SolveCommandTest, TheSmallProgramHandsTheOtherToolsToTheFullOne) {
+  tools::ToolRegistry full, small;
+  tools::RegisterBuiltInToolCommands(full);
+  tools::RegisterSmallToolCommands(small, (dir_.Path() / "missing" / "tindle-tools-full").string(), false);
+  ASSERT_EQ(small.Commands().size(), full.Commands().size());
+  for (size_t i = 0; i < full.Commands().size(); ++i) {
+    EXPECT_EQ(small.Commands()[i].name, full.Commands()[i].name);
+    EXPECT_EQ(small.Commands()[i].summary, full.Commands()[i].summary);
+  }
+  std::ostringstream out, err;
+  EXPECT_EQ(small.Run({"pack", "--help"}, out, err), 1);
+  EXPECT_NE(err.str().find("pack is carried by "), std::string::npos) << err.str();
+
+  const std::filesystem::path program = std::filesystem::path(TINDLE_BINARY_DIR) / "tindle-tools";
+  if (!std::filesystem::exists(program)) GTEST_SKIP() << program << " is not built";
+  const auto outFile = dir_.Path() / "out.txt";
+  for (const char* words : {"pack --help", "--verbose serve --help", "help validate"}) {
+    const std::string command = program.string() + " " + words + " > " + outFile.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    const std::string text = engine::ReadFile(outFile).value_or("");
+    EXPECT_NE(text.find("Usage: tindle-tools "), std::string::npos) << command << ": " << text;
+  }
 }
 
 TEST(ToolShell, DispatchesAndExplainsItsCommands) {

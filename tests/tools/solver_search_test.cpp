@@ -195,7 +195,13 @@ TEST(SolverSearch, BoundPartsFollowEveryMove) {
   std::mt19937 rng(5);
   int checked = 0;
   for (uint32_t seed = 1; seed <= 150; ++seed) {
-    const solver::SolverBoard board = Board(seed % 2 ? RandomSmallBoard(seed) : StandardBoard(6, seed));
+    LevelData level = seed % 2 ? RandomSmallBoard(seed) : StandardBoard(6, seed);
+    if (seed % 4 == 0) {
+      // Spare stacks smaller than the others, as some built-in boards have.
+      level.tubes[6].maxBallCapacity = 2;
+      level.tubes[7].maxBallCapacity = 3;
+    }
+    const solver::SolverBoard board = Board(level);
     const solver::Rules rules(board);
     const solver::MoveGenerator moves(rules, 2);
     solver::SolverState s = solver::SolverState::Initial(board);
@@ -210,6 +216,9 @@ TEST(SolverSearch, BoundPartsFollowEveryMove) {
       const solver::MoveOutcome out = solver::PlayMove(rules, child, m);
       const int fresh = solver::LowerBound(board, child);
       ASSERT_EQ(parts.AfterMove(board, s, child, out.changed, m), fresh) << "seed " << seed << " step " << step;
+      if (board.allPlain) {
+        ASSERT_EQ(parts.AfterPlainMoveUnplayed(board, s, m), fresh) << "seed " << seed << " step " << step;
+      }
       parts.Advance(board, s, child, out.changed, m);
       ASSERT_EQ(parts.Total(), fresh);
       // The key after the move is the key counted afresh.

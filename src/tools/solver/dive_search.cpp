@@ -8,6 +8,7 @@ DiveSearch::DiveSearch(SearchContext& ctx, const SolverState& start) : ctx_(ctx)
   frames_.resize(1);
   frames_[0].state = start;
   frames_[0].key = BoardKey(ctx.board, start);
+  frames_[0].bounds.Reset(ctx.board, start);
 }
 
 SliceEnd DiveSearch::Run(uint64_t expansions) {
@@ -39,8 +40,11 @@ SliceEnd DiveSearch::Run(uint64_t expansions) {
     Frame& next = frames_[size_t(depth_ + 1)];
     next.state = frames_[size_t(depth_)].state;
     next.via = ch.move;
-    PlayMove(ctx_.rules, next.state, next.via);
+    const MoveOutcome done = PlayMove(ctx_.rules, next.state, next.via);
     next.key = ch.key;
+    const Frame& parent = frames_[size_t(depth_)];
+    next.bounds = parent.bounds;
+    next.bounds.Advance(ctx_.board, parent.state, next.state, done.changed, next.via);
     ++depth_;
     const Expansion e = Expand(next);
     if (e == Expansion::Won) return SliceEnd::Solved;
@@ -62,8 +66,8 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
   f.children.clear();
   f.next = 0;
   ctx_.moves.Generate(f.state, &moves_);
-  ctx_.bounds.Reset(ctx_.board, f.state);
   scratch_ = f.state;
+  stackKeys_.Reset(f.state);
   for (SolverMove m : moves_) {
     const MoveOutcome done = PlayMove(ctx_.rules, scratch_, m);
     if (done.changed == 0) continue;
@@ -73,13 +77,13 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
       won_ = true;
       return Expansion::Won;
     }
-    const StateKey key = UpdatedKey(ctx_.board, f.key, f.state, scratch_, done.changed);
+    const StateKey key = ChildKey(ctx_.board, f.key, stackKeys_, scratch_, done.changed);
     bool fresh = false;
     TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, 0, &fresh);
     if (!e) return Expansion::Full;
     if (e->dived) continue;
     e->dived = 1;
-    if (fresh) e->Raise(AtLeastOne(ctx_.bounds.AfterMove(ctx_.board, f.state, scratch_, done.changed, m)));
+    if (fresh) e->Raise(AtLeastOne(f.bounds.AfterMove(ctx_.board, f.state, scratch_, done.changed, m)));
     // A bound the deepening search learnt counts too: beyond kDeadEnd nothing wins.
     if (e->bound >= kDeadEnd) continue;
     f.children.push_back({m, key, e->bound});
@@ -89,12 +93,19 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
   if (ctx_.lookAhead) {
     int best = kDeadEnd;
     for (const Child& c : f.children) best = std::min(best, c.bound);
+    bool counting = false;  // counter_ holds this state
     for (Child& c : f.children) {
       if (c.bound != best) continue;
       SolverMove m = c.move;
       const MoveOutcome done = PlayMove(ctx_.rules, scratch_, m);
       const RestoreOnExit restore{scratch_, f.state, done.changed};
-      c.rank = -ctx_.moves.Count(scratch_, &probe_);
+      if (ctx_.board.allPlain) {
+        if (!counting) counter_.Reset(ctx_.board, f.state);
+        counting = true;
+        c.rank = -counter_.CountAfter(ctx_.board, f.state, scratch_, done.changed);
+      } else {
+        c.rank = -ctx_.moves.Count(scratch_, &probe_);
+      }
     }
   }
   SortFew(f.children, [](const Child& x, const Child& y) {

@@ -8,9 +8,8 @@
 namespace solver {
 namespace {
 
-// The moves stack i needs for its own blocks; `staysAt` is set when its bottom run may stay
-// (it can end as a full layer of one colour).
-int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
+// StackTerm for the kinds with more to them than a plain stack.
+int SpecialStackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
   *staysAt = false;
   const int runs = packed::Runs(c.slots, c.count);
   const bool pastBroken = c.flags & StackCell::kPastNotCleared;
@@ -44,11 +43,20 @@ int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
   return 0;
 }
 
+// The moves stack i needs for its own blocks; `staysAt` is set when its bottom run may stay
+// (it can end as a full layer of one colour).
+inline int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
+  if (!stackInfo.plain) return SpecialStackTerm(stackInfo, c, staysAt);
+  *staysAt = c.count > 0;
+  const int runs = packed::Runs(c.slots, c.count);
+  return runs > 1 ? runs - 1 : 0;
+}
+
 }  // namespace
 
-int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* caps, int available) {
+int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* caps, int available) const {
   int n = 0;
-  for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) n += caps[cap];
+  for (uint32_t left = capacities_; left; left &= left - 1) n += caps[std::countr_zero(left)];
   if (n == 0) return 0;
   const ColorEnds& ends = board.colorEnds[color];
   if (ends.known) {
@@ -57,14 +65,18 @@ int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* ca
     int best = 0;
     for (const ColorEnds::Way& way : ends.ways) {
       int stay = 0;
-      for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) stay += std::min<int>(way[size_t(cap)], caps[cap]);
+      for (uint32_t left = capacities_; left; left &= left - 1) {
+        const int cap = std::countr_zero(left);
+        stay += std::min<int>(way[size_t(cap)], caps[cap]);
+      }
       best = std::max(best, stay);
     }
     return n - best;
   }
   // Otherwise the smallest stacks first, as long as there are blocks of the colour to fill them.
   int stay = 0, used = 0;
-  for (int cap = board.minCapacity; cap <= board.maxCapacity; ++cap) {
+  for (uint32_t left = capacities_; left; left &= left - 1) {
+    const int cap = std::countr_zero(left);
     const int m = caps[cap];
     if (m == 0) continue;
     const int fit = std::min(m, (available - used) / cap);
@@ -77,6 +89,8 @@ int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* ca
 
 void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
   total_ = board.impossible ? kDeadEnd : 0;
+  capacities_ = 0;
+  for (const StackSpec& stackInfo : board.stacks) capacities_ |= uint32_t(1) << stackInfo.capacity;
   std::fill(&stayCaps_[0][0], &stayCaps_[0][0] + sizeof(stayCaps_), uint8_t(0));
   if (board.singleLayers) {
     std::copy(board.colorTotals, board.colorTotals + kColorCount, available_);
@@ -111,6 +125,7 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
                           uint64_t changed, const SolverMove& move) const {
   if (move.IsKey()) return total_;  // locks count for nothing in the bound
   if (total_ >= kDeadEnd) return kDeadEnd;
+  if (board.allPlain) return AfterPlainMove(board, child, move);
   // The colours whose staying bottom runs or blocks in play change, with their new counts.
   struct Touched {
     int color;
@@ -149,6 +164,55 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
     touch(move.color).available -= board.stacks[size_t(move.to)].capacity;
   for (int t = 0; t < touchedCount; ++t)
     total += PenaltyOf(board, touched[t].color, touched[t].caps, touched[t].available) - penalty_[touched[t].color];
+  return std::min(total, kDeadEnd);
+}
+
+// On a board of plain stacks a move changes its two stacks and nothing else. The bottom run
+// of a stack changes only when the move empties the source (whose one run was the moved
+// one) or fills an empty destination, so the one colour whose penalty can change is the
+// moved one.
+int BoundParts::AfterPlainMove(const SolverBoard& board, const SolverState& child, const SolverMove& move) const {
+  const StackPart& oldFrom = stacks_[move.from];
+  const StackPart& oldTo = stacks_[move.to];
+  const StackCell& from = child.cells[size_t(move.from)];
+  const StackCell& to = child.cells[size_t(move.to)];
+  bool stays = false;
+  int total = total_ - oldFrom.term - oldTo.term + StackTerm(board.stacks[size_t(move.from)], from, &stays) +
+              StackTerm(board.stacks[size_t(move.to)], to, &stays);
+  const bool fromEmptied = from.count == 0 && oldFrom.stayColor >= 0;
+  const bool toFilled = oldTo.stayColor < 0;
+  if (fromEmptied != toFilled || (fromEmptied && oldFrom.capacity != oldTo.capacity)) {
+    const int color = move.color;
+    uint8_t caps[kMaxCapacity + 1];
+    std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, caps);
+    if (fromEmptied) --caps[oldFrom.capacity];
+    if (toFilled) ++caps[oldTo.capacity];
+    total += PenaltyOf(board, color, caps, available_[color]) - penalty_[color];
+  }
+  return std::min(total, kDeadEnd);
+}
+
+int BoundParts::AfterPlainMoveUnplayed(const SolverBoard& board, const SolverState& parent, const SolverMove& move) const {
+  if (total_ >= kDeadEnd) return kDeadEnd;
+  const StackPart& oldFrom = stacks_[move.from];
+  const StackPart& oldTo = stacks_[move.to];
+  const StackCell& from = parent.cells[size_t(move.from)];
+  const StackCell& to = parent.cells[size_t(move.to)];
+  // A plain stack with blocks counts one move fewer than it has runs; the moved blocks lie
+  // on their own colour or in an empty stack.
+  const int fromRuns = oldFrom.term + 1 - (packed::TopRun(from.slots, from.count) == move.blocks ? 1 : 0);
+  const int toRuns = to.count == 0 ? 1 : oldTo.term + 1;
+  int total = total_ - oldFrom.term - oldTo.term + std::max(0, fromRuns - 1) + std::max(0, toRuns - 1);
+  const bool fromEmptied = from.count == move.blocks;
+  const bool toFilled = to.count == 0;
+  if (fromEmptied != toFilled || (fromEmptied && oldFrom.capacity != oldTo.capacity)) {
+    const int color = move.color;
+    uint8_t caps[kMaxCapacity + 1];
+    std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, caps);
+    if (fromEmptied) --caps[oldFrom.capacity];
+    if (toFilled) ++caps[oldTo.capacity];
+    total += PenaltyOf(board, color, caps, available_[color]) - penalty_[color];
+  }
   return std::min(total, kDeadEnd);
 }
 

@@ -31,6 +31,9 @@ class BoundParts {
   // changing the stacks in `changed`.
   int AfterMove(const SolverBoard& board, const SolverState& parent, const SolverState& child, uint64_t changed,
                 const SolverMove& move) const;
+  // On a board of plain stacks, the bound AfterMove gives for `move` (as the move generator
+  // found it, with the blocks it carries) before it is played.
+  int AfterPlainMoveUnplayed(const SolverBoard& board, const SolverState& parent, const SolverMove& move) const;
   // Turns these parts (of `parent`) into those of `child`, as AfterMove counts them.
   void Advance(const SolverBoard& board, const SolverState& parent, const SolverState& child, uint64_t changed,
                const SolverMove& move);
@@ -41,14 +44,16 @@ class BoundParts {
     int8_t stayColor = -1; // colour of a bottom run that may stay, -1 for none
     uint8_t capacity = 0;
   };
+  int AfterPlainMove(const SolverBoard& board, const SolverState& child, const SolverMove& move) const;
   // Bottom runs that must move, of those counted in `capsHistogram` (by capacity).
-  static int PenaltyOf(const SolverBoard& board, int color, const uint8_t* capsHistogram, int available);
+  int PenaltyOf(const SolverBoard& board, int color, const uint8_t* capsHistogram, int available) const;
 
   StackPart stacks_[kMaxStacks];
   uint8_t stayCaps_[kColorCount][kMaxCapacity + 1] = {};  // staying bottom runs by capacity
   int available_[kColorCount] = {};  // blocks of the colour in current and later layers
   int penalty_[kColorCount] = {};
   int total_ = 0;
+  uint32_t capacities_ = 0;  // bit c: some stack holds c blocks
 };
 
 }  // namespace solver

@@ -8,7 +8,47 @@
 namespace solver {
 
 MoveGenerator::MoveGenerator(const Rules& r, int keys)
-    : rules(r), keysAllowed(keys), locksAtStart(r.LocksLeft(SolverState::Initial(r.Board()))) {}
+    : rules(r), keysAllowed(keys), locksAtStart(r.LocksLeft(SolverState::Initial(r.Board()))) {
+  const SolverBoard& board = r.Board();
+  for (int i = 0; i < board.StackCount(); ++i) {
+    capacity_[i] = int8_t(board.stacks[size_t(i)].capacity);
+    class_[i] = uint8_t(board.stacks[size_t(i)].symmetryClass);
+  }
+}
+
+// As PlainView reads the board, in one pass: empty stacks of a class already met are left
+// out as destinations.
+void MoveGenerator::GeneratePlain(const SolverState& s, std::vector<SolverMove>* out) const {
+  const int n = rules.Board().StackCount();
+  uint64_t takesAny = 0, emptyClasses = 0;
+  uint64_t takes[kColorCount] = {};
+  int8_t room[kMaxStacks], run[kMaxStacks], top[kMaxStacks];
+  for (int i = 0; i < n; ++i) {
+    const StackCell& c = s.cells[size_t(i)];
+    room[i] = int8_t(capacity_[i] - c.count);
+    if (c.count == 0) {
+      run[i] = 0;
+      const uint64_t cls = uint64_t(1) << class_[i];
+      if (!(emptyClasses & cls)) {
+        emptyClasses |= cls;
+        takesAny |= uint64_t(1) << i;
+      }
+      continue;
+    }
+    top[i] = int8_t(packed::Top(c.slots, c.count));
+    run[i] = int8_t(packed::TopRun(c.slots, c.count));
+    if (room[i] == 0 && run[i] == c.count && c.count != 1) run[i] = 0;  // done: sorted and full
+    if (room[i] > 0) takes[top[i]] |= uint64_t(1) << i;
+  }
+  out->clear();
+  for (int from = 0; from < n; ++from) {
+    if (run[from] == 0) continue;
+    for (uint64_t dest = (takes[top[from]] | takesAny) & ~(uint64_t(1) << from); dest; dest &= dest - 1) {
+      const int to = std::countr_zero(dest);
+      out->push_back({int8_t(from), int8_t(to), uint8_t(std::min(run[from], room[to])), top[from]});
+    }
+  }
+}
 
 namespace {
 
@@ -71,13 +111,7 @@ void MoveGenerator::Generate(const SolverState& s, std::vector<SolverMove>* out)
   out->clear();
   const SolverBoard& board = rules.Board();
   if (board.allPlain) {
-    const PlainView view(board, s);
-    for (int from = 0; from < board.StackCount(); ++from) {
-      for (uint64_t dest = view.Destinations(from); dest; dest &= dest - 1) {
-        const int to = std::countr_zero(dest);
-        out->push_back({int8_t(from), int8_t(to), uint8_t(std::min(view.run[from], view.room[to])), view.top[from]});
-      }
-    }
+    GeneratePlain(s, out);
     return;
   }
   const int n = board.StackCount();

@@ -20,6 +20,13 @@ struct MoveGenerator {
   // How many moves Generate gives (`scratch` may be used on the way).
   int Count(const SolverState& s, std::vector<SolverMove>* scratch) const;
   int KeysUsed(const SolverState& s) const { return locksAtStart - rules.LocksLeft(s); }
+
+ private:
+  void GeneratePlain(const SolverState& s, std::vector<SolverMove>* out) const;
+  // Per stack, for the plain path: capacity and symmetry class, read without the stack's
+  // whole description.
+  int8_t capacity_[kMaxStacks] = {};
+  uint8_t class_[kMaxStacks] = {};
 };
 
 // The moves of boards one move away from a board of plain stacks, counted from that

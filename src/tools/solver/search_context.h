@@ -21,7 +21,6 @@ struct SearchContext {
   Rules rules;
   MoveGenerator moves;
   TranspositionTable table;
-  BoundParts bounds;  // of the state being expanded
   uint64_t expanded = 0;
   bool lookAhead = true;
 
@@ -81,6 +80,7 @@ class DiveSearch {
     SolverState state;
     StateKey key;
     SolverMove via;
+    BoundParts bounds;  // of `state`, carried from the parent's
     std::vector<Child> children;
     size_t next = 0;
   };
@@ -95,6 +95,8 @@ class DiveSearch {
   std::vector<SolverMove> moves_;
   SolverState scratch_;
   std::vector<SolverMove> probe_;
+  PlainMoveCounter counter_;
+  StackKeyCache stackKeys_;  // of the board being expanded
   SolverMove winning_;
 };
 
@@ -109,6 +111,8 @@ class ShortestSearch {
  public:
   ShortestSearch(SearchContext& ctx, const SolverState& start);
   void SetUpperBound(int moves) { upperBound_ = moves; }
+  // The limit of the pass under way or next.
+  int Limit() const { return limit_; }
   SliceEnd Run(uint64_t expansions);
   const std::vector<SolverMove>& Solution() const { return solution_; }
 
@@ -134,6 +138,17 @@ class ShortestSearch {
   enum class Expansion { Open, Won, Full };
   Expansion Expand(int depth);
   bool StartPass();
+  void TakeTheOtherOrder();
+  void RankByMovesLeftOpen(int depth);
+
+  // Within a pass, the two orders of moves of one total (see Child::rank) take turns of
+  // growing length, the pass starting again with the other at each turn: of boards with
+  // little room some find their solutions behind moves that leave many moves open and some
+  // behind moves that leave few, and a pass in the wrong order can take ten times as long.
+  static constexpr uint64_t kFirstTurn = 1024;
+  bool fewerOpenFirst_ = false;
+  uint64_t turn_ = kFirstTurn;
+  uint64_t turnEnd_ = 0;
 
   SearchContext& ctx_;
   std::vector<SolverState> states_;
@@ -143,6 +158,7 @@ class ShortestSearch {
   std::vector<SolverMove> moves_;
   std::vector<SolverMove> probe_;
   PlainMoveCounter counter_;
+  StackKeyCache stackKeys_;  // of the board being expanded
   std::vector<SolverMove> solution_;
   int depth_ = -1;  // -1: no pass under way
   int limit_ = 0;

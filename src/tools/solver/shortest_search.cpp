@@ -24,7 +24,19 @@ bool ShortestSearch::StartPass() {
   limit_ = std::max(limit_, int(root->bound));
   root->onPath = 1;
   depth_ = 0;
+  turnEnd_ = ctx_.expanded + turn_;
   return true;
+}
+
+// Leaves the pass and starts it again at the same limit, with the moves of one total in the
+// other order. What the pass has finished is kept: every state it left has its bound raised
+// beyond the limit, so the new start passes over it at once and only the states on the way
+// down are expanded again.
+void ShortestSearch::TakeTheOtherOrder() {
+  for (int d = 0; d <= depth_; ++d) ctx_.table.Find(keys_[size_t(d)])->onPath = 0;
+  depth_ = -1;
+  fewerOpenFirst_ = !fewerOpenFirst_;
+  if (!fewerOpenFirst_) turn_ *= 2;
 }
 
 SliceEnd ShortestSearch::Run(uint64_t expansions) {
@@ -45,6 +57,10 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
       if (e == Expansion::Full) return SliceEnd::Full;
     }
     if (ctx_.expanded >= stopAt) return SliceEnd::Paused;
+    if (ctx_.expanded >= turnEnd_) {
+      TakeTheOtherOrder();
+      continue;
+    }
     Level& level = levels_[size_t(depth_)];
     if (level.next == level.children.size()) {
       // Done with this state: what its moves reached beyond the limit bounds it from below.
@@ -54,6 +70,7 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
       if (depth_ == 0) {
         depth_ = -1;
         limit_ = reached;  // the next pass
+        turn_ = kFirstTurn;
         continue;
       }
       e->Raise(reached - depth_);
@@ -62,6 +79,7 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
       continue;
     }
     const Child ch = level.children[level.next++];
+    if (level.next < level.children.size()) ctx_.table.Prefetch(level.children[level.next].key);
     TranspositionTable::Entry* e = ctx_.table.Find(ch.key);
     const int total = depth_ + 1 + e->bound;
     if (total > limit_) {
@@ -90,6 +108,32 @@ SliceEnd ShortestSearch::Run(uint64_t expansions) {
   }
 }
 
+// Moves within the limit that share their total with another are ranked by the moves they
+// leave open; children beyond the limit are passed over in this pass whatever their rank,
+// and deep in a pass most boards have one move at a time within it, which needs no count.
+void ShortestSearch::RankByMovesLeftOpen(int depth) {
+  std::vector<Child>& children = levels_[size_t(depth)].children;
+  const SolverState& state = states_[size_t(depth)];
+  SolverState& child = states_[size_t(depth + 1)];
+  bool counting = false;  // counter_ holds this state
+  for (Child& c : children) {
+    if (c.total > limit_) continue;
+    bool shared = false;
+    for (const Child& other : children) shared = shared || (&other != &c && other.total == c.total);
+    if (!shared) continue;
+    SolverMove m = c.move;
+    const MoveOutcome done = PlayMove(ctx_.rules, child, m);
+    const RestoreOnExit restore{child, state, done.changed};
+    if (ctx_.board.allPlain) {
+      if (!counting) counter_.Reset(ctx_.board, state);
+      counting = true;
+      c.rank -= 8 * counter_.CountAfter(ctx_.board, state, child, done.changed);
+    } else {
+      c.rank -= 8 * ctx_.moves.Count(child, &probe_);
+    }
+  }
+}
+
 ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   ++ctx_.expanded;
   if (size_t(depth + 1) >= states_.size()) {
@@ -104,11 +148,22 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
   level.beyond = kUnbounded;
   const SolverState& state = states_[size_t(depth)];
   ctx_.moves.Generate(state, &moves_);
-  bool counting = false;  // counter_ holds this state (made for the first child that needs it)
   const BoundParts& bounds = level.bounds;
   SolverState& child = states_[size_t(depth + 1)];
   child = state;
+  stackKeys_.Reset(state);
+  const bool plain = ctx_.board.allPlain;
   for (SolverMove m : moves_) {
+    // On plain boards the bound is known before the move is played: most moves of a pass
+    // lead beyond its limit, and need not be. (A move that wins leads to a bound of 0.)
+    if (plain) {
+      const int ahead = bounds.AfterPlainMoveUnplayed(ctx_.board, state, m);
+      if (ahead >= kDeadEnd) continue;
+      if (depth + 1 + ahead > limit_) {
+        level.beyond = std::min(level.beyond, depth + 1 + ahead);
+        continue;
+      }
+    }
     const MoveOutcome done = PlayMove(ctx_.rules, child, m);
     if (done.changed == 0) continue;
     // The child is the state again once the stacks the move changed are put back.
@@ -126,22 +181,10 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
       level.beyond = std::min(level.beyond, depth + 1 + bound);
       continue;
     }
-    const StateKey key = UpdatedKey(ctx_.board, keys_[size_t(depth)], state, child, done.changed);
+    const StateKey key = ChildKey(ctx_.board, keys_[size_t(depth)], stackKeys_, child, done.changed);
     if (key == keys_[size_t(depth)]) continue;
-    bool fresh = false;
-    TranspositionTable::Entry* e = ctx_.table.FindOrAdd(key, bound, &fresh);
-    if (!e) return Expansion::Full;
-    if (e->bound >= kDeadEnd) continue;
-    // Children beyond the limit are passed over in this pass whatever their rank.
-    const bool within = depth + 1 + e->bound <= limit_;
+    ctx_.table.Prefetch(key);
     int rank = 0;
-    if (ctx_.lookAhead && within && ctx_.board.allPlain) {
-      if (!counting) counter_.Reset(ctx_.board, state);
-      counting = true;
-      rank = -8 * counter_.CountAfter(ctx_.board, state, child, done.changed);
-    } else if (ctx_.lookAhead && within) {
-      rank = -8 * ctx_.moves.Count(child, &probe_);
-    }
     if (!m.IsKey()) {
       const StackCell& source = child.cells[size_t(m.from)];
       const bool partial = source.count > 0 && packed::Top(source.slots, source.count) == m.color;
@@ -149,11 +192,27 @@ ShortestSearch::Expansion ShortestSearch::Expand(int depth) {
       const bool intoEmpty = state.cells[size_t(m.to)].count == 0;
       rank += (partial ? 4 : 0) + (emptied ? 0 : 2) + (intoEmpty ? 1 : 0);
     }
-    level.children.push_back({m, key, depth + 1 + e->bound, rank});
+    level.children.push_back({m, key, bound, rank});
   }
-  SortFew(level.children, [](const Child& x, const Child& y) {
+  // The table is asked once every child's key is known, so that the slots are on their way
+  // to the cache meanwhile; in the order the moves came, as one loop would.
+  size_t kept = 0;
+  for (Child& c : level.children) {
+    bool fresh = false;
+    TranspositionTable::Entry* e = ctx_.table.FindOrAdd(c.key, c.total, &fresh);
+    if (!e) return Expansion::Full;
+    if (e->bound >= kDeadEnd) continue;
+    c.total = depth + 1 + e->bound;
+    level.children[kept++] = c;
+  }
+  level.children.resize(kept);
+  if (ctx_.lookAhead) RankByMovesLeftOpen(depth);
+  SortFew(level.children, [reverse = fewerOpenFirst_](const Child& x, const Child& y) {
     if (x.total != y.total) return x.total < y.total;
-    if (x.rank != y.rank) return x.rank < y.rank;
+    if (x.rank != y.rank) {
+      if (reverse && (x.rank >> 3) != (y.rank >> 3)) return (x.rank >> 3) > (y.rank >> 3);
+      return x.rank < y.rank;
+    }
     return x.move.blocks > y.move.blocks;
   });
   return Expansion::Open;

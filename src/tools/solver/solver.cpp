@@ -23,6 +23,10 @@ namespace {
 // about three times what it would have cost alone: a proof of none, which must enter every
 // reachable board, costs no more than a solution.
 constexpr uint64_t kFirstSlice = 1024;
+// Shortest solutions mostly lie within two moves of the starting board's bound, and a board
+// whose deepening search has not found one by then is likelier to have none: until then
+// the dive gets half slices.
+constexpr int kCloseToBound = 2;
 
 struct Turns {
   SearchContext& ctx;
@@ -42,6 +46,7 @@ struct Turns {
   }
 
   void Run(SolveResult& result) {
+    const int closeToBound = result.lowerBound + kCloseToBound;
     for (uint64_t slice = kFirstSlice;; slice *= 2) {
       const SliceEnd d = deep.Run(diveSolved ? ~uint64_t(0) / 2 : slice);
       if (d == SliceEnd::Solved) {
@@ -58,7 +63,7 @@ struct Turns {
         return;
       }
       if (diveSolved) continue;
-      const SliceEnd v = dive.Run(slice);
+      const SliceEnd v = dive.Run(deep.Limit() <= closeToBound ? slice / 2 : slice);
       if (v == SliceEnd::Full) return;
       if (v == SliceEnd::Exhausted) {
         result.status = SolveStatus::NoSolution;

@@ -27,6 +27,17 @@ StateKey BoardKey(const SolverBoard& board, const SolverState& s) {
   return key;
 }
 
+StateKey ChildKey(const SolverBoard& board, StateKey before, StackKeyCache& stackKeysBefore, const SolverState& now,
+                  uint64_t changed) {
+  while (changed) {
+    const int i = std::countr_zero(changed);
+    changed &= changed - 1;
+    before -= stackKeysBefore.Of(board, i);
+    before += StackKey(now.cells[size_t(i)], board.stacks[size_t(i)].symmetryClass);
+  }
+  return before;
+}
+
 StateKey UpdatedKey(const SolverBoard& board, StateKey before, const SolverState& was, const SolverState& now,
                     uint64_t changed) {
   while (changed) {

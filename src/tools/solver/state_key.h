@@ -30,6 +30,32 @@ struct StateKey {
 
 StateKey StackKey(const StackCell& cell, int symmetryClass);
 StateKey BoardKey(const SolverBoard& board, const SolverState& s);
+// The stack keys of one board, each hashed when first asked for: the many moves tried from
+// a board share its stacks, so each child's key hashes only the stacks its move changed.
+class StackKeyCache {
+ public:
+  void Reset(const SolverState& s) {
+    state_ = &s;
+    known_ = 0;
+  }
+  const StateKey& Of(const SolverBoard& board, int i) {
+    if (!(known_ >> i & 1)) {
+      keys_[i] = StackKey(state_->cells[size_t(i)], board.stacks[size_t(i)].symmetryClass);
+      known_ |= uint64_t(1) << i;
+    }
+    return keys_[i];
+  }
+
+ private:
+  const SolverState* state_ = nullptr;
+  uint64_t known_ = 0;
+  StateKey keys_[kMaxStacks];
+};
+
+// The key after a move changed the stacks in `changed`, from the key before it and the stack
+// keys of the board before it.
+StateKey ChildKey(const SolverBoard& board, StateKey before, StackKeyCache& stackKeysBefore, const SolverState& now,
+                  uint64_t changed);
 // The key after a move changed the stacks in `changed`, from the key before it.
 StateKey UpdatedKey(const SolverBoard& board, StateKey before, const SolverState& was, const SolverState& now,
                     uint64_t changed);

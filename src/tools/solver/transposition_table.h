@@ -32,6 +32,8 @@ class TranspositionTable {
   // table is full. The pointer holds until the next insertion.
   Entry* FindOrAdd(const StateKey& key, int bound, bool* fresh);
   Entry* Find(const StateKey& key);
+  // Starts loading the slot where `key` is looked for first.
+  void Prefetch(const StateKey& key) const { __builtin_prefetch(entries_.data() + Slot(key.a)); }
   size_t Size() const { return size_; }
   bool Full() const { return full_; }
 
