@@ -16,7 +16,9 @@
 
 #include "board/game_defs.h"
 #include "board/level_data.h"
+#include "board/model/move_text.h"
 #include "engine/behaviour.h"
+#include "framework/driver_registry.h"
 #include "engine/display.h"
 #include "engine/math.h"
 #include "engine/routine.h"
@@ -172,6 +174,15 @@ class GameManager : public engine::Behaviour {
   void DeselectAllBalls();
   engine::Routine SoundingSelect(int32_t cc);
 
+  // ---- Whole moves (game_manager_play.cpp) ----------------------------------------------
+  // A move asked for at once: a pour is the player's two taps (TapTube on each stack), the
+  // boosters the board's operations. Busy while the board takes no taps yet.
+  using PlayReply = DriverRegistry::MoveReply;
+  PlayReply PlayMove(const board::Move& move);
+  // Called whenever a move is played, whoever asked for it: a pour as it starts, an undo as
+  // it starts, a Key or Hidden that did something. The one place a played move is known.
+  std::function<void(const board::Move&)> onMovePlayed;
+
   // ---- Moves and the win (game_manager_moves.cpp) ----------------------------------------
   engine::Routine MoveBallsSequentially(std::vector<Ball*> ballsToMove, Tube* sourceTube, Tube* destinationTube);
   void CheckLevelCompletion();
@@ -206,4 +217,6 @@ class GameManager : public engine::Behaviour {
   void ShowBackground();
   void ReloadScene();
   void HideAllMarkers();
+  void RegisterMovePlayer();
+  void MovePlayed(const board::Move& move);
 };

@@ -8,8 +8,12 @@
 #include "framework/sound_manager.h"
 
 bool GameManager::FindLockerAndOpen() {
-  for (Tube* t : tubes)
-    if (t->tubeType == TubeType::Locker && t->OpenLocker()) return true;
+  for (Tube* t : tubes) {
+    if (t->tubeType == TubeType::Locker && t->OpenLocker()) {
+      MovePlayed(board::Move::Key());
+      return true;
+    }
+  }
   return false;
 }
 
@@ -17,6 +21,7 @@ bool GameManager::OpenHidden() {
   bool any = false;
   for (Tube* t : tubes)
     if (t->tubeType == TubeType::Hidden) any = t->OpenHidden() || any;
+  if (any) MovePlayed(board::Move::Hidden());
   return any;
 }
 

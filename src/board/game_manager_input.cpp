@@ -131,6 +131,7 @@ void GameManager::ProcessTubeTouch(Tube* tube) {
   std::vector<Ball*> staying(run.begin() + std::ptrdiff_t(moving.size()), run.end());
   moveHistory.push_back({moving, source, tube, source->idLayerBall});
   selectedBalls.clear();
+  MovePlayed(board::Move::Pour(IndexOf(source), IndexOf(tube)));
   if (!staying.empty()) {
     LowerAll(staying);
     source->ReloadPosition(true, true);

@@ -78,6 +78,7 @@ void GameManager::BuildBoard(const LevelData& level) {
   for (size_t i = 0; i < levelData.tubes.size(); ++i) {
     const TubeData& record = levelData.tubes[i];
     Tube* tube = CreateTube(parent, "Tube" + std::to_string(i));
+    tube->gameManager = this;
     tube->SetLocalPosition({2.f * float(i) - 5.f, 0, 0});
     tube->InitData(record);
     tubes.push_back(tube);

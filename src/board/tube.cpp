@@ -41,7 +41,7 @@ void Tube::InitData(const TubeData& tubeData) {
   tubeType = tubeData.Type();
   maxBallCapacity = tubeData.maxBallCapacity;
   allowedData = tubeData.allowedData;
-  customData = ConvertColor(tubeData.allowedBallId);
+  customData = ConvertColor(gameManager, tubeData.allowedBallId);
   ballLayers.clear();
 
   SizeParts();
@@ -90,8 +90,9 @@ void Tube::BuildLayers(const TubeData& tubeData) {
     layer.id = int32_t(i);
     layer.maxCapacity = maxBallCapacity;
     for (int32_t fileId : tubeData.layers[i].ballIds) {
-      Ball* ball = CreateBall(this, ConvertColor(fileId));
+      Ball* ball = CreateBall(this, ConvertColor(gameManager, fileId));
       if (!ball) continue;
+      ball->gameManager = gameManager;
       if (tubeType == TubeType::Ice) ball->SetFrozen(true);
       layer.ballsInTube.push_back(ball);
     }
@@ -292,7 +293,7 @@ int32_t Tube::GetAllowedId() const {
   else
     return -1;  // past the list: no colour (for the other kinds a data error, read leniently)
   try {
-    return ConvertColor(std::stoi(entries[pick]));
+    return ConvertColor(gameManager, std::stoi(entries[pick]));
   } catch (const std::exception&) {
     return -1;  // a level file must not hold this; the level checker reports it
   }

@@ -29,6 +29,7 @@
 #include "engine/routine.h"
 
 class Ball;
+class GameManager;
 class Locker;
 class MappleLeaf;
 
@@ -64,6 +65,11 @@ class Tube : public engine::Behaviour {
   bool isTransitionLayering = false;
   std::vector<MappleLeaf*> mappleLeaves;
   bool isBackingLayer = false;
+
+  // The board this stack belongs to, handed over when the board builds it; null for a stack
+  // built on its own (tests, tools), which then converts colours with the plain table and
+  // has no per-colour pictures.
+  GameManager* gameManager = nullptr;
 
   // ---- Display parts (assigned by the stack template; null when absent) -----------------
   engine::Sprite *sprSpecialColor = nullptr, *mVisual = nullptr, *botVisual = nullptr, *mVisualSorted = nullptr,

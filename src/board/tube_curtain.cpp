@@ -13,13 +13,13 @@ void Tube::SetupCurtain() {
   if (customData < 0 || customData >= kColorCount)
     engine::Log::Warning("Tube '" + Name() + "': curtain colour " + std::to_string(customData) +
                          " has no pictures; the curtain opens for no colour.");
-  SetArt(sprCurtainId, ArtAt(ColorList(&GameManager::curtainSignalSprites), customData));
+  SetArt(sprCurtainId, ArtAt(ColorList(gameManager, &GameManager::curtainSignalSprites), customData));
   SetLocalPos(sprCurtainId, {0, h - 0.7f, 0});
   SetShown(sprCurtainId, true);
-  SetArt(sprCurtain, ArtAt(ColorList(&GameManager::curtainSprites), customData));
+  SetArt(sprCurtain, ArtAt(ColorList(gameManager, &GameManager::curtainSprites), customData));
   SetHeight(sprCurtain, h + 1.75f);
   SetShown(sprCurtain, true);
-  SetArt(sprCurtainVisualFlying, ArtAt(ColorList(&GameManager::curtainFlyingSprites), customData));
+  SetArt(sprCurtainVisualFlying, ArtAt(ColorList(gameManager, &GameManager::curtainFlyingSprites), customData));
   SetHeight(sprCurtainVisualFlying, h + 1.75f);
   SetShown(sprCurtainVisualFlying, false);
 }

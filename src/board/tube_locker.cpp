@@ -20,7 +20,7 @@ void Tube::SetupLockers() {
   // A Locker smaller than the level's ordinary stacks is a locked storage: it is drawn with
   // the storage frame and never completes by sorting.
   bool frame = false;
-  if (GameManager* gm = GameManager::Instance)
+  if (const GameManager* gm = gameManager)
     frame = gm->tubeNormalCapacity > 0 ? maxBallCapacity < gm->tubeNormalCapacity : gm->lvContainSpecialColor;
   SetShown(objStorage, frame);
 }

@@ -28,9 +28,9 @@ void Tube::PlaceSignalAboveTop() {
 }
 
 void Tube::ShowSignalPictures(int32_t color) {
-  SetArt(sprSpecialColor, ArtAt(ColorList(&GameManager::ballSignalSprites), color));
-  SetArt(botVisual, ArtAt(ColorList(&GameManager::deSprites), color));
-  SetArt(mVisual, ArtAt(ColorList(&GameManager::tubeSignalSprites), color));
+  SetArt(sprSpecialColor, ArtAt(ColorList(gameManager, &GameManager::ballSignalSprites), color));
+  SetArt(botVisual, ArtAt(ColorList(gameManager, &GameManager::deSprites), color));
+  SetArt(mVisual, ArtAt(ColorList(gameManager, &GameManager::tubeSignalSprites), color));
 }
 
 void Tube::SetupSpecialColor() {
@@ -42,8 +42,8 @@ void Tube::SetupSpecialColor() {
   }
   PlaceSignalAboveTop();
   SetShown(sprSpecialColor, true);
-  SetArt(sprSpecialColor, ArtAt(ColorList(&GameManager::ballSignalSprites), c));
-  SetArt(botVisual, ArtAt(ColorList(&GameManager::deSprites), c));
+  SetArt(sprSpecialColor, ArtAt(ColorList(gameManager, &GameManager::ballSignalSprites), c));
+  SetArt(botVisual, ArtAt(ColorList(gameManager, &GameManager::deSprites), c));
 }
 
 void Tube::RepictureSpecialColor() {

@@ -58,7 +58,7 @@ void Tube::ReloadLayerBall() {
 engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
   isTransitionLayering = true;
   const auto finished = WeakCopy(ballsInTube());
-  if (GameManager* gm = GameManager::Instance) {
+  if (GameManager* gm = gameManager) {
     if (!finished.empty() && finished.front()) gm->FindCurtainAndOpen(finished.front()->id);
     gm->FindMappleAndOpen(this);
   }
