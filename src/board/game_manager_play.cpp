@@ -31,6 +31,7 @@ GameManager::PlayReply GameManager::PlayMove(const board::Move& move) {
   if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count)
     return Refused("the board has stacks 0 to " + std::to_string(count - 1));
   if (move.from == move.to) return Refused("a move needs two different stacks");
+  if (!HasModel()) return Refused("the board cannot be played");
   if (mGameState != GameState::Play) return Refused("the board is not in play");
   if (!AcceptsTaps()) return Busy("the board takes no taps yet");
   Tube* from = tubes[size_t(move.from)];

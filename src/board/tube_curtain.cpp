@@ -1,5 +1,5 @@
 // Curtain stacks stay closed until a layer of the curtain's colour is sorted anywhere on the
-// board; every curtain of that colour then flies up and away.
+// board (the model's rule); every curtain the model opened then flies up and away.
 #include "board/tube.h"
 #include "board/tube_internal.h"
 #include "engine/log.h"
@@ -24,8 +24,8 @@ void Tube::SetupCurtain() {
   SetShown(sprCurtainVisualFlying, false);
 }
 
-bool Tube::OpenCurtain(int32_t idCurtain) {
-  if (!IsCurtainShown() || idCurtain != customData) return false;
+bool Tube::OpenCurtain() {
+  if (!IsShown(sprCurtain)) return false;
   SetShown(sprCurtain, false);
   SetShown(sprCurtainId, false);
   if (engine::Sprite* flying = sprCurtainVisualFlying) {

@@ -315,6 +315,9 @@ MoveOutcome Rules::ApplyKnown(Board& s, int from, int to, int n, int color, Even
     if (src.covered) AfterTakeOut(s, from, out, events);
     dst.slots = packed::Push(dst.slots, dst.count, color, n);
     dst.count = uint8_t(dst.count + n);
+    // A plain stack's finished layer sets nothing off and never advances, but whoever shows
+    // the board still plays its transition.
+    if (events) FinishLayer(s, to, out, events);
     out.won = StackDone(s, to) && StackDone(s, from) && LevelWon(s);
     if (events) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
     return out;
