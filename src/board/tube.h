@@ -151,6 +151,8 @@ class Tube : public engine::Behaviour {
   // The cover the model took off slot `slot` of the shown layer comes off: with the flying
   // effect (the Hidden booster), or the plain fade after a move out of the stack.
   void UncoverSlot(int32_t slot, bool withEff);
+  // Takes off the covers of the shown layer that the model has already taken off.
+  void ShowModelCovers();
   // The curtain flies away and the leaves fall (the model has opened them); false when
   // they were already gone.
   bool OpenCurtain();

@@ -12,3 +12,12 @@ void Tube::UncoverSlot(int32_t slot, bool withEff) {
   if (slot < 0 || slot >= int32_t(balls.size()) || !balls[size_t(slot)]) return;
   balls[size_t(slot)]->BreakHidden(withEff);
 }
+
+void Tube::ShowModelCovers() {
+  const board::StackCell* cell = ModelCell();
+  if (!cell || tubeType != TubeType::Hidden || ModelLayer() != idLayerBall) return;
+  auto& balls = ballsInTube();
+  // A Hidden booster used while the layer was still coming in took its cover off already.
+  for (size_t k = 0; k < balls.size(); ++k)
+    if (balls[k] && !cell->Covered(int(k)) && balls[k]->IsCovered()) balls[k]->BreakHidden(false);
+}

@@ -40,7 +40,10 @@ void Tube::ReloadLayerBall(bool sorted) {
   if (ModelLayer() > idLayerBall) {
     // The next layer is fixed now: the transition finishes the layer that was sorted.
     const int32_t next = idLayerBall + 1;
-    advance = [this, next] { SetLayerBallCurrent(next, true, true); };
+    advance = [this, next] {
+      SetLayerBallCurrent(next, true, true);
+      ShowModelCovers();
+    };
   }
   StartCoroutine(ApplyTransitionLayer(std::move(advance)));
 }
