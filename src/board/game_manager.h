@@ -6,9 +6,11 @@
 // the motions, sounds and log lines of the game. Nothing here decides a rule of the board.
 //
 // Its sources are split by idea: game_manager_input.cpp (taps and selection),
-// game_manager_moves.cpp (the move routine and the win test), game_manager_undo.cpp (undo),
+// game_manager_moves.cpp (showing a move, and the win), game_manager_undo.cpp (undo),
 // game_manager_boosters.cpp (Key, Hidden, curtains, leaves), game_manager_load.cpp (building
-// a board), game_manager_effects.cpp (the per-colour resources and uncovering effects).
+// a board and its model), game_manager_play.cpp (whole moves for scripts, replays and
+// keyboard play, and the one listener of every move played), game_manager_effects.cpp (the
+// per-colour resources and uncovering effects).
 #include <cstdint>
 #include <functional>
 #include <memory>

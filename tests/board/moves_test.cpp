@@ -179,6 +179,20 @@ TEST_F(MovesTest, OnABoardOfPlainStacksAFinishedStackStillBowsOut) {
   EXPECT_FALSE(T(2)->IsTubeFullyComplete());
 }
 
+TEST_F(MovesTest, EveryMovePlayedIsHeardOnceWhoeverPlayedIt) {
+  LoadFile("board_every_kind.json");
+  std::vector<std::string> heard;
+  gm->onMovePlayed = [&](const board::Move& m) { heard.push_back(board::FormatMove(m)); };
+  Move(5, 1);                    // the Hidden stack's top run into the empty storage
+  Move(0, 0);                    // picked up and dropped back: no move
+  EXPECT_TRUE(gm->FindLockerAndOpen());
+  EXPECT_TRUE(gm->OpenHidden());
+  EXPECT_EQ(gm->PlayMove(board::Move::Undo()).status, GameManager::PlayReply::Status::Played);
+  Idle();
+  EXPECT_FALSE(gm->UndoLastMove());  // nothing left: not a move
+  EXPECT_EQ(heard, (std::vector<std::string>{"5>1", "key", "hidden", "undo"}));
+}
+
 TEST_F(MovesTest, AShortStackStaysOutOfPlayUntilItsNextLayerIsIn) {
   // Two slots restore in 0.2 s while the reloader takes 0.35 s to bring the next layer.
   Load(R"({"levelNumber":9,"tubes":[

@@ -56,6 +56,17 @@ TEST_F(TubeRulesTest, AStackWithoutLayersWarnsAndTakesNothing) {
   EXPECT_TRUE(T(1)->IsTubeFullyComplete());
 }
 
+TEST_F(TubeRulesTest, ABoardTheRulesCannotTakeIsLoggedAndTakesNoTaps) {
+  Load(R"({"levelNumber":7,"tubes":[{"maxBallCapacity":20,"layers":[{"ballIds":[1,1]}]},{"layers":[{"ballIds":[]}]}]})");
+  EXPECT_FALSE(gm->HasModel());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "BuildBoard: level 7 cannot be played: stack 0: maxBallCapacity 20"));
+  EXPECT_EQ(T(0)->ballsInTube().size(), 2u) << "the stacks are still shown";
+  EXPECT_FALSE(Tap(0));
+  EXPECT_TRUE(gm->selectedBalls.empty());
+  EXPECT_FALSE(gm->UndoLastMove() || gm->FindLockerAndOpen() || gm->OpenHidden());
+  EXPECT_EQ(gm->mGameState, GameState::Play) << "and never won";
+}
+
 TEST_F(TubeRulesTest, AddBallRefusesAFullLayerAndMovesNothing) {
   Load(R"({"tubes":[{"layers":[{"ballIds":[1,1,1,1]}]},{"layers":[{"ballIds":[1]}]}]})");
   Ball* block = T(1)->ballsInTube().front();
