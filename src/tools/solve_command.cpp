@@ -9,6 +9,7 @@
 
 #include "board/level_data.h"
 #include "board/level_file.h"
+#include "board/model/move_text.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "tools/designer_command.h"
@@ -36,6 +37,11 @@ int FileColor(int gameColor) {
   return gameColor;
 }
 
+// A move as the one text form writes it: "3>7", "key".
+std::string MoveText(const solver::SolverMove& m) {
+  return board::FormatMove(m.IsKey() ? board::Move::Key() : board::Move::Pour(m.from, m.to));
+}
+
 std::string Effort(const solver::SolveResult& r) {
   std::ostringstream s;
   s << "lower bound " << r.lowerBound << ", " << r.expanded << " states expanded (" << r.distinctStates
@@ -58,15 +64,14 @@ std::string SolveReportText(const std::string& file, const solver::SolveResult& 
   }
   out << Effort(r) << "\n";
   if (r.status != solver::SolveStatus::Solved) return out.str();
-  out << "moves (tap the first stack, then the second; stacks numbered from 0 as in the file):\n";
+  out << "moves (3>7: tap stack 3, then stack 7; stacks numbered from 0 as in the file; key: the Key booster):\n";
   for (size_t i = 0; i < r.moves.size(); ++i) {
     const solver::SolverMove& m = r.moves[i];
-    out << "  " << i + 1 << ". ";
+    out << "  " << i + 1 << ". " << MoveText(m) << "  (";
     if (m.IsKey())
-      out << "key: opens a lock of stack " << int(m.to) << "\n";
+      out << "opens a lock of stack " << int(m.to) << ")\n";
     else
-      out << int(m.from) << " -> " << int(m.to) << "  (" << int(m.blocks) << " block" << (m.blocks == 1 ? "" : "s")
-          << " of colour " << FileColor(m.color) << ")\n";
+      out << int(m.blocks) << " block" << (m.blocks == 1 ? "" : "s") << " of colour " << FileColor(m.color) << ")\n";
   }
   return out.str();
 }
@@ -75,9 +80,10 @@ std::string SolveReportJson(const std::string& file, const solver::SolveResult& 
   nlohmann::json moves = nlohmann::json::array();
   for (const solver::SolverMove& m : r.moves) {
     if (m.IsKey())
-      moves.push_back({{"key", true}, {"stack", m.to}});
+      moves.push_back({{"key", true}, {"stack", m.to}, {"text", MoveText(m)}});
     else
-      moves.push_back({{"from", m.from}, {"to", m.to}, {"blocks", m.blocks}, {"color", FileColor(m.color)}});
+      moves.push_back(
+          {{"from", m.from}, {"to", m.to}, {"blocks", m.blocks}, {"color", FileColor(m.color)}, {"text", MoveText(m)}});
   }
   nlohmann::json j = {
       {"file", file},
@@ -101,6 +107,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
                "tindle-tools solve"};
   std::string file;
   bool shortest = false, json = false, verbose = false;
+  std::string replay;
   int keys = 0, level = 0;
   size_t maxStates = solver::SolveOptions{}.maxStates;
   app.add_option("LEVEL_FILE", file, "The level file (JSON)")->required();
@@ -112,6 +119,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   app.add_option("--max-states", maxStates, "Give up after this many distinct states (16 bytes a table slot, half kept free)")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
+  app.add_option("--replay", replay, "Also write the moves found as a replay file (one move a line, as printed)");
   app.add_flag("--verbose", verbose, "Also show what the game's code logs while reading and laying out the level");
   if (auto done = designer_command::Parse(app, "solve", args, out, err)) return *done;
   if (verbose) engine::Log::SetEnabled(true);
@@ -139,6 +147,17 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   options.keys = keys;
   options.maxStates = maxStates;
   const solver::SolveResult result = solver::Solve(*board, options);
+  if (!replay.empty() && result.status == solver::SolveStatus::Solved) {
+    std::vector<board::Move> moves;
+    for (const solver::SolverMove& m : result.moves)
+      moves.push_back(m.IsKey() ? board::Move::Key() : board::Move::Pour(m.from, m.to));
+    const std::string text = board::FormatReplay(moves, {"solution of " + std::filesystem::path(file).filename().string()});
+    std::string writeError;
+    if (!engine::WriteFileAtomic(replay, text, &writeError)) {
+      err << "tindle-tools solve: " << replay << ": the replay file cannot be written: " << writeError << "\n";
+      return designer_command::kExitFailed;
+    }
+  }
   out << (json ? SolveReportJson(file, result) : SolveReportText(file, result));
   if (!json && shortest && result.status == solver::SolveStatus::Solved && !result.shortest)
     out << "not proven shortest: the state limit (--max-states) stopped the search for a shorter one\n";
