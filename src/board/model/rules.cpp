@@ -55,14 +55,6 @@ int Rules::OnlyColor(const Board& s, int i) const {
   return colourStack ? Required(s, i) : kNoColor;
 }
 
-bool Rules::SortedAndFull(const StackCell& c, const StackSpec& stackInfo) const {
-  return c.count == stackInfo.capacity && packed::OneColor(c.slots, c.count);
-}
-
-bool Rules::CurrentCleared(const StackCell& c, const StackSpec& stackInfo) const {
-  return c.count == 0 || (c.count != 1 && SortedAndFull(c, stackInfo));
-}
-
 bool Rules::StackComplete(const Board& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];
   const StackSpec& stackInfo = spec_.stacks[size_t(i)];
@@ -77,22 +69,6 @@ bool Rules::StackComplete(const Board& s, int i) const {
     case Completion::EveryLayerCleared: return everyLayerCleared();
   }
   return false;
-}
-
-bool Rules::StackDone(const Board& s, int i) const {
-  const StackCell& c = s.cells[size_t(i)];
-  const StackSpec& stackInfo = spec_.stacks[size_t(i)];
-  // One layer and nothing played before it: complete is cleared.
-  if (stackInfo.plain) return CurrentCleared(c, stackInfo);
-  // Blocks still to come up in a later layer are blocks not yet sorted, whatever the
-  // current layer looks like (an emptied first layer, a target layer that starts empty).
-  if (stackInfo.BlocksAfter(c.layer)) return false;
-  switch (stackInfo.kind) {
-    case TubeType::Storage:
-    case TubeType::Spawner: return c.count == 0;
-    case TubeType::Locker: return true;
-    default: return StackComplete(s, i);
-  }
 }
 
 bool Rules::LevelWon(const Board& s) const {
@@ -214,9 +190,10 @@ void Rules::LoadLayer(StackCell& c, const StackSpec& stackInfo, int layer) const
   c.covered = l.covered;
 }
 
+template <bool kEvents>
 void Rules::Uncover(StackCell& c, int i, int slot, bool withEffect, Events* events) const {
   c.covered = uint16_t(c.covered & ~(1u << slot));
-  if (events) {
+  if constexpr (kEvents) {
     Event e{EventKind::CoverRemoved, int8_t(i)};
     e.slot = int8_t(slot);
     e.withEffect = withEffect;
@@ -225,6 +202,7 @@ void Rules::Uncover(StackCell& c, int i, int slot, bool withEffect, Events* even
   }
 }
 
+template <bool kEvents>
 void Rules::AfterTakeOut(Board& s, int i, MoveOutcome& out, Events* events) const {
   StackCell& c = s.cells[size_t(i)];
   const StackSpec& stackInfo = spec_.stacks[size_t(i)];
@@ -232,22 +210,23 @@ void Rules::AfterTakeOut(Board& s, int i, MoveOutcome& out, Events* events) cons
   if (c.covered && c.count > 0 && c.Covered(c.count - 1)) {
     const int color = packed::Top(c.slots, c.count);
     for (int k = c.count - 1; k >= 0 && packed::At(c.slots, k) == color; --k)
-      if (c.Covered(k)) Uncover(c, i, k, false, events);
+      if (c.Covered(k)) Uncover<kEvents>(c, i, k, false, events);
   }
   if (c.count != 0 || !EmptiesToNextLayer(stackInfo.kind)) return;
   if (c.layer + 1 < stackInfo.LayerCount()) {
     LoadLayer(c, stackInfo, c.layer + 1);
     out.sideEffects = true;
-    if (events) {
+    if constexpr (kEvents) {
       Event e{EventKind::LayerAdvanced, int8_t(i)};
       e.layer = int8_t(c.layer);
       events->push_back(e);
     }
   } else if (stackInfo.kind != TubeType::SpecialColorToStorage) {
-    Push(events, {EventKind::SupplySpent, int8_t(i)});
+    if constexpr (kEvents) events->push_back({EventKind::SupplySpent, int8_t(i)});
   }
 }
 
+template <bool kEvents>
 bool Rules::FinishLayer(Board& s, int i, MoveOutcome& out, Events* events) const {
   StackCell& c = s.cells[size_t(i)];
   const StackSpec& stackInfo = spec_.stacks[size_t(i)];
@@ -263,7 +242,7 @@ bool Rules::FinishLayer(Board& s, int i, MoveOutcome& out, Events* events) const
   }
   if (!SortedAndFull(c, stackInfo)) return false;
   const int color = packed::Bottom(c.slots, c.count);
-  if (events) {
+  if constexpr (kEvents) {
     Event e{EventKind::LayerSorted, int8_t(i)};
     e.layer = int8_t(c.layer);
     e.color = int8_t(color);
@@ -275,7 +254,7 @@ bool Rules::FinishLayer(Board& s, int i, MoveOutcome& out, Events* events) const
       other.flags &= uint8_t(~StackCell::kCurtainShown);
       out.changed |= uint64_t(1) << j;
       out.sideEffects = true;
-      if (events) {
+      if constexpr (kEvents) {
         Event e{EventKind::CurtainOpened, int8_t(j)};
         e.color = int8_t(color);
         events->push_back(e);
@@ -288,7 +267,7 @@ bool Rules::FinishLayer(Board& s, int i, MoveOutcome& out, Events* events) const
       other.flags &= uint8_t(~StackCell::kLeavesShown);
       out.changed |= uint64_t(1) << j;
       out.sideEffects = true;
-      Push(events, {EventKind::LeavesFell, int8_t(j), int8_t(i)});
+      if constexpr (kEvents) events->push_back({EventKind::LeavesFell, int8_t(j), int8_t(i)});
     }
   }
   return c.layer + 1 < stackInfo.LayerCount();
@@ -306,8 +285,14 @@ MoveOutcome Rules::Apply(Board& s, int from, int to, Events* events, UndoRecord*
 
 MoveOutcome Rules::ApplyKnown(Board& s, int from, int to, int n, int color, Events* events, UndoRecord* undo) const {
   if (undo) *undo = {int8_t(from), int8_t(to), uint8_t(n), int8_t(color), s.cells[size_t(from)], s.cells[size_t(to)]};
+  // Compiled twice: without an event list the reporting is not there at all.
+  return events ? Play<true>(s, from, to, n, color, events) : Play<false>(s, from, to, n, color, nullptr);
+}
+
+template <bool kEvents>
+MoveOutcome Rules::Play(Board& s, int from, int to, int n, int color, Events* events) const {
   bool fromWasComplete = false, toWasComplete = false;
-  if (events) {
+  if constexpr (kEvents) {
     fromWasComplete = StackComplete(s, from);
     toWasComplete = StackComplete(s, to);
     Event e{EventKind::BlocksMoved, int8_t(from), int8_t(to), uint8_t(n), int8_t(color)};
@@ -323,30 +308,31 @@ MoveOutcome Rules::ApplyKnown(Board& s, int from, int to, int n, int color, Even
   // On a board of plain stacks nothing happens beyond the blocks changing stacks (and
   // covers coming off).
   if (spec_.allPlain) {
-    if (src.covered) AfterTakeOut(s, from, out, events);
+    if (src.covered) AfterTakeOut<kEvents>(s, from, out, events);
     dst.slots = packed::Push(dst.slots, dst.count, color, n);
     dst.count = uint8_t(dst.count + n);
     // A plain stack's finished layer sets nothing off and never advances, but whoever shows
     // the board still plays its transition.
     if (events) FinishLayer(s, to, out, events);
     out.won = StackDone(s, to) && StackDone(s, from) && LevelWon(s);
-    if (events) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
+    if constexpr (kEvents) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
     return out;
   }
-  AfterTakeOut(s, from, out, events);
+  if (src.covered || (src.count == 0 && EmptiesToNextLayer(spec_.stacks[size_t(from)].kind)))
+    AfterTakeOut<kEvents>(s, from, out, events);
   dst.slots = packed::Push(dst.slots, dst.count, color, n);
   dst.count = uint8_t(dst.count + n);
-  const bool advance = FinishLayer(s, to, out, events);
+  const bool advance = FinishLayer<kEvents>(s, to, out, events);
   // The win test runs as soon as the blocks have landed, while the finished layer is still
   // the current one. The two stacks of the move are the likeliest to fail.
   out.won = StackDone(s, to) && StackDone(s, from) && LevelWon(s);
-  if (events) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
+  if constexpr (kEvents) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
   if (advance) {
     const StackSpec& dstSpec = spec_.stacks[size_t(to)];
     if (!CurrentCleared(dst, dstSpec)) dst.flags |= StackCell::kPastNotCleared;
     LoadLayer(dst, dstSpec, dst.layer + 1);
     out.sideEffects = true;
-    if (events) {
+    if constexpr (kEvents) {
       Event e{EventKind::LayerAdvanced, int8_t(to)};
       e.layer = int8_t(dst.layer);
       e.bySorting = true;
@@ -407,7 +393,10 @@ bool Rules::UseHidden(Board& s, Events* events) const {
   for (int i = 0; i < spec_.StackCount(); ++i) {
     StackCell& c = s.cells[size_t(i)];
     if (spec_.stacks[size_t(i)].kind != TubeType::Hidden || !c.covered) continue;
-    Uncover(c, i, HighestCovered(c.covered), true, events);
+    if (events)
+      Uncover<true>(c, i, HighestCovered(c.covered), true, events);
+    else
+      Uncover<false>(c, i, HighestCovered(c.covered), true, nullptr);
     any = true;
   }
   return any;

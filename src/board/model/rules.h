@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "board/model/board_events.h"
+#include "board/model/packed_layer.h"
 #include "board/model/board_state.h"
 
 namespace board {
@@ -133,29 +134,54 @@ class Rules {
   // blocks left in a layer not yet played.
   bool LevelWon(const Board& s) const;
   // The win test's verdict on one stack.
-  bool StackDone(const Board& s, int i) const;
+  bool StackDone(const Board& s, int i) const {
+    const StackCell& c = s.cells[size_t(i)];
+    const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+    // One layer and nothing played before it: complete is cleared.
+    if (stackInfo.plain) return CurrentCleared(c, stackInfo);
+    // Blocks still to come up in a later layer are blocks not yet sorted, whatever the
+    // current layer looks like (an emptied first layer, a target layer that starts empty).
+    if (stackInfo.BlocksAfter(c.layer)) return false;
+    switch (stackInfo.kind) {
+      case TubeType::Storage:
+      case TubeType::Spawner: return c.count == 0;
+      case TubeType::Locker: return true;
+      default: return StackComplete(s, i);
+    }
+  }
   int LocksLeft(const Board& s) const;
   // The current layer's required colour.
   int Required(const Board& s, int i) const;
   // The one colour stack i takes when it is a colour stack whose layer asks for one;
   // kNoColor otherwise.
   int OnlyColor(const Board& s, int i) const;
-  bool CurrentCleared(const StackCell& c, const StackSpec& stackInfo) const;
+  // Empty, or full of one colour (a lone block in a one-slot stack is not cleared).
+  bool CurrentCleared(const StackCell& c, const StackSpec& stackInfo) const {
+    return c.count == 0 || (c.count != 1 && SortedAndFull(c, stackInfo));
+  }
   // Slots usable right now: a Locker's locked slots are not.
   int Capacity(const StackCell& c, const StackSpec& stackInfo) const {
     return stackInfo.IsLocker() ? stackInfo.capacity - c.locks : stackInfo.capacity;
   }
 
  private:
-  bool SortedAndFull(const StackCell& c, const StackSpec& stackInfo) const;
+  bool SortedAndFull(const StackCell& c, const StackSpec& stackInfo) const {
+    return c.count == stackInfo.capacity && packed::OneColor(c.slots, c.count);
+  }
   // What follows a move landing: a sorted and full layer opens the curtains of its colour
   // and the neighbours' leaves; true when the next layer is to come up (the win test still
   // sees the finished layer).
+  template <bool kEvents>
   bool FinishLayer(Board& s, int i, MoveOutcome& out, Events* events) const;
   // The source after a move: a supply layer emptied brings up the next, covers come off
   // the new top run of a Hidden stack.
+  template <bool kEvents>
   void AfterTakeOut(Board& s, int i, MoveOutcome& out, Events* events) const;
+  // The move itself (ApplyKnown), with or without telling what changed.
+  template <bool kEvents>
+  MoveOutcome Play(Board& s, int from, int to, int n, int color, Events* events) const;
   void LoadLayer(StackCell& c, const StackSpec& stackInfo, int layer) const;
+  template <bool kEvents>
   void Uncover(StackCell& c, int i, int slot, bool withEffect, Events* events) const;
   void Report(Events* events, const Board& s, int from, int to, bool fromWasComplete, bool toWasComplete,
               const MoveOutcome& out) const;
