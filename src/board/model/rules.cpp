@@ -313,7 +313,7 @@ MoveOutcome Rules::Play(Board& s, int from, int to, int n, int color, Events* ev
     dst.count = uint8_t(dst.count + n);
     // A plain stack's finished layer sets nothing off and never advances, but whoever shows
     // the board still plays its transition.
-    if (events) FinishLayer(s, to, out, events);
+    if constexpr (kEvents) FinishLayer<kEvents>(s, to, out, events);
     out.won = StackDone(s, to) && StackDone(s, from) && LevelWon(s);
     if constexpr (kEvents) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
     return out;
