@@ -102,12 +102,16 @@ class Tube : public engine::Behaviour {
   void ShowInitialState();
 
   // ---- Queries ---------------------------------------------------------------------------
-  // The current layer's blocks. Without layers (or with the index out of range) a scratch
+  // The shown layer's blocks. Without layers (or with the index out of range) a scratch
   // empty list that is cleared on every call, so adding to it changes nothing.
   std::vector<Ball*>& ballsInTube();
+  // The rules' answers (board/model) for this stack in the board's position. A stack on its
+  // own, outside a board, has no rules: every slot is usable, any block fits while a slot
+  // is free, it is complete when empty, and its curtain and leaves are what it shows.
   int32_t GetMaxBallCapacity() const;
   engine::Vec3 GetBallPosition(int32_t index) const;
   engine::Vec3 GetPeakPosition() const;
+  // The required colour of the shown layer, read from allowedData as the model reads it.
   int32_t GetAllowedId() const;
   bool CanAddBall(Ball* ball);
   bool IsTubeFullyComplete();
@@ -118,6 +122,7 @@ class Tube : public engine::Behaviour {
   bool HasFurtherLayer() const { return idLayerBall + 1 < int32_t(ballLayers.size()); }
   bool IsCurtainShown() const;
   bool IsMappleShown() const;
+  // The storage frame as drawn (a Locker drawn as a locked storage, a storage layer).
   bool IsStorageShown() const;
 
   // ---- Moving blocks ---------------------------------------------------------------------
