@@ -2,6 +2,7 @@
 // a player makes, through the same tap entry point; the boosters are the board's own
 // operations (a booster bought or spent is the game screen's business, not the board's).
 #include "board/game_manager.h"
+#include "board/model/move_text.h"
 #include "board/tube.h"
 #include "framework/driver_registry.h"
 
@@ -37,14 +38,16 @@ GameManager::PlayReply GameManager::PlayMove(const board::Move& move) {
   Tube* from = tubes[size_t(move.from)];
   Tube* to = tubes[size_t(move.to)];
   if (from->isTransitionLayering || to->isTransitionLayering) return Busy("a stack is changing layers");
+  // A move that would do nothing is refused before any tap, so the board stays as it was.
+  if (rules_->PickUp(position_, move.from) == 0) return Refused("stack " + std::to_string(move.from) + " gives nothing");
+  if (rules_->MoveSize(position_, move.from, move.to) == 0)
+    return Refused("stack " + std::to_string(move.to) + " takes nothing from stack " + std::to_string(move.from));
   // A run still picked up goes back first, as a tap on empty space puts it back.
   if (!selectedBalls.empty()) TapTube(nullptr);
   const size_t movesBefore = moveHistory.size();
   if (!TapTube(from)) return Refused("the tap on stack " + std::to_string(move.from) + " was refused");
-  if (selectedBalls.empty()) return Refused("stack " + std::to_string(move.from) + " gives nothing");
   TapTube(to);
-  if (moveHistory.size() == movesBefore)
-    return Refused("stack " + std::to_string(move.to) + " takes nothing from stack " + std::to_string(move.from));
+  if (moveHistory.size() == movesBefore) return Refused("the taps on stacks " + board::FormatMove(move) + " moved nothing");
   return Played();
 }
 

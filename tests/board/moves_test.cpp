@@ -190,6 +190,11 @@ TEST_F(MovesTest, EveryMovePlayedIsHeardOnceWhoeverPlayedIt) {
   EXPECT_EQ(gm->PlayMove(board::Move::Undo()).status, GameManager::PlayReply::Status::Played);
   Idle();
   EXPECT_FALSE(gm->UndoLastMove());  // nothing left: not a move
+  // A whole move that would move nothing is refused before its taps: nothing is picked up.
+  const GameManager::PlayReply refused = gm->PlayMove(board::Move::Pour(0, 5));
+  EXPECT_EQ(refused.status, GameManager::PlayReply::Status::Refused);
+  EXPECT_EQ(refused.why, "stack 5 takes nothing from stack 0");
+  EXPECT_TRUE(gm->selectedBalls.empty());
   EXPECT_EQ(heard, (std::vector<std::string>{"5>1", "key", "hidden", "undo"}));
 }
 
