@@ -158,6 +158,46 @@ TEST_F(MovesTest, ALayerTransitionBlocksTapsOnItsStackForItsWholeLength) {
   EXPECT_EQ(Selected(), File({1}));
 }
 
+TEST_F(MovesTest, OnABoardOfPlainStacksAFinishedStackStillBowsOut) {
+  // Nothing on this board has a second layer, leaves or a curtain, and a one-slot stack
+  // holding its block is sorted and full too, though it never counts as complete.
+  Load(R"({"levelNumber":9,"tubes":[
+    {"layers":[{"ballIds":[1,0]}]},
+    {"layers":[{"ballIds":[0,0,0]}]},
+    {"maxBallCapacity":1,"layers":[{"ballIds":[]}]},
+    {"layers":[{"ballIds":[2,1]}]}]})");
+  for (const auto& [from, to] : {std::pair{0, 1}, std::pair{3, 2}}) {
+    Tap(from);
+    Tap(to);
+    for (int f = 0; f < 30 && !T(to)->isTransitionLayering; ++f) h.Frames(1);
+    EXPECT_TRUE(T(to)->isTransitionLayering) << to;
+    Idle();
+    h.RunFor(0.4);  // the sorted look fades in once the last block has bowed
+    EXPECT_NEAR(T(to)->mVisualSorted->color.a, 1.f, 1e-3) << to;
+  }
+  EXPECT_TRUE(T(1)->IsTubeFullyComplete());
+  EXPECT_FALSE(T(2)->IsTubeFullyComplete());
+}
+
+TEST_F(MovesTest, EveryMovePlayedIsHeardOnceWhoeverPlayedIt) {
+  LoadFile("board_every_kind.json");
+  std::vector<std::string> heard;
+  gm->onMovePlayed = [&](const board::Move& m) { heard.push_back(board::FormatMove(m)); };
+  Move(5, 1);                    // the Hidden stack's top run into the empty storage
+  Move(0, 0);                    // picked up and dropped back: no move
+  EXPECT_TRUE(gm->FindLockerAndOpen());
+  EXPECT_TRUE(gm->OpenHidden());
+  EXPECT_EQ(gm->PlayMove(board::Move::Undo()).status, GameManager::PlayReply::Status::Played);
+  Idle();
+  EXPECT_FALSE(gm->UndoLastMove());  // nothing left: not a move
+  // A whole move that would move nothing is refused before its taps: nothing is picked up.
+  const GameManager::PlayReply refused = gm->PlayMove(board::Move::Pour(0, 5));
+  EXPECT_EQ(refused.status, GameManager::PlayReply::Status::Refused);
+  EXPECT_EQ(refused.why, "stack 5 takes nothing from stack 0");
+  EXPECT_TRUE(gm->selectedBalls.empty());
+  EXPECT_EQ(heard, (std::vector<std::string>{"5>1", "key", "hidden", "undo"}));
+}
+
 TEST_F(MovesTest, AShortStackStaysOutOfPlayUntilItsNextLayerIsIn) {
   // Two slots restore in 0.2 s while the reloader takes 0.35 s to bring the next layer.
   Load(R"({"levelNumber":9,"tubes":[

@@ -1,10 +1,13 @@
 // Two properties over many random taps on varied boards mixing every kind of stack: the
 // colours on the board never change, and undoing moves puts every stack back as it was
-// (undo never closes locks, covers, curtains or leaves, and those are not compared).
+// (undo never closes locks, covers, curtains or leaves, and those are not compared). The
+// taps go through the nodes, as a player's do; whenever the board comes to rest its stacks
+// and blocks show exactly the model's position.
 #include <map>
 #include <set>
 #include <random>
 
+#include "board/model/packed_layer.h"
 #include "board_fixture.h"
 
 namespace board_test {
@@ -100,10 +103,38 @@ class BoardProperties : public ::testing::Test {
     // A won board takes no more taps; these boards go on being played regardless.
     gm->mGameState = GameState::Play;
     const int pause = std::uniform_int_distribution<int>(0, 9)(rng);
-    if (pause < 5)
+    if (pause < 5) {
       Settle(h);
-    else
+      ASSERT_TRUE(NodesShowTheModel());
+    } else {
       Step(h, pause - 5);
+    }
+  }
+
+  // At rest, every stack shows the model's cell: the blocks of its current layer, which
+  // layer that is, the locks left, the curtain and the leaves, and no cover the model has
+  // taken off (bar one still fading).
+  ::testing::AssertionResult NodesShowTheModel() {
+    const board::Board& position = gm->Position();
+    for (size_t i = 0; i < gm->tubes.size(); ++i) {
+      Tube* t = gm->tubes[i];
+      const board::StackCell& c = position.cells.at(i);
+      std::vector<int> shown, model;
+      for (const Ball* b : t->ballsInTube()) shown.push_back(b->id);
+      for (int k = 0; k < c.count; ++k) model.push_back(board::packed::At(c.slots, k));
+      auto fail = [&](const char* what) { return ::testing::AssertionFailure() << "stack " << i << ": " << what; };
+      if (shown != model) return fail("shows other blocks");
+      if (t->idLayerBall != c.layer) return fail("shows another layer");
+      if (t->tubeType == TubeType::Locker && t->lockCount != c.locks) return fail("shows other locks");
+      if (t->sprCurtain && t->tubeType == TubeType::Curtain && t->sprCurtain->ActiveSelf() != c.CurtainShown())
+        return fail("shows its curtain otherwise");
+      if (t->mappleData == 1 && t->mappleHolder->ActiveSelf() != c.LeavesShown()) return fail("shows its leaves otherwise");
+      for (int k = 0; k < c.count; ++k) {
+        const Ball* b = t->ballsInTube()[size_t(k)];
+        if (b->IsCovered() && !b->IsUncovering() && !c.Covered(k)) return fail("shows a cover the model took off");
+      }
+    }
+    return ::testing::AssertionSuccess();
   }
 
   // Most taps go where they do something (a stack with blocks to pick up, a stack the run
@@ -204,6 +235,7 @@ TEST_F(BoardProperties, UndoingMovesRestoresEveryStack) {
       while (gm->moveHistory.size() > kept) {
         ASSERT_TRUE(gm->UndoLastMove());
         Settle(h);
+        ASSERT_TRUE(NodesShowTheModel()) << "board " << board << ", round " << round;
       }
       ASSERT_TRUE(Snapshot() == before) << "board " << board << ", round " << round;
     }

@@ -56,6 +56,17 @@ TEST_F(TubeRulesTest, AStackWithoutLayersWarnsAndTakesNothing) {
   EXPECT_TRUE(T(1)->IsTubeFullyComplete());
 }
 
+TEST_F(TubeRulesTest, ABoardTheRulesCannotTakeIsLoggedAndTakesNoTaps) {
+  Load(R"({"levelNumber":7,"tubes":[{"maxBallCapacity":20,"layers":[{"ballIds":[1,1]}]},{"layers":[{"ballIds":[]}]}]})");
+  EXPECT_FALSE(gm->HasModel());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "BuildBoard: level 7 cannot be played: stack 0: maxBallCapacity 20"));
+  EXPECT_EQ(T(0)->ballsInTube().size(), 2u) << "the stacks are still shown";
+  EXPECT_FALSE(Tap(0));
+  EXPECT_TRUE(gm->selectedBalls.empty());
+  EXPECT_FALSE(gm->UndoLastMove() || gm->FindLockerAndOpen() || gm->OpenHidden());
+  EXPECT_EQ(gm->mGameState, GameState::Play) << "and never won";
+}
+
 TEST_F(TubeRulesTest, AddBallRefusesAFullLayerAndMovesNothing) {
   Load(R"({"tubes":[{"layers":[{"ballIds":[1,1,1,1]}]},{"layers":[{"ballIds":[1]}]}]})");
   Ball* block = T(1)->ballsInTube().front();
@@ -82,7 +93,7 @@ TEST_F(TubeRulesTest, CanAddBallByKind) {
   EXPECT_TRUE(T(3)->CanAddBall(one));
   EXPECT_FALSE(T(3)->CanAddBall(two));
   EXPECT_FALSE(T(4)->CanAddBall(one));  // every slot locked
-  T(4)->OpenLocker();
+  gm->FindLockerAndOpen();  // the Key: the board's only Locker
   EXPECT_EQ(T(4)->GetMaxBallCapacity(), 1);
   EXPECT_TRUE(T(4)->CanAddBall(one));
 }

@@ -311,6 +311,9 @@ MoveOutcome Rules::Play(Board& s, int from, int to, int n, int color, Events* ev
     if (src.covered) AfterTakeOut<kEvents>(s, from, out, events);
     dst.slots = packed::Push(dst.slots, dst.count, color, n);
     dst.count = uint8_t(dst.count + n);
+    // A plain stack's finished layer sets nothing off and never advances, but whoever shows
+    // the board still plays its transition.
+    if constexpr (kEvents) FinishLayer<kEvents>(s, to, out, events);
     out.won = StackDone(s, to) && StackDone(s, from) && LevelWon(s);
     if constexpr (kEvents) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
     return out;
