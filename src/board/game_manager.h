@@ -16,6 +16,7 @@
 
 #include "board/game_defs.h"
 #include "board/level_data.h"
+#include "board/model/move_text.h"
 #include "engine/behaviour.h"
 #include "engine/display.h"
 #include "engine/math.h"
@@ -180,6 +181,10 @@ class GameManager : public engine::Behaviour {
   // Called once when the last stage is won; the board scene logs it, the play scene opens
   // the victory flow.
   std::function<void()> onLevelWon;
+  // Told of every move the board took, as the move text form has it: a pour once its blocks
+  // start off, a Back, Key or Hidden booster once it took effect. The board's history, as a
+  // replay of the stage being played.
+  std::function<void(const board::Move&)> onMovePlayed;
 
   // ---- Undo and boosters (game_manager_undo.cpp, game_manager_boosters.cpp) ---------------
   bool UndoLastMove();

@@ -9,7 +9,10 @@
 
 bool GameManager::FindLockerAndOpen() {
   for (Tube* t : tubes)
-    if (t->tubeType == TubeType::Locker && t->OpenLocker()) return true;
+    if (t->tubeType == TubeType::Locker && t->OpenLocker()) {
+      if (onMovePlayed) onMovePlayed(board::Move::Key());
+      return true;
+    }
   return false;
 }
 
@@ -17,6 +20,7 @@ bool GameManager::OpenHidden() {
   bool any = false;
   for (Tube* t : tubes)
     if (t->tubeType == TubeType::Hidden) any = t->OpenHidden() || any;
+  if (any && onMovePlayed) onMovePlayed(board::Move::Hidden());
   return any;
 }
 

@@ -136,6 +136,7 @@ void GameManager::ProcessTubeTouch(Tube* tube) {
     source->ReloadPosition(true, true);
   }
   StartCoroutine(MoveBallsSequentially(std::move(moving), source, tube));
+  if (onMovePlayed) onMovePlayed(board::Move::Pour(IndexOf(source), IndexOf(tube)));
 }
 
 void GameManager::SelectConsecutiveBalls(Tube* tube) {

@@ -13,6 +13,7 @@ bool GameManager::UndoLastMove() {
   moveHistory.pop_back();
   isMoving = true;
   StartCoroutine(UndoMoveSequentially(std::move(last)));
+  if (onMovePlayed) onMovePlayed(board::Move::Undo());
   return true;
 }
 

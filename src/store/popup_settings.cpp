@@ -14,6 +14,7 @@
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
 #include "online/config.h"
+#include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
 
 namespace {
@@ -36,7 +37,7 @@ GM_Button* AddSwitchRow(engine::Node* frame, const std::string& name, const std:
 }  // namespace
 
 PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
-  BuildCard({860, 980}, LocalText("106", "Settings"), "btnX");
+  BuildCard({860, 1120}, LocalText("106", "Settings"), "btnX");
   btnX = btnCloseCard;
   for (size_t i = 0; i < 3; ++i) {
     sprOn[i] = ui_kit::SwitchArt(true);
@@ -45,18 +46,19 @@ PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
   btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 250, &switches_[0]);
   btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 105, &switches_[1]);
   btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), -40, &switches_[2]);
+  btnNotices = AddNoticesSwitch(frame, {0, -185, 0});
 
-  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -190, 0},
+  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -335, 0},
                               LocalText("110", "Language"), 46);
-  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -190, 0},
+  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -335, 0},
                                 LocalText("111", "Privacy Policy"), 38);
-  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -260, 0}, "", 46);
+  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -405, 0}, "", 46);
 
   mLayOutGame = frame->AddChild<engine::Node>("mLayOutGame");
   btnHome = ui_kit::AddButton(mLayOutGame, "btnHome",
                               ui_kit::ButtonArt(engine::Color::Hex(0xff8a8a), engine::Color::Hex(0xe5484d),
                                                 engine::Color::Hex(0xb03035)),
-                              {480, 140}, {0, -340, 0}, LocalText("105", "Home"), 60);
+                              {480, 140}, {0, -480, 0}, LocalText("105", "Home"), 60);
 
   moveUi = frame->AddChild<SScaleUi>("moveUi");
   moveUi->isCallOnEnable = true;

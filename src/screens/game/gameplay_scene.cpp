@@ -15,6 +15,7 @@
 #include "layout/board_layout_hooks.h"
 #include "screens/game/game_dump.h"
 #include "screens/game/game_screen_art.h"
+#include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
@@ -102,6 +103,7 @@ void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLev
   gm->sprBgSpecial = game_art::BackgroundArt(kSpecialTop, kSpecialBottom);
   gm->mHolderStage = gm->AddChild<engine::Node>("mHolderStage");
   InstallBoardLayout(*gm, SettingsButtonPoint);
+  s.AddRoot<PlayAssist>();
 
   auto* canvas = s.AddRoot<engine::Canvas>("Canvas");
   auto* screens = canvas->AddChild<engine::Node>("Screens");
