@@ -27,8 +27,8 @@ namespace {
 using engine::Color;
 
 constexpr std::string_view kNoticesKey = "dead_end_notices";
-constexpr float kNoticeY = 470;      // above the booster bar
-constexpr float kHintButtonX = -290;  // left of the settings button
+constexpr float kNoticeY = 420;     // between the booster bar and the board
+constexpr float kHintButtonX = 275;  // right of the replay button
 // The pace of a solution played on the board: the second tap follows the first as a
 // player's would, and each move waits for the blocks of the one before to land.
 constexpr double kBeforeMove = 0.35, kBetweenTaps = 0.3;
@@ -121,7 +121,7 @@ void PlayAssist::Install(GameManager& gm) {
   gm_ = &gm;
   ScreenGame* scr = gm.scr;
   btnHint_ = ui_kit::AddButton(scr, "btnHint", assist_art::HintButtonArt(), {150, 150}, {kHintButtonX, -120, 0}, "");
-  btnHint_->anchor = {1, 1};
+  btnHint_->anchor = {0, 1};
   btnHint_->onClick.AddListener([this] { Hint(); }, this);
   // The first level teaches its own moves: no hint over its lesson.
   if (gm.mLevel == 0 && !gm.designerLevel) btnHint_->SetActive(false);
@@ -236,6 +236,7 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
       victory->OnCloseClick();
     watching_ = true;
     // The board won again must pay nothing: the victory flow credits only a player's board.
+    wasDesigner_ = gm_->designerLevel;
     gm_->designerLevel = true;
     gm_->mGameState = GameState::Play;
     const LevelData level = gm_->levelData;
@@ -330,7 +331,7 @@ void PlayAssist::OnLevelWon() {
 engine::Routine PlayAssist::EndWatch() {
   // The victory flow has read the board's kind by now; the popup it shows is the player's.
   co_await engine::Wait(0.5);
-  gm_->designerLevel = false;
+  gm_->designerLevel = wasDesigner_;
   watching_ = false;
   ShowShowcase(false, 0);
 }
@@ -443,8 +444,8 @@ class VictoryAssist : public engine::Behaviour {
 
 GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at) {
   engine::Image* row = ui_kit::AddImage(frame, "btnNoticesRow", ui_kit::InsetArt(), {720, 130}, at);
-  ui_kit::LabelStyle text{.fontSize = 46, .color = ui_kit::palette::kInk, .align = engine::TextAlign::Left};
-  auto* caption = ui_kit::AddLabel(row, "Label", LocalText("805", "Dead-end notices"), text, {-300, 0, 0});
+  ui_kit::LabelStyle text{.fontSize = 42, .color = ui_kit::palette::kInk, .align = engine::TextAlign::Left};
+  auto* caption = ui_kit::AddLabel(row, "Label", LocalText("805", "Dead-end notices"), text, {-310, 0, 0});
   caption->pivot = {0, 0.5f};
   GM_Button* button = ui_kit::AddButton(row, "btnNotices", ui_kit::SwitchArt(true), {170, 90}, {240, 0, 0}, "");
   row->AddChild<NoticesSwitch>(button);

@@ -101,6 +101,7 @@ class PlayAssist : public engine::Behaviour {
   bool hintWanted_ = false;
   bool rewinding_ = false;
   bool watching_ = false;
+  bool wasDesigner_ = false;  // the board's kind before the best solution played
   uint64_t watchQuestion_ = 0;
   bool asking_ = false;
   bool warnedMismatch_ = false;

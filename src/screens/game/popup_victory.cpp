@@ -77,7 +77,7 @@ PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
   btnNext->onClick.AddListener([this] { OnNext(); }, this);
   btnContinueAds->onClick.AddListener([this] { OnClickAds(); }, this);
 
-  AddVictoryAssist(frame, {0, -165, 0}, {0, -545, 0});
+  AddVictoryAssist(frame, {0, -178, 0}, {0, -540, 0});
 
   // Once the player goes on, nothing more may be tapped.
   objPrevent = ui_kit::AddImage(this, "objPrevent", ui_kit::BackdropArt(), {4200, 4200}, {}, true);
