@@ -1,5 +1,6 @@
 #include "screens/game/play_assist.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/game_manager.h"
@@ -250,8 +251,18 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   if (latest_ && latest_->settled.verdict == solver::Verdict::CannotFinish && NoticesOn()) ShowNotice();
 }
 
+bool PlayAssist::CoversKnown() const {
+  // The rules know every hidden colour but not which blocks are still covered. Covers come
+  // off from the top a run at a time, so pick-ups agree, until the Hidden booster uncovers a
+  // block that may have a covered one of its colour below it: from then on the board may
+  // lift fewer blocks than the rules, and a notice could be wrong. It never shows then.
+  return std::find_if(moves_.begin(), moves_.end(),
+                      [](const board::Move& m) { return m.kind == board::MoveKind::Hidden; }) == moves_.end();
+}
+
 void PlayAssist::ShowNotice() {
   if (!notice_ || !gm_ || watching_ || rewinding_ || g_replayRunning || gm_->mGameState != GameState::Play) return;
+  if (!CoversKnown()) return;
   notice_->Show(latest_ && latest_->rewindDepth.has_value());
 }
 
@@ -266,7 +277,7 @@ void PlayAssist::ShowHint() {
   hintWanted_ = false;
   if (!latest_ || !gm_) return;
   const solver::Settlement& s = latest_->settled;
-  if (s.verdict == solver::Verdict::CannotFinish) {
+  if (s.verdict == solver::Verdict::CannotFinish && CoversKnown()) {
     // Asked at a dead end: the notice is the answer, whatever the setting.
     notice_->Show(latest_->rewindDepth.has_value());
     return;

@@ -3,7 +3,10 @@
 #include "framework/loom.h"
 
 PositionWatch::PositionWatch(OnAnswer onAnswer)
-    : onAnswer_(std::move(onAnswer)), alive_(std::make_shared<bool>(true)), worker_([this] { Run(); }) {}
+    : onAnswer_(std::move(onAnswer)), alive_(std::make_shared<bool>(true)), worker_([this] { Run(); }) {
+  // Found here, on the frame loop: the worker can only reach a dispatcher found before.
+  Loom::Instance();
+}
 
 PositionWatch::~PositionWatch() {
   *alive_ = false;
