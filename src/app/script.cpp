@@ -5,6 +5,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "board/model/move_text.h"
 #include "engine/input.h"
 
 namespace {
@@ -98,6 +99,19 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
     } else if (op == "tapxy") {
       if (!args(2) || !ParseNumber(w[1], &c.x) || !ParseNumber(w[2], &c.y)) return fail("tapxy takes X and Y pixels");
       c.op = ScriptOp::TapXY;
+    } else if (op == "move") {
+      // "move 3 7" is the pour 3>7; otherwise the words are the move's own text form.
+      std::string text;
+      int from = 0, to = 0;
+      if (args(2) && ParseNumber(w[1], &from) && ParseNumber(w[2], &to))
+        text = w[1] + ">" + w[2];
+      else
+        for (size_t i = 1; i < w.size(); ++i) text += w[i];
+      board::Move move;
+      if (w.size() < 2 || !board::ParseMove(text, move))
+        return fail("move takes two stack numbers (move 3 7 or move 3>7), key, hidden or undo");
+      c.op = ScriptOp::Move;
+      c.text = board::FormatMove(move);
     } else if (op == "button") {
       if (w.size() < 2) return fail("button takes a node name");
       c.op = ScriptOp::Button;

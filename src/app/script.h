@@ -4,6 +4,9 @@
 //
 //   tap I            tap stack I at the centre of its touch box
 //   tapxy X Y        tap window pixel (X, Y), origin at the top left
+//   move M           play a whole move on the board: "move 3 7" or "move 3>7" (the two taps
+//                    on stacks 3 and 7), "move key", "move hidden", "move undo" (the board's
+//                    boosters); waits while the board is still busy with the last one
 //   button NAME      tap the interface button whose node is called NAME
 //   key K            press a key: a character, or escape, return, space, backspace, tab,
 //                    left, right, up, down, f1..f5
@@ -16,7 +19,7 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { Tap, TapXY, Button, Key, Wait, Frames, Dump, Screenshot };
+enum class ScriptOp { Tap, TapXY, Move, Button, Key, Wait, Frames, Dump, Screenshot };
 
 struct ScriptCommand {
   ScriptOp op;
@@ -26,7 +29,7 @@ struct ScriptCommand {
   int key = 0;          // Key
   double seconds = 0;   // Wait
   int frames = 0;       // Frames
-  std::string text;     // Button name, Screenshot path, Key as written
+  std::string text;     // Button name, Screenshot path, Key as written, Move in its text form
 };
 
 // Scripts are small texts; a longer file is refused before it is read.

@@ -10,6 +10,8 @@
 
 namespace {
 constexpr double kFrameRate = 60;
+// How long a move waits for the board to finish the last one before the script fails.
+constexpr int kMoveWaitFrames = int(10 * kFrameRate);
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, platform::Backend* backend, std::ostream& out)
@@ -30,6 +32,10 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& e) {
     --framesLeft_;
     return Status::Running;
   }
+  if (moveFramesLeft_ > 0) {
+    if (!TryMove(commands_[next_ - 1])) return Status::Failed;
+    return Status::Running;
+  }
   while (next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_++];
     if (c.op == ScriptOp::Dump || c.op == ScriptOp::Screenshot) {
@@ -37,7 +43,8 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& e) {
       continue;
     }
     if (!StartTimed(e, c)) return Status::Failed;
-    if (framesLeft_ > 0 || releasePending_ || c.op == ScriptOp::Key) {
+    if (framesLeft_ > 0 || releasePending_ || moveFramesLeft_ > 0 || c.op == ScriptOp::Key ||
+        c.op == ScriptOp::Move) {
       if (framesLeft_ > 0) --framesLeft_;
       return Status::Running;
     }
@@ -76,6 +83,9 @@ bool ScriptRunner::StartTimed(engine::Engine& e, const ScriptCommand& c) {
       press(cam->WorldToScreenPoint(*world).xy());
       return true;
     }
+    case ScriptOp::Move:
+      moveFramesLeft_ = kMoveWaitFrames;
+      return TryMove(c);
     case ScriptOp::TapXY:
       press({c.x, float(e.Screen().height) - c.y});
       return true;
@@ -100,6 +110,16 @@ bool ScriptRunner::StartTimed(engine::Engine& e, const ScriptCommand& c) {
     default:
       return true;
   }
+}
+
+bool ScriptRunner::TryMove(const ScriptCommand& c) {
+  const DriverRegistry::MoveReply reply = DriverRegistry::PlayMove(c.text);
+  using S = DriverRegistry::MoveReply::Status;
+  if (reply.status == S::Busy && --moveFramesLeft_ > 0) return true;
+  moveFramesLeft_ = 0;
+  if (reply.status == S::Played) return true;
+  Fail(c, "move " + c.text + ": " + reply.why);
+  return false;
 }
 
 std::string DumpState(engine::Engine& e) {

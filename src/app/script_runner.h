@@ -27,12 +27,16 @@ class ScriptRunner {
   bool RunInstant(engine::Engine& e, const ScriptCommand& c);
   bool StartTimed(engine::Engine& e, const ScriptCommand& c);
   Status Fail(const ScriptCommand& c, const std::string& why);
+  // Plays the move of `c`, or keeps it pending while the board is busy (false: failed).
+  bool TryMove(const ScriptCommand& c);
 
   std::vector<ScriptCommand> commands_;
   platform::Backend* backend_;
   std::ostream& out_;
   size_t next_ = 0;
   int framesLeft_ = 0;
+  // A move the board was too busy to take: asked again each frame until this runs out.
+  int moveFramesLeft_ = 0;
   bool releasePending_ = false;
   engine::Vec2 releaseAt_{};
   std::string error_;

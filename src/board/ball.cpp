@@ -83,7 +83,7 @@ void Ball::SetSprite(engine::ArtRef sprite) {
 void Ball::EnsureTrail() {
   if (objMoveEff) return;
   std::unique_ptr<engine::Node> trail;
-  GameManager* gm = GameManager::Instance;
+  GameManager* gm = gameManager;
   if (gm && id >= 0 && id < int32_t(gm->moveEffTemplates.size()) && gm->moveEffTemplates[size_t(id)])
     trail = gm->moveEffTemplates[size_t(id)]();
   else
@@ -114,7 +114,7 @@ void Ball::Select() {
                    .SetLoops(-1, engine::LoopType::Yoyo);
   if (objOutline) objOutline->SetActive(true);
   if (auraLayer) {
-    GameManager* gm = GameManager::Instance;
+    GameManager* gm = gameManager;
     bool listed = gm && id >= 0 && id < int32_t(gm->colorsOut.size());
     auraLayer->color = listed ? gm->colorsOut[size_t(id)] : board_art::AuraColor(id);
   }
@@ -242,7 +242,7 @@ void Ball::BreakHidden(bool withEff) {
     FadeCoverOut(false);
     return;
   }
-  GameManager* gm = GameManager::Instance;
+  GameManager* gm = gameManager;
   ObjectTemplate flyTemplate =
       gm ? gm->GetObjMoveHid(id) : board_art::HiddenFlyTemplate(board_art::HiddenEffectIndex(id));
   engine::Vec3 start = gm ? gm->GetPosStartMoveHid() : FallbackBoosterPoint(*this);
@@ -259,7 +259,7 @@ void Ball::BreakHidden(bool withEff) {
 }
 
 void Ball::StrikeCover() {
-  GameManager* gm = GameManager::Instance;
+  GameManager* gm = gameManager;
   ObjectTemplate impactTemplate =
       gm ? gm->GetObjImpact(id) : board_art::HiddenImpactTemplate(board_art::HiddenEffectIndex(id));
   if (impactTemplate) {

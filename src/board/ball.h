@@ -22,6 +22,7 @@
 #include "engine/routine.h"
 #include "engine/tween.h"
 
+class GameManager;
 class Tube;
 
 class Ball : public engine::Behaviour {
@@ -46,6 +47,9 @@ class Ball : public engine::Behaviour {
   engine::TweenHandle shakeTween, moveYTween;    // the running shake and lift
   engine::SortingGroup* sortingGroup = nullptr;  // "Ball" at rest, "ballmove" picked up or flying
   engine::Node* objIce = nullptr;                // the ice overlay
+  // The board the block belongs to (its per-colour pictures and effects); null for a block
+  // built on its own, which then takes them from board_art.
+  GameManager* gameManager = nullptr;
 
   // ---- Lifecycle -----------------------------------------------------------------------
   void Awake() override;

@@ -30,12 +30,14 @@ void GameManager::Awake() {
     return t->box2d->WorldPosition() + engine::Vec3(t->box2d->offset);
   });
   DriverRegistry::SetDumpSection("board", [this] { return DumpBoard(*this); });
+  RegisterMovePlayer();
 }
 
 void GameManager::OnDestroy() {
   if (Instance != this) return;
   Instance = nullptr;
   DriverRegistry::SetStackLocator(nullptr);
+  DriverRegistry::SetMovePlayer(nullptr);
   DriverRegistry::RemoveDumpSection("board");
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// GameManager: the one board controller of a play scene. It builds the stacks of a level,
-// takes at most one tap per frame, picks up runs, moves blocks block by block, records every
-// move for undo and runs the boosters. The model changes at once; blocks catch up visually.
+// GameManager: the one board controller of a play scene. It builds the stacks of a level and
+// the board model that plays them (board/model: the level's BoardSpec, the position Board
+// and the Rules), takes at most one tap per frame and hands it to the model, which decides
+// and changes at once; the stacks and blocks then show what changed, block by block, with
+// the motions, sounds and log lines of the game. Nothing here decides a rule of the board.
 //
 // Its sources are split by idea: game_manager_input.cpp (taps and selection),
 // game_manager_moves.cpp (the move routine and the win test), game_manager_undo.cpp (undo),
@@ -17,7 +19,9 @@
 #include "board/game_defs.h"
 #include "board/level_data.h"
 #include "board/model/move_text.h"
+#include "board/model/rules.h"
 #include "engine/behaviour.h"
+#include "framework/driver_registry.h"
 #include "engine/display.h"
 #include "engine/math.h"
 #include "engine/routine.h"
@@ -37,9 +41,8 @@ class GameManager : public engine::Behaviour {
     std::vector<Ball*> balls;
     Tube* sourceTube = nullptr;
     Tube* destinationTube = nullptr;
-    // The source's current layer when the blocks left it: a spawner or special-colour stack
-    // may have moved on since, and undo must put them back where they came from.
-    int32_t sourceLayer = -1;
+    // What the model needs to take the move back.
+    board::UndoRecord undo;
   };
 
   // Builds a detached effect node (its owner parents and places it).
@@ -52,6 +55,18 @@ class GameManager : public engine::Behaviour {
   inline static GameManager* Instance = nullptr;
   // Where the last lookup with setLoadFrom found its text: 1 downloaded folder, 0 built-in.
   inline static int32_t loadFrom = 0;
+
+  // ---- The board model ------------------------------------------------------------------
+  // The board being played as the rules see it: what never changes (the level's stacks, as
+  // built from levelData and the layout) and the position now. Both change only through
+  // the taps, undo and boosters below; a board whose file the rules cannot take has no
+  // model (logged) and takes no taps.
+  bool HasModel() const { return rules_ != nullptr; }
+  const board::BoardSpec& Spec() const;
+  const board::Board& Position() const { return position_; }
+  const board::Rules* BoardRules() const { return rules_.get(); }
+  // The run picked up, as the model sees it (empty when nothing is).
+  board::Selection HeldRun() const;
 
   // ---- Tap handling and moves ------------------------------------------------------------
   GameState mGameState = GameState::Play;
@@ -173,26 +188,36 @@ class GameManager : public engine::Behaviour {
   void DeselectAllBalls();
   engine::Routine SoundingSelect(int32_t cc);
 
+  // ---- Whole moves (game_manager_play.cpp) ----------------------------------------------
+  // A move asked for at once: a pour is the player's two taps (TapTube on each stack), the
+  // boosters the board's operations. Busy while the board takes no taps yet.
+  using PlayReply = DriverRegistry::MoveReply;
+  PlayReply PlayMove(const board::Move& move);
+  // Called whenever a move is played, whoever asked for it: a pour as it starts, an undo as
+  // it starts, a Key or Hidden that did something. The one place a played move is known.
+  std::function<void(const board::Move&)> onMovePlayed;
+
   // ---- Moves and the win (game_manager_moves.cpp) ----------------------------------------
-  engine::Routine MoveBallsSequentially(std::vector<Ball*> ballsToMove, Tube* sourceTube, Tube* destinationTube);
+  // Shows a move the model has played: `events` is what it changed.
+  engine::Routine MoveBallsSequentially(std::vector<Ball*> ballsToMove, Tube* sourceTube, Tube* destinationTube,
+                                        board::Events events = {});
   void CheckLevelCompletion();
   // Next stage, or the won board (the victory flow belongs to the play scene).
   engine::Routine _GoVictory();
   // Called once when the last stage is won; the board scene logs it, the play scene opens
   // the victory flow.
   std::function<void()> onLevelWon;
-  // Told of every move the board took, as the move text form has it: a pour once its blocks
-  // start off, a Back, Key or Hidden booster once it took effect. The board's history, as a
-  // replay of the stage being played.
-  std::function<void(const board::Move&)> onMovePlayed;
 
   // ---- Undo and boosters (game_manager_undo.cpp, game_manager_boosters.cpp) ---------------
   bool UndoLastMove();
-  engine::Routine UndoMoveSequentially(Move lastMove);
+  // `destinationWasComplete`: the destination was complete before the undo.
+  engine::Routine UndoMoveSequentially(Move lastMove, bool destinationWasComplete = false);
   bool FindLockerAndOpen();
   bool OpenHidden();
-  bool FindCurtainAndOpen(int32_t idBall);
-  bool FindMappleAndOpen(Tube* rTube);
+  // What a finished layer sets off, as the move's events name it, shown when the stack's
+  // transition starts: the curtains of its colour open, the neighbours' leaves fall.
+  bool FindCurtainAndOpen(int32_t idBall, const board::Events& effects);
+  bool FindMappleAndOpen(Tube* rTube, const board::Events& effects);
 
   // ---- Queries for the scene and the dump ------------------------------------------------
   // The stack whose current layer holds `ball`.
@@ -202,7 +227,6 @@ class GameManager : public engine::Behaviour {
  private:
   void LowerAll(const std::vector<Ball*>& balls);
   void DropRunBack(Tube* source);
-  void ForgetFromHistory(Ball* ball, Tube* source, Tube* destination);
   void ShowDropMarkers(Tube* picked, int32_t color);
   void OpenPlayScene();
   engine::Routine ForcedTap(int32_t tube);
@@ -211,4 +235,13 @@ class GameManager : public engine::Behaviour {
   void ShowBackground();
   void ReloadScene();
   void HideAllMarkers();
+  void RegisterMovePlayer();
+  void MovePlayed(const board::Move& move);
+  void BuildModel(const board::BoardSetup& setup);
+  void SelectRun(Tube* tube, int32_t count);
+  void React(Tube* tube, board::TapReaction reaction);
+
+  std::unique_ptr<board::BoardSpec> spec_;
+  std::unique_ptr<board::Rules> rules_;  // plays by *spec_
+  board::Board position_;
 };

@@ -1,53 +1,44 @@
-// The Key and Hidden boosters, and the board-wide triggers of a finished layer: curtains of
-// its colour open and the leaves of the neighbouring stacks fall.
-#include <cmath>
-
+// The Key and Hidden boosters as the model plays them, and what a finished layer set off in
+// the model shown on the board: curtains of its colour open and the neighbours' leaves fall.
 #include "board/game_manager.h"
 #include "board/tube.h"
 #include "engine/log.h"
 #include "framework/sound_manager.h"
 
 bool GameManager::FindLockerAndOpen() {
-  for (Tube* t : tubes)
-    if (t->tubeType == TubeType::Locker && t->OpenLocker()) {
-      if (onMovePlayed) onMovePlayed(board::Move::Key());
-      return true;
-    }
-  return false;
+  if (!rules_) return false;
+  const int opened = rules_->UseKey(position_);
+  if (opened < 0) return false;
+  tubes[size_t(opened)]->OpenLocker();
+  MovePlayed(board::Move::Key());
+  return true;
 }
 
 bool GameManager::OpenHidden() {
-  bool any = false;
-  for (Tube* t : tubes)
-    if (t->tubeType == TubeType::Hidden) any = t->OpenHidden() || any;
-  if (any && onMovePlayed) onMovePlayed(board::Move::Hidden());
-  return any;
+  board::Events events;
+  if (!rules_ || !rules_->UseHidden(position_, &events)) return false;
+  for (const board::Event& e : events)
+    if (e.kind == board::EventKind::CoverRemoved) tubes[size_t(e.stack)]->UncoverSlot(e.slot, true);
+  MovePlayed(board::Move::Hidden());
+  return true;
 }
 
-bool GameManager::FindCurtainAndOpen(int32_t idBall) {
+bool GameManager::FindCurtainAndOpen(int32_t idBall, const board::Events& effects) {
   engine::Log::Info("use_curtain");
   bool any = false;
-  for (Tube* t : tubes)
-    if (t->tubeType == TubeType::Curtain) any = t->OpenCurtain(idBall) || any;
+  for (const board::Event& e : effects)
+    if (e.kind == board::EventKind::CurtainOpened && e.color == idBall && e.stack >= 0 && size_t(e.stack) < tubes.size())
+      any = tubes[size_t(e.stack)]->OpenCurtain() || any;
   return any;
 }
 
-bool GameManager::FindMappleAndOpen(Tube* rTube) {
+bool GameManager::FindMappleAndOpen(Tube* rTube, const board::Events& effects) {
   engine::Log::Info("use_mapple");
-  const int32_t count = int32_t(tubes.size());
-  const int32_t i = IndexOf(rTube);
-  // A board of one stack has no neighbour to uncover.
-  if (i < 0 || count < 2) return false;
+  const int32_t finisher = IndexOf(rTube);
   bool any = false;
-  if (i == 0) {
-    any = tubes[1]->OpenMapple();
-  } else if (i == count - 1) {
-    any = tubes[size_t(count - 2)]->OpenMapple();
-  } else {
-    const float y = rTube->WorldPosition().y;
-    for (Tube* n : {tubes[size_t(i - 1)], tubes[size_t(i + 1)]})
-      if (std::fabs(n->WorldPosition().y - y) <= 1.f) any = n->OpenMapple() || any;
-  }
+  for (const board::Event& e : effects)
+    if (e.kind == board::EventKind::LeavesFell && e.other == finisher && e.stack >= 0 && size_t(e.stack) < tubes.size())
+      any = tubes[size_t(e.stack)]->OpenMapple() || any;
   if (any) PlaySfx(SoundName::Mapple, GM_SoundManager::PlayType::Single);
   return any;
 }

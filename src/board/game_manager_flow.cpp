@@ -60,6 +60,7 @@ void GameManager::OpenPlayScene() {
     mLevel = store ? store->dataUser.mLevel : 0;
   }
   if (GM_Menu* menu = GM_Menu::Instance()) scr = menu->DoShow<ScreenGame>(PanelType::Screen, ShowType::DissmissCurrent);
+  if (scr) scr->gameManager = this;
 
   if (!designerLevel) {
     if (auto gift = GiveBoosterTutorialGift(mLevel)) {

@@ -1,5 +1,6 @@
-// The player's side of the board: which taps are taken, picking up the top run of a stack,
-// dropping it back, and deciding how many blocks a tap on another stack moves.
+// The player's side of the board: which taps are taken, and what the model says a tap on a
+// stack does (pick up its top run, keep or drop the run held, or move part of it), shown on
+// the stacks and blocks.
 #include <algorithm>
 
 #include "board/ball.h"
@@ -30,7 +31,23 @@ void ShowAtPeak(engine::Node* marker, Tube* tube) {
 }  // namespace
 
 bool GameManager::AcceptsTaps() const {
-  return mGameState == GameState::Play && !forceBooster && !Shown(objHardUi) && !Shown(objSpecialUi) && !isMoving;
+  return mGameState == GameState::Play && !forceBooster && !Shown(objHardUi) && !Shown(objSpecialUi) && !isMoving &&
+         rules_ != nullptr;
+}
+
+board::Selection GameManager::HeldRun() const {
+  if (selectedBalls.empty() || !selectedBalls.front()) return {};
+  const int32_t from = IndexOf(TubeOf(selectedBalls.front()));
+  if (from < 0) return {};
+  return {int8_t(from), uint8_t(selectedBalls.size()), int8_t(selectedBalls.front()->id)};
+}
+
+void GameManager::React(Tube* tube, board::TapReaction reaction) {
+  switch (reaction) {
+    case board::TapReaction::LeavesShake: tube->PlayLeafAnim(); break;
+    case board::TapReaction::Snow: tube->PlaySnow(); break;
+    case board::TapReaction::None: break;
+  }
 }
 
 void GameManager::HandleInput() {
@@ -81,6 +98,8 @@ void GameManager::DropRunBack(Tube* source) {
 }
 
 void GameManager::ProcessTubeTouch(Tube* tube) {
+  const int32_t tapped = IndexOf(tube);
+  if (!rules_ || tapped < 0) return;
   if (selectedBalls.empty()) {
     SelectConsecutiveBalls(tube);
     return;
@@ -90,81 +109,65 @@ void GameManager::ProcessTubeTouch(Tube* tube) {
     DeselectAndResetBalls();  // logs the lost source and lowers the run where it is
     return;
   }
-  if (tube == source) {
-    DropRunBack(source);
-    return;
-  }
-  const bool curtain = tube->tubeType == TubeType::Curtain;
-  if (curtain && tube->IsCurtainShown()) return;  // the run stays picked up
-  if (!curtain) {
-    if (tube->tubeType == TubeType::Spawner) {
+  const board::Selection held = HeldRun();
+  const board::TapOutcome out = rules_->Tap(position_, held, tapped);
+  switch (out.run) {
+    case board::TapOutcome::Run::None:
+    case board::TapOutcome::Run::Kept:
+      React(tube, out.reaction);  // the run stays picked up
+      return;
+    case board::TapOutcome::Run::DroppedBack:
       DropRunBack(source);
-      SelectConsecutiveBalls(tube);
+      if (tube == source) return;
+      React(tube, out.reaction);
+      if (!out.picked.Empty()) SelectRun(tube, out.picked.count);
       return;
-    }
-    if (tube->IsMappleShown()) {
-      tube->PlayLeafAnim();
-      return;
-    }
-    // The colour rule holds whether or not the stack had leaves: a SpecialColor stack that
-    // took another colour would refuse the block on arrival and lose it.
-    const int32_t required = tube->GetAllowedId();
-    const bool colourStack =
-        tube->tubeType == TubeType::SpecialColorToSpawner || tube->tubeType == TubeType::SpecialColor;
-    if (colourStack && required >= 0 && selectedBalls.front()->id != required) {
-      DropRunBack(source);
-      return;
-    }
-  }
-  const int32_t n = CalculateMovableBallCount(tube);
-  if (n <= 0) {
-    DropRunBack(source);
-    SelectConsecutiveBalls(tube);
-    return;
+    case board::TapOutcome::Run::Moves: break;
   }
   // The top blocks move: highest slot first.
   std::vector<Ball*> run = selectedBalls;
   auto& layer = source->ballsInTube();
   auto slotOf = [&](Ball* b) { return std::find(layer.begin(), layer.end(), b) - layer.begin(); };
   std::stable_sort(run.begin(), run.end(), [&](Ball* a, Ball* b) { return slotOf(a) > slotOf(b); });
-  std::vector<Ball*> moving(run.begin(), run.begin() + std::min<size_t>(size_t(n), run.size()));
+  std::vector<Ball*> moving(run.begin(), run.begin() + std::min<size_t>(size_t(out.moves), run.size()));
   std::vector<Ball*> staying(run.begin() + std::ptrdiff_t(moving.size()), run.end());
-  moveHistory.push_back({moving, source, tube, source->idLayerBall});
+  Move record{moving, source, tube, {}};
+  board::Events events;
+  rules_->ApplyKnown(position_, held.from, tapped, out.moves, held.color, &events, &record.undo);
+  moveHistory.push_back(std::move(record));
   selectedBalls.clear();
+  MovePlayed(board::Move::Pour(held.from, tapped));
   if (!staying.empty()) {
     LowerAll(staying);
     source->ReloadPosition(true, true);
   }
-  StartCoroutine(MoveBallsSequentially(std::move(moving), source, tube));
-  if (onMovePlayed) onMovePlayed(board::Move::Pour(IndexOf(source), IndexOf(tube)));
+  StartCoroutine(MoveBallsSequentially(std::move(moving), source, tube, std::move(events)));
 }
 
 void GameManager::SelectConsecutiveBalls(Tube* tube) {
   selectedBalls.clear();
-  auto& balls = tube->ballsInTube();
-  if (balls.empty() || tube->IsCurtainShown()) return;
-  if (tube->IsMappleShown()) {
-    tube->PlayLeafAnim();
-    return;
-  }
-  if (tube->tubeType == TubeType::Ice) {
-    tube->PlaySnow();
-    return;
-  }
-  if (tube->IsTubeFullyComplete()) return;
+  const int32_t index = IndexOf(tube);
+  if (!rules_ || index < 0) return;
+  board::TapReaction reaction = board::TapReaction::None;
+  const int32_t count = rules_->PickUp(position_, index, &reaction);
+  React(tube, reaction);
+  if (count > 0) SelectRun(tube, count);
+}
 
+// Lifts the top `count` blocks of the stack, top first, as the model picked them up.
+void GameManager::SelectRun(Tube* tube, int32_t count) {
+  selectedBalls.clear();
+  auto& balls = tube->ballsInTube();
+  if (balls.empty()) return;
   mStarted = true;
-  Ball* top = balls.back();
-  selectedBalls.push_back(top);
-  top->Select();
-  for (int32_t k = int32_t(balls.size()) - 2; k >= 0; --k) {
+  for (int32_t k = int32_t(balls.size()) - 1; k >= 0 && int32_t(selectedBalls.size()) < count; --k) {
     Ball* b = balls[size_t(k)];
-    if (!b || b->IsCovered() || b->id != top->id) break;
+    if (!b) break;
     selectedBalls.push_back(b);
     b->Select();
   }
   StartCoroutine(SoundingSelect(int32_t(selectedBalls.size())));
-  if (_IsTutorial) ShowDropMarkers(tube, top->id);
+  if (_IsTutorial) ShowDropMarkers(tube, balls.back()->id);
 }
 
 engine::Routine GameManager::SoundingSelect(int32_t cc) {
@@ -218,21 +221,10 @@ void GameManager::HideAllMarkers() {
 }
 
 int32_t GameManager::CalculateMovableBallCount(Tube* destinationTube) {
-  const int32_t k = int32_t(selectedBalls.size());
-  auto& balls = destinationTube->ballsInTube();
-  if (!balls.empty()) {
-    const Ball* top = balls.back();
-    const int32_t free = std::max(0, destinationTube->GetMaxBallCapacity() - int32_t(balls.size()));
-    int32_t count = 0;
-    for (const Ball* b : selectedBalls) {
-      if (count >= free || !top || !b || b->id != top->id) break;
-      ++count;
-    }
-    return count;
-  }
-  if (destinationTube->tubeType == TubeType::Spawner) return 0;
-  if (destinationTube->tubeType == TubeType::SpecialColorToSpawner && destinationTube->GetAllowedId() == -1) return 0;
-  return std::min(k, destinationTube->GetMaxBallCapacity());
+  const board::Selection held = HeldRun();
+  const int32_t to = IndexOf(destinationTube);
+  if (!rules_ || held.Empty() || to < 0) return 0;
+  return rules_->Movable(position_, held.from, held.count, held.color, to);
 }
 
 void GameManager::DeselectAndResetBalls() {

@@ -9,6 +9,7 @@
 #include "board/tube_template.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
+#include "online/config.h"
 #include "screens/game/screen_game.h"
 
 namespace {
@@ -67,6 +68,11 @@ void GameManager::BuildBoard(const LevelData& level) {
   selectedBalls.clear();
 
   levelData = level;
+  // What the stages before this one leave for its lock frames.
+  board::BoardSetup setup;
+  setup.tubeNormalCapacity = tubeNormalCapacity;
+  setup.specialColorBefore = lvContainSpecialColor;
+  setup.keepFileColors = Config::BUILD_VIDEO_EDT_ON;
   for (const TubeData& record : levelData.tubes) {
     if (record.Type() == TubeType::Normal) {
       tubeNormalCapacity = record.maxBallCapacity;
@@ -78,6 +84,8 @@ void GameManager::BuildBoard(const LevelData& level) {
   for (size_t i = 0; i < levelData.tubes.size(); ++i) {
     const TubeData& record = levelData.tubes[i];
     Tube* tube = CreateTube(parent, "Tube" + std::to_string(i));
+    tube->gameManager = this;
+    tube->boardIndex = int32_t(i);
     tube->SetLocalPosition({2.f * float(i) - 5.f, 0, 0});
     tube->InitData(record);
     tubes.push_back(tube);
@@ -87,6 +95,10 @@ void GameManager::BuildBoard(const LevelData& level) {
   }
 
   if (layoutTubes) layoutTubes();
+  // The rows the layout stands the stacks in decide whose leaves a finished layer drops.
+  for (Tube* t : tubes) setup.stackHeights.push_back(t->WorldPosition().y);
+  BuildModel(setup);
+  for (Tube* t : tubes) t->ShowInitialState();
 
   maxPosBallX = 0;
   maxPosBallY = 0;
@@ -109,4 +121,24 @@ void GameManager::BuildBoard(const LevelData& level) {
   // A board may be complete before any move (a file already sorted); the test after each
   // move would never run, and the board would wait in Play for ever.
   CheckLevelCompletion();
+}
+
+void GameManager::BuildModel(const board::BoardSetup& setup) {
+  rules_.reset();
+  spec_.reset();
+  std::string why;
+  std::optional<board::BoardSpec> spec = board::BoardSpec::Build(levelData, setup, &why);
+  if (!spec) {
+    engine::Log::Error("BuildBoard: level " + std::to_string(mLevel + 1) + " cannot be played: " + why + ".");
+    position_ = {};
+    return;
+  }
+  spec_ = std::make_unique<board::BoardSpec>(std::move(*spec));
+  rules_ = std::make_unique<board::Rules>(*spec_);
+  position_ = board::Board::Initial(*spec_);
+}
+
+const board::BoardSpec& GameManager::Spec() const {
+  static const board::BoardSpec kNone;
+  return spec_ ? *spec_ : kNone;
 }

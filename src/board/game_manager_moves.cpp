@@ -1,5 +1,6 @@
-// A move, block by block: the model changes at once and the blocks fly after it. Then the
-// destination may finish its layer, and the board checks for the win.
+// A move the model has played, shown block by block: the blocks fly after it, then the
+// destination shows its finished layer, the source its uncovered blocks, and a won board
+// goes on to its victory.
 #include <algorithm>
 
 #include "board/ball.h"
@@ -7,59 +8,42 @@
 #include "board/tube.h"
 #include "engine/log.h"
 
-void GameManager::ForgetFromHistory(Ball* ball, Tube* source, Tube* destination) {
-  for (auto it = moveHistory.rbegin(); it != moveHistory.rend(); ++it) {
-    if (it->sourceTube != source || it->destinationTube != destination) continue;
-    auto& balls = it->balls;
-    balls.erase(std::remove(balls.begin(), balls.end(), ball), balls.end());
-    if (balls.empty()) moveHistory.erase(std::next(it).base());
-    return;
-  }
+namespace {
+
+bool Has(const board::Events& events, board::EventKind kind, int stack = -1) {
+  return std::any_of(events.begin(), events.end(),
+                     [&](const board::Event& e) { return e.kind == kind && (stack < 0 || e.stack == stack); });
 }
 
+}  // namespace
+
 engine::Routine GameManager::MoveBallsSequentially(std::vector<Ball*> ballsToMove, Tube* sourceTube,
-                                                  Tube* destinationTube) {
+                                                  Tube* destinationTube, board::Events events) {
   isMoving = true;
   if (_IsTutorial) HideAllMarkers();
   for (Ball* b : ballsToMove) {
-    // The count was decided by the tap rules; a block the destination would still refuse
-    // stays where it is rather than leaving one stack without joining the other.
-    if (!destinationTube->CanAddBall(b)) {
-      engine::Log::Error("MoveBallsSequentially: Tube '" + destinationTube->Name() + "' refused ball " +
-                         std::to_string(b->id) + "; it stays in Tube '" + sourceTube->Name() + "'.");
-      b->Deselect();
-      sourceTube->ReloadPosition(true, true);
-      ForgetFromHistory(b, sourceTube, destinationTube);
-      continue;
-    }
     sourceTube->ThrowBall(b);
-    const engine::Vec3 slot = destinationTube->AddBall(b);
+    const engine::Vec3 slot = destinationTube->PutBall(b);
     b->Deselect();
     b->MoveTo(slot, sourceTube, destinationTube);
     co_await engine::Wait(delayBetweenBallMoves);
   }
-  destinationTube->ReloadLayerBall();
+  // What the layer the destination finished sets off is shown when its transition starts.
+  const int32_t to = IndexOf(destinationTube), from = IndexOf(sourceTube);
+  for (const board::Event& e : events)
+    if (e.kind == board::EventKind::CurtainOpened || (e.kind == board::EventKind::LeavesFell && e.other == to))
+      destinationTube->finishEffects.push_back(e);
+  destinationTube->ReloadLayerBall(Has(events, board::EventKind::LayerSorted, to));
   sourceTube->ReloadPosSignal();
-  if (sourceTube->tubeType == TubeType::Hidden) sourceTube->ReloadHidden();
-  CheckLevelCompletion();
+  for (const board::Event& e : events)
+    if (e.kind == board::EventKind::CoverRemoved && e.stack == from) sourceTube->UncoverSlot(e.slot, false);
+  if (Has(events, board::EventKind::LevelWon)) StartCoroutine(_GoVictory());
   co_await engine::Wait(0.2);
   isMoving = false;
 }
 
 void GameManager::CheckLevelCompletion() {
-  for (Tube* t : tubes) {
-    switch (t->tubeType) {
-      case TubeType::Storage:
-      case TubeType::Spawner:
-        if (!t->ballsInTube().empty()) return;
-        break;
-      case TubeType::Locker: break;
-      default:
-        if (!t->IsTubeFullyComplete()) return;
-        break;
-    }
-  }
-  StartCoroutine(_GoVictory());
+  if (rules_ && rules_->LevelWon(position_)) StartCoroutine(_GoVictory());
 }
 
 engine::Routine GameManager::_GoVictory() {

@@ -1,5 +1,5 @@
-// Undo: the newest move is taken back block by block, the destination's top block first, so
-// the blocks land in the source in the order they had before the move.
+// Undo: the model takes the newest move back at once; the blocks follow block by block, the
+// destination's top block first, so they land in the source in the order they had before.
 #include <algorithm>
 
 #include "board/ball.h"
@@ -8,16 +8,18 @@
 
 bool GameManager::UndoLastMove() {
   // A won board stays won: its state is Wait from the win on, and so is a board under a popup.
-  if (mGameState == GameState::Wait || isMoving || moveHistory.empty()) return false;
+  if (mGameState == GameState::Wait || isMoving || moveHistory.empty() || !rules_) return false;
   Move last = std::move(moveHistory.back());
   moveHistory.pop_back();
+  const bool destinationWasComplete = rules_->StackComplete(position_, last.undo.to);
+  rules_->Undo(position_, last.undo);
   isMoving = true;
-  StartCoroutine(UndoMoveSequentially(std::move(last)));
-  if (onMovePlayed) onMovePlayed(board::Move::Undo());
+  StartCoroutine(UndoMoveSequentially(std::move(last), destinationWasComplete));
+  MovePlayed(board::Move::Undo());
   return true;
 }
 
-engine::Routine GameManager::UndoMoveSequentially(Move lastMove) {
+engine::Routine GameManager::UndoMoveSequentially(Move lastMove, bool destinationWasComplete) {
   isMoving = true;
   Tube* source = lastMove.sourceTube;
   Tube* destination = lastMove.destinationTube;
@@ -30,10 +32,11 @@ engine::Routine GameManager::UndoMoveSequentially(Move lastMove) {
 
   std::reverse(lastMove.balls.begin(), lastMove.balls.end());
   for (Ball* b : lastMove.balls) {
-    destination->ReturnBall(b);
+    destination->ReturnBall(b, destinationWasComplete);
+    destinationWasComplete = false;  // the first block out takes the sorted look back
     destination->UpdateViewArrow(false);
     destination->ReloadPosSignal();
-    source->BackBall(b, lastMove.sourceLayer);
+    source->BackBall(b);
     if (source->tubeType == TubeType::Spawner) source->UpdateTextTubeSpawner();
     b->SetParent(source, true);
     auto& layer = source->ballsInTube();

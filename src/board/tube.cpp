@@ -8,21 +8,14 @@
 #include "board/ball.h"
 #include "board/ball_template.h"
 #include "board/tube_internal.h"
+#include "board/model/board_spec.h"
+#include "board/model/rules.h"
 #include "engine/log.h"
+#include "online/config.h"
 
 using namespace tube_detail;
 
 // ---- BallLayer ----------------------------------------------------------------------------
-
-bool Tube::BallLayer::IsCleared() const {
-  if (ballsInTube.empty()) return true;
-  // A lone block never counts as sorted, not even in a one-slot stack.
-  if (ballsInTube.size() == 1) return false;
-  if (int32_t(ballsInTube.size()) != maxCapacity) return false;
-  const Ball* first = ballsInTube[0];
-  if (!first) return false;
-  return std::all_of(ballsInTube.begin(), ballsInTube.end(), [&](const Ball* b) { return b && b->id == first->id; });
-}
 
 void Tube::BallLayer::ActiveLayer() {
   for (Ball* b : ballsInTube)
@@ -41,7 +34,7 @@ void Tube::InitData(const TubeData& tubeData) {
   tubeType = tubeData.Type();
   maxBallCapacity = tubeData.maxBallCapacity;
   allowedData = tubeData.allowedData;
-  customData = ConvertColor(tubeData.allowedBallId);
+  customData = ConvertColor(gameManager, tubeData.allowedBallId);
   ballLayers.clear();
 
   SizeParts();
@@ -90,12 +83,12 @@ void Tube::BuildLayers(const TubeData& tubeData) {
     layer.id = int32_t(i);
     layer.maxCapacity = maxBallCapacity;
     for (int32_t fileId : tubeData.layers[i].ballIds) {
-      Ball* ball = CreateBall(this, ConvertColor(fileId));
+      Ball* ball = CreateBall(this, ConvertColor(gameManager, fileId));
       if (!ball) continue;
+      ball->gameManager = gameManager;
       if (tubeType == TubeType::Ice) ball->SetFrozen(true);
       layer.ballsInTube.push_back(ball);
     }
-    if (tubeType == TubeType::Hidden) ApplyHiddenCoverRule(layer);
     ballLayers.push_back(std::move(layer));
   }
 }
@@ -124,8 +117,25 @@ std::vector<Ball*>& Tube::ballsInTube() {
   return scratch_;
 }
 
+const board::StackCell* Tube::ModelCell() const {
+  if (!gameManager || !gameManager->HasModel() || boardIndex < 0) return nullptr;
+  const auto& cells = gameManager->Position().cells;
+  if (size_t(boardIndex) >= cells.size() || size_t(boardIndex) >= gameManager->tubes.size() ||
+      gameManager->tubes[size_t(boardIndex)] != this)
+    return nullptr;
+  return &cells[size_t(boardIndex)];
+}
+
+int32_t Tube::ModelLayer() const {
+  const board::StackCell* cell = ModelCell();
+  return cell ? int32_t(cell->layer) : idLayerBall;
+}
+
+// A stack on its own (no board) plays by no rules: every slot is usable.
 int32_t Tube::GetMaxBallCapacity() const {
-  return tubeType == TubeType::Locker ? maxBallCapacity - lockCount : maxBallCapacity;
+  const board::StackCell* cell = ModelCell();
+  if (!cell) return maxBallCapacity;
+  return gameManager->BoardRules()->Capacity(*cell, gameManager->Spec().stacks[size_t(boardIndex)]);
 }
 
 engine::Vec3 Tube::GetBallPosition(int32_t index) const {
@@ -144,27 +154,8 @@ bool Tube::CanAddBall(Ball* ball) {
     engine::Log::Error("Kiểm tra CanAddBall với bóng null!");
     return false;
   }
-  auto& balls = ballsInTube();
-  const int32_t count = int32_t(balls.size());
-  if (tubeType == TubeType::Locker) {
-    if (count >= maxBallCapacity - lockCount) return false;
-  } else {
-    if (count >= maxBallCapacity) return false;
-    if (tubeType == TubeType::SpecialColor) {
-      const int32_t required = GetAllowedId();
-      if (required >= 0 && ball->id != required) return false;
-    }
-  }
-  if (balls.empty()) return tubeType != TubeType::Spawner;
-  const Ball* top = balls.back();
-  return top && top->id == ball->id;
-}
-
-bool Tube::IsCurrentLayerSortedAndFull() {
-  auto& balls = ballsInTube();
-  if (int32_t(balls.size()) != maxBallCapacity || balls.empty() || !balls[0]) return false;
-  const int32_t color = balls[0]->id;
-  return std::all_of(balls.begin(), balls.end(), [&](const Ball* b) { return b && b->id == color; });
+  if (ModelCell()) return gameManager->BoardRules()->Accepts(gameManager->Position(), boardIndex).Takes(ball->id);
+  return int32_t(ballsInTube().size()) < maxBallCapacity;
 }
 
 bool Tube::IsTubeFullyComplete() {
@@ -174,32 +165,19 @@ bool Tube::IsTubeFullyComplete() {
 }
 
 bool Tube::IsCompleteQuiet() {
-  auto everyLayerCleared = [&] {
-    return std::all_of(ballLayers.begin(), ballLayers.end(), [](const BallLayer& l) { return l.IsCleared(); });
-  };
-  switch (tubeType) {
-    case TubeType::Normal:
-    case TubeType::Hidden:
-      return ballsInTube().empty() || everyLayerCleared();
-    case TubeType::Storage:
-    case TubeType::SpecialColorToSpawner:
-    case TubeType::Spawner:
-      return ballsInTube().empty();
-    case TubeType::Locker:
-      return IsCurrentLayerSortedAndFull() && maxBallCapacity >= 3 && !IsStorageShown();
-    case TubeType::Reloader:
-    case TubeType::SpecialColor:
-    case TubeType::SpecialColorToStorage:
-    case TubeType::Curtain:
-    case TubeType::Ice:
-      return everyLayerCleared();
-  }
-  return false;
+  if (ModelCell()) return gameManager->BoardRules()->StackComplete(gameManager->Position(), boardIndex);
+  return ballsInTube().empty();
 }
 
-bool Tube::IsCurtainShown() const { return tubeType == TubeType::Curtain && IsShown(sprCurtain); }
+bool Tube::IsCurtainShown() const {
+  if (const board::StackCell* cell = ModelCell()) return cell->CurtainShown();
+  return tubeType == TubeType::Curtain && IsShown(sprCurtain);
+}
 
-bool Tube::IsMappleShown() const { return mappleData == 1 && IsShown(mappleHolder); }
+bool Tube::IsMappleShown() const {
+  if (const board::StackCell* cell = ModelCell()) return cell->LeavesShown();
+  return mappleData == 1 && IsShown(mappleHolder);
+}
 
 bool Tube::IsStorageShown() const { return IsShown(objStorage); }
 
@@ -207,7 +185,12 @@ bool Tube::IsStorageShown() const { return IsShown(objStorage); }
 
 engine::Vec3 Tube::AddBall(Ball* ball) {
   if (!CanAddBall(ball)) return {};
+  return PutBall(ball);
+}
+
+engine::Vec3 Tube::PutBall(Ball* ball) {
   auto& balls = ballsInTube();
+  if (!CurrentLayer()) return {};
   balls.push_back(ball);
   if (ball->Parent() != this) ball->SetParent(this, true);
   return GetBallPosition(int32_t(balls.size()) - 1);
@@ -219,12 +202,14 @@ void Tube::ThrowBall(Ball* ballThrow) {
   if (it == balls.end()) return;
   balls.erase(it);
   if (!balls.empty()) return;
+  // The last block of the shown layer has left: a supply shows the layer the model brought
+  // up, or its spent look.
   switch (tubeType) {
     case TubeType::SpecialColorToSpawner: UpdateTubeSpecialColorToSpawner(true); break;
     case TubeType::SpecialColorToStorage: UpdateTubeSpecialColorToStorage(true); break;
     case TubeType::Spawner:
-      if (HasFurtherLayer()) {
-        SetLayerBallCurrent(idLayerBall + 1, true, true);
+      if (ModelLayer() > idLayerBall) {
+        SetLayerBallCurrent(ModelLayer(), true, true);
         EffAppearLayerBall();
         UpdateTextTubeSpawner();
       } else {
@@ -259,8 +244,6 @@ void Tube::ReloadPosition(bool reloadOther, bool reloadBallPos) {
         Ball* b = layer.ballsInTube[k];
         if (!b) continue;
         b->SetWorldPosition(GetBallPosition(int32_t(k)));
-        const bool top = k + 1 == layer.ballsInTube.size();
-        if (top && tubeType == TubeType::Hidden && b->IsCovered()) b->BreakHidden(false);
       }
     }
   }
@@ -274,26 +257,22 @@ void Tube::ReloadPosition(bool reloadOther, bool reloadBallPos) {
 }
 
 int32_t Tube::GetAllowedId() const {
-  if (!allowedData || allowedData->empty()) return -1;
-  std::vector<std::string> entries;
-  size_t start = 0;
-  while (true) {
-    const size_t comma = allowedData->find(',', start);
-    entries.push_back(allowedData->substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  const bool perLayerOnly = tubeType == TubeType::SpecialColorToSpawner || tubeType == TubeType::SpecialColorToStorage;
-  size_t pick = 0;
-  if (!perLayerOnly && entries.size() == 1)
-    pick = 0;
-  else if (idLayerBall >= 0 && size_t(idLayerBall) < entries.size())
-    pick = size_t(idLayerBall);
-  else
-    return -1;  // past the list: no colour (for the other kinds a data error, read leniently)
-  try {
-    return ConvertColor(std::stoi(entries[pick]));
-  } catch (const std::exception&) {
-    return -1;  // a level file must not hold this; the level checker reports it
+  return board::RequiredColor(tubeType, allowedData, idLayerBall, gameManager && Config::BUILD_VIDEO_EDT_ON);
+}
+
+// ---- The level's start --------------------------------------------------------------------
+
+void Tube::ShowInitialState() {
+  const board::StackCell* cell = ModelCell();
+  if (!cell) return;
+  const board::StackSpec& spec = gameManager->Spec().stacks[size_t(boardIndex)];
+  // A Locker smaller than the level's ordinary stacks is a locked storage: it is drawn with
+  // the storage frame and never completes by sorting.
+  if (tubeType == TubeType::Locker) SetShown(objStorage, spec.lockerFrame);
+  if (tubeType != TubeType::Hidden) return;
+  for (size_t L = 0; L < ballLayers.size() && L < spec.layers.size(); ++L) {
+    auto& balls = ballLayers[L].ballsInTube;
+    for (size_t k = 0; k < balls.size(); ++k)
+      if (balls[k]) balls[k]->SetCovered((spec.layers[L].covered >> k) & 1u);
   }
 }

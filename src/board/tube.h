@@ -1,8 +1,10 @@
 #pragma once
-// Tube: one stack on the board. It owns its blocks, grouped into layers played one after
-// another; only the current layer is shown and playable. The stack answers the move rules
-// (may a block be added, is the layer sorted and full, is the stack complete), adds and
-// removes blocks at once, and runs its layer transitions as routines on its own node.
+// Tube: one stack on the board as the player sees it. It owns its block nodes, grouped into
+// the layers of the level file; only the layer it shows is active. The rules are the board
+// model's (board/model, played by GameManager): the questions below (may a block be added,
+// is the stack complete, is its curtain or are its leaves still on) read the model's
+// position, and the stack's own lists follow what the model changed, block by block, with
+// its layer transitions run as routines on its own node.
 //
 // The stack template (tube_template.h) creates the node and its display parts and assigns
 // the display-part fields below; parts a kind does not use stay null or inactive. InitData
@@ -21,6 +23,8 @@
 
 #include "board/game_defs.h"
 #include "board/level_data.h"
+#include "board/model/board_events.h"
+#include "board/model/board_state.h"
 #include "engine/behaviour.h"
 #include "engine/display.h"
 #include "engine/math.h"
@@ -29,6 +33,7 @@
 #include "engine/routine.h"
 
 class Ball;
+class GameManager;
 class Locker;
 class MappleLeaf;
 
@@ -41,7 +46,6 @@ class Tube : public engine::Behaviour {
     std::vector<Ball*> ballsInTube;  // index 0 = bottom slot
     int32_t maxCapacity = 0;         // the stack's capacity when the layer was built
 
-    bool IsCleared() const;
     void ActiveLayer();
     void DeactiveLayer();
   };
@@ -65,6 +69,16 @@ class Tube : public engine::Behaviour {
   std::vector<MappleLeaf*> mappleLeaves;
   bool isBackingLayer = false;
 
+  // The board this stack belongs to, handed over when the board builds it; null for a stack
+  // built on its own (tests, tools), which then converts colours with the plain table and
+  // has no per-colour pictures.
+  GameManager* gameManager = nullptr;
+  // Its index in the board (the level file's order), -1 on its own.
+  int32_t boardIndex = -1;
+  // What the layer this stack just finished sets off (curtains opened, leaves fallen), as
+  // the move's events name it; shown when its transition starts.
+  board::Events finishEffects;
+
   // ---- Display parts (assigned by the stack template; null when absent) -----------------
   engine::Sprite *sprSpecialColor = nullptr, *mVisual = nullptr, *botVisual = nullptr, *mVisualSorted = nullptr,
                  *sprCurtain = nullptr, *sprCurtainId = nullptr, *sprCurtainVisualFlying = nullptr,
@@ -84,6 +98,8 @@ class Tube : public engine::Behaviour {
 
   // ---- Building --------------------------------------------------------------------------
   void InitData(const TubeData& tubeData);
+  // Once the board's model is built: the covers and the lock frame as the level starts.
+  void ShowInitialState();
 
   // ---- Queries ---------------------------------------------------------------------------
   // The current layer's blocks. Without layers (or with the index out of range) a scratch
@@ -94,10 +110,11 @@ class Tube : public engine::Behaviour {
   engine::Vec3 GetPeakPosition() const;
   int32_t GetAllowedId() const;
   bool CanAddBall(Ball* ball);
-  bool IsCurrentLayerSortedAndFull();
   bool IsTubeFullyComplete();
   // The same answer without the spawner's log line, for dumps and displays that ask often.
   bool IsCompleteQuiet();
+  // This stack in the model's position, or null when it is not on a played board.
+  const board::StackCell* ModelCell() const;
   bool HasFurtherLayer() const { return idLayerBall + 1 < int32_t(ballLayers.size()); }
   bool IsCurtainShown() const;
   bool IsMappleShown() const;
@@ -106,11 +123,16 @@ class Tube : public engine::Behaviour {
   // ---- Moving blocks ---------------------------------------------------------------------
   engine::Vec3 AddBall(Ball* ball);
   void ThrowBall(Ball* ballThrow);
+  // Puts a block the model has already moved here into the next slot of the shown layer and
+  // gives the slot; the move routine's half of AddBall, which asks nothing.
+  engine::Vec3 PutBall(Ball* ball);
   void SetLayerBallCurrent(int32_t id, bool reloadOther, bool reloadBallPos);
   void ReloadPosition(bool reloadOther, bool reloadBallPos);
 
   // ---- Layer transitions -----------------------------------------------------------------
-  void ReloadLayerBall();
+  // Called on the destination after every move: `sorted`, the move finished the layer
+  // (the model's LayerSorted), starts the transition.
+  void ReloadLayerBall(bool sorted);
   engine::Routine ApplyTransitionLayer(std::function<void()> actDone);
   engine::Routine ReBackLayer();
   void UpdateViewArrow(bool isInitialize);
@@ -119,15 +141,19 @@ class Tube : public engine::Behaviour {
   void SetHighlight(bool isActive);
 
   // ---- Undo ------------------------------------------------------------------------------
-  void ReturnBall(Ball* ballReturn);
-  // `fromLayer`: the layer the block left (-1: unknown, the current one or the one before).
-  void BackBall(Ball* ballBack, int32_t fromLayer = -1);
+  // `wasComplete`: the stack was complete before the undo (its sorted look is taken back).
+  void ReturnBall(Ball* ballReturn, bool wasComplete = false);
+  void BackBall(Ball* ballBack);
 
   // ---- Special elements ------------------------------------------------------------------
+  // The lowest lock left opens (the Key the model has used on this stack).
   bool OpenLocker();
-  bool OpenHidden();
-  void ReloadHidden();
-  bool OpenCurtain(int32_t idCurtain);
+  // The cover the model took off slot `slot` of the shown layer comes off: with the flying
+  // effect (the Hidden booster), or the plain fade after a move out of the stack.
+  void UncoverSlot(int32_t slot, bool withEff);
+  // The curtain flies away and the leaves fall (the model has opened them); false when
+  // they were already gone.
+  bool OpenCurtain();
   bool OpenMapple();
   void PlayLeafAnim();
   void ReloadPosSignal();
@@ -149,7 +175,8 @@ class Tube : public engine::Behaviour {
   void SetupSpawner();
   void SetupSpecialColor();
   void SizeBody();
-  void ApplyHiddenCoverRule(BallLayer& layer);
+  // The model's layer for this stack (the shown one when there is no model).
+  int32_t ModelLayer() const;
   void RepictureSpecialColor();
   void ShowSpentSpawner();
   void FadeSpawnerBack();

@@ -1,5 +1,5 @@
 // Curtain stacks stay closed until a layer of the curtain's colour is sorted anywhere on the
-// board; every curtain of that colour then flies up and away.
+// board (the model's rule); every curtain the model opened then flies up and away.
 #include "board/tube.h"
 #include "board/tube_internal.h"
 #include "engine/log.h"
@@ -13,19 +13,19 @@ void Tube::SetupCurtain() {
   if (customData < 0 || customData >= kColorCount)
     engine::Log::Warning("Tube '" + Name() + "': curtain colour " + std::to_string(customData) +
                          " has no pictures; the curtain opens for no colour.");
-  SetArt(sprCurtainId, ArtAt(ColorList(&GameManager::curtainSignalSprites), customData));
+  SetArt(sprCurtainId, ArtAt(ColorList(gameManager, &GameManager::curtainSignalSprites), customData));
   SetLocalPos(sprCurtainId, {0, h - 0.7f, 0});
   SetShown(sprCurtainId, true);
-  SetArt(sprCurtain, ArtAt(ColorList(&GameManager::curtainSprites), customData));
+  SetArt(sprCurtain, ArtAt(ColorList(gameManager, &GameManager::curtainSprites), customData));
   SetHeight(sprCurtain, h + 1.75f);
   SetShown(sprCurtain, true);
-  SetArt(sprCurtainVisualFlying, ArtAt(ColorList(&GameManager::curtainFlyingSprites), customData));
+  SetArt(sprCurtainVisualFlying, ArtAt(ColorList(gameManager, &GameManager::curtainFlyingSprites), customData));
   SetHeight(sprCurtainVisualFlying, h + 1.75f);
   SetShown(sprCurtainVisualFlying, false);
 }
 
-bool Tube::OpenCurtain(int32_t idCurtain) {
-  if (!IsCurtainShown() || idCurtain != customData) return false;
+bool Tube::OpenCurtain() {
+  if (!IsShown(sprCurtain)) return false;
   SetShown(sprCurtain, false);
   SetShown(sprCurtainId, false);
   if (engine::Sprite* flying = sprCurtainVisualFlying) {

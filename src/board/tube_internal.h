@@ -13,8 +13,8 @@ namespace tube_detail {
 
 // A stack may be built without a board controller (tests, tools): colours then convert
 // with the plain table and the per-colour pictures are absent.
-inline int32_t ConvertColor(int32_t fileId) {
-  if (GameManager* gm = GameManager::Instance) return gm->ConvertId(fileId);
+inline int32_t ConvertColor(const GameManager* gm, int32_t fileId) {
+  if (gm) return gm->ConvertId(fileId);
   return ConvertFileColorId(fileId);
 }
 
@@ -26,9 +26,10 @@ inline engine::ArtRef ArtAt(const std::vector<engine::ArtRef>& list, int32_t ind
 }
 
 // The named per-colour list of the board controller, or an empty one without a controller.
-inline const std::vector<engine::ArtRef>& ColorList(std::vector<engine::ArtRef> GameManager::*list) {
+inline const std::vector<engine::ArtRef>& ColorList(const GameManager* gm,
+                                                    std::vector<engine::ArtRef> GameManager::*list) {
   static const std::vector<engine::ArtRef> kNone;
-  if (GameManager* gm = GameManager::Instance) return gm->*list;
+  if (gm) return gm->*list;
   return kNone;
 }
 

@@ -1,5 +1,5 @@
-// Locker stacks: every slot starts locked; each Key booster opens the lowest lock left and
-// the stack's usable capacity grows by one.
+// Locker stacks: every slot starts locked; each Key booster the model spends on the stack
+// opens the lowest lock left (and its usable capacity grows by one).
 #include "board/locker.h"
 #include "board/tube.h"
 #include "board/tube_internal.h"
@@ -17,12 +17,9 @@ void Tube::SetupLockers() {
     lock->SetVisual(k == maxBallCapacity - 1);
     lockers.push_back(lock);
   }
-  // A Locker smaller than the level's ordinary stacks is a locked storage: it is drawn with
-  // the storage frame and never completes by sorting.
-  bool frame = false;
-  if (GameManager* gm = GameManager::Instance)
-    frame = gm->tubeNormalCapacity > 0 ? maxBallCapacity < gm->tubeNormalCapacity : gm->lvContainSpecialColor;
-  SetShown(objStorage, frame);
+  // Whether it is a locked storage (drawn with the storage frame) is the model's to say: the
+  // frame is set with the level's start (ShowInitialState).
+  SetShown(objStorage, false);
 }
 
 bool Tube::OpenLocker() {

@@ -1,5 +1,5 @@
-// Maple leaves cover a stack (of any kind) until a neighbouring stack finishes a layer.
-// While they cover it, a tap on the stack only makes them shiver.
+// Maple leaves cover a stack (of any kind) until a neighbouring stack finishes a layer (the
+// model decides which); while they cover it, a tap on the stack only makes them shiver.
 #include "board/mapple_leaf.h"
 #include "board/tube.h"
 #include "board/tube_internal.h"
@@ -21,7 +21,7 @@ void Tube::SetupMapple() {
 }
 
 bool Tube::OpenMapple() {
-  if (!IsMappleShown()) return false;
+  if (mappleData != 1 || !IsShown(mappleHolder)) return false;
   // Falling leaves leave the holder so that hiding it does not hide them mid-fall.
   for (MappleLeaf* leaf : mappleLeaves) {
     if (!leaf) continue;

@@ -28,9 +28,9 @@ void Tube::PlaceSignalAboveTop() {
 }
 
 void Tube::ShowSignalPictures(int32_t color) {
-  SetArt(sprSpecialColor, ArtAt(ColorList(&GameManager::ballSignalSprites), color));
-  SetArt(botVisual, ArtAt(ColorList(&GameManager::deSprites), color));
-  SetArt(mVisual, ArtAt(ColorList(&GameManager::tubeSignalSprites), color));
+  SetArt(sprSpecialColor, ArtAt(ColorList(gameManager, &GameManager::ballSignalSprites), color));
+  SetArt(botVisual, ArtAt(ColorList(gameManager, &GameManager::deSprites), color));
+  SetArt(mVisual, ArtAt(ColorList(gameManager, &GameManager::tubeSignalSprites), color));
 }
 
 void Tube::SetupSpecialColor() {
@@ -42,8 +42,8 @@ void Tube::SetupSpecialColor() {
   }
   PlaceSignalAboveTop();
   SetShown(sprSpecialColor, true);
-  SetArt(sprSpecialColor, ArtAt(ColorList(&GameManager::ballSignalSprites), c));
-  SetArt(botVisual, ArtAt(ColorList(&GameManager::deSprites), c));
+  SetArt(sprSpecialColor, ArtAt(ColorList(gameManager, &GameManager::ballSignalSprites), c));
+  SetArt(botVisual, ArtAt(ColorList(gameManager, &GameManager::deSprites), c));
 }
 
 void Tube::RepictureSpecialColor() {
@@ -104,14 +104,15 @@ void Tube::ShowStorageFrame() {
 void Tube::UpdateTubeSpecialColorToSpawner(bool withChangeLayer) {
   if (tubeType != TubeType::SpecialColorToSpawner) return;
   if (withChangeLayer) {
-    if (!HasFurtherLayer()) {
+    // The emptied layer gives way to the one the model brought up, or the supply is spent.
+    if (ModelLayer() <= idLayerBall) {
       SetShown(TextHolder(txtSpawnerRemaining), false);
       FadeSprites(mVisual, 0.5f, 0.5f);
       FadeSprites(objHeadSpawner, 0.5f, 0.5f);
       PlaySfx(SoundName::Merge, GM_SoundManager::PlayType::Single);
       return;
     }
-    SetLayerBallCurrent(idLayerBall + 1, true, true);
+    SetLayerBallCurrent(ModelLayer(), true, true);
   }
   const int32_t c = GetAllowedId();
   if (c != -1) {
@@ -138,7 +139,7 @@ void Tube::UpdateTubeSpecialColorToSpawner(bool withChangeLayer) {
 
 void Tube::UpdateTubeSpecialColorToStorage(bool withChangeLayer) {
   if (tubeType != TubeType::SpecialColorToStorage) return;
-  if (withChangeLayer && HasFurtherLayer()) SetLayerBallCurrent(idLayerBall + 1, true, true);
+  if (withChangeLayer && ModelLayer() > idLayerBall) SetLayerBallCurrent(ModelLayer(), true, true);
   const int32_t c = GetAllowedId();
   if (c != -1) {
     ShowSignalPictures(c);

@@ -33,21 +33,11 @@ std::vector<engine::Weak<Ball>> WeakCopy(const std::vector<Ball*>& balls) {
 
 }  // namespace
 
-void Tube::ReloadLayerBall() {
-  switch (tubeType) {
-    case TubeType::Storage: return;
-    case TubeType::SpecialColor: ReloadPosSignal(); break;
-    case TubeType::Locker:
-      if (maxBallCapacity < 3 || IsStorageShown()) return;
-      break;
-    case TubeType::SpecialColorToStorage:
-      if (GetAllowedId() < 0) return;
-      break;
-    default: break;
-  }
-  if (!IsCurrentLayerSortedAndFull()) return;
+void Tube::ReloadLayerBall(bool sorted) {
+  if (tubeType == TubeType::SpecialColor) ReloadPosSignal();
+  if (!sorted) return;
   std::function<void()> advance;
-  if (HasFurtherLayer()) {
+  if (ModelLayer() > idLayerBall) {
     // The next layer is fixed now: the transition finishes the layer that was sorted.
     const int32_t next = idLayerBall + 1;
     advance = [this, next] { SetLayerBallCurrent(next, true, true); };
@@ -58,9 +48,11 @@ void Tube::ReloadLayerBall() {
 engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
   isTransitionLayering = true;
   const auto finished = WeakCopy(ballsInTube());
-  if (GameManager* gm = GameManager::Instance) {
-    if (!finished.empty() && finished.front()) gm->FindCurtainAndOpen(finished.front()->id);
-    gm->FindMappleAndOpen(this);
+  if (GameManager* gm = gameManager) {
+    board::Events effects;
+    effects.swap(finishEffects);
+    if (!finished.empty() && finished.front()) gm->FindCurtainAndOpen(finished.front()->id, effects);
+    gm->FindMappleAndOpen(this, effects);
   }
   co_await engine::Wait(0.5);
 

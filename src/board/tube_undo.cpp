@@ -1,5 +1,6 @@
-// Undo's side of the stack: taking a block back out of the destination of a move and
-// putting it back into its source, across the layer changes the move caused.
+// Undo's side of the stack: the model has taken the move back; the stack takes the block
+// node back out of the destination and puts it back into its source, across the layer
+// changes the move caused.
 #include <algorithm>
 
 #include "board/ball.h"
@@ -19,7 +20,7 @@ void Remove(std::vector<Ball*>& balls, const Ball* b) { balls.erase(std::find(ba
 
 }  // namespace
 
-void Tube::ReturnBall(Ball* ballReturn) {
+void Tube::ReturnBall(Ball* ballReturn, bool wasComplete) {
   if (ballLayers.empty() || !ballReturn) {
     engine::Log::Error("ReturnBall: Trạng thái không hợp lệ (null lists/ball hoặc không có layers) trong Tube '" +
                        Name() + "'. Không thể thực hiện Undo.");
@@ -30,7 +31,6 @@ void Tube::ReturnBall(Ball* ballReturn) {
                        ") cho Tube '" + Name() + "'.");
     return;
   }
-  const bool wasComplete = IsTubeFullyComplete();
   auto& current = ballLayers[size_t(idLayerBall)].ballsInTube;
   if (Holds(current, ballReturn)) {
     Remove(current, ballReturn);
@@ -62,13 +62,14 @@ void Tube::ReturnBall(Ball* ballReturn) {
   if (tubeType == TubeType::SpecialColorToStorage) UpdateTubeSpecialColorToStorage(false);
 }
 
-void Tube::BackBall(Ball* ballBack, int32_t fromLayer) {
+void Tube::BackBall(Ball* ballBack) {
   if (!ballBack) return;
   const std::string color = std::to_string(ballBack->id);
   // A stack that moved on since the block left it (a spawner or special-colour stack whose
-  // layer the move emptied) takes the block back into the layer it came from, whether or
-  // not the layer it moved on to has room: otherwise the block would land on top of a
-  // layer it never belonged to.
+  // layer the move emptied) takes the block back into the layer the model has gone back
+  // to, whether or not the layer it moved on to has room: otherwise the block would land
+  // on top of a layer it never belonged to.
+  const int32_t fromLayer = ModelLayer();
   const bool knownLayer = fromLayer >= 0 && fromLayer < int32_t(ballLayers.size()) && fromLayer != idLayerBall &&
                           int32_t(ballLayers[size_t(fromLayer)].ballsInTube.size()) < maxBallCapacity;
   if (knownLayer) {

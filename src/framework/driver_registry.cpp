@@ -5,6 +5,11 @@ DriverRegistry::StackLocator& DriverRegistry::Locator() {
   return locator;
 }
 
+DriverRegistry::MovePlayer& DriverRegistry::Player() {
+  static MovePlayer player;
+  return player;
+}
+
 std::map<std::string, DriverRegistry::DumpSection>& DriverRegistry::Sections() {
   static std::map<std::string, DumpSection> sections;
   return sections;
@@ -15,6 +20,13 @@ void DriverRegistry::SetStackLocator(StackLocator locator) { Locator() = std::mo
 std::optional<engine::Vec3> DriverRegistry::LocateStack(int index) {
   if (!Locator()) return std::nullopt;
   return Locator()(index);
+}
+
+void DriverRegistry::SetMovePlayer(MovePlayer player) { Player() = std::move(player); }
+
+DriverRegistry::MoveReply DriverRegistry::PlayMove(const std::string& move) {
+  if (!Player()) return {MoveReply::Status::Refused, "there is no board"};
+  return Player()(move);
 }
 
 void DriverRegistry::SetDumpSection(const std::string& name, DumpSection section) {
@@ -32,5 +44,6 @@ nlohmann::json DriverRegistry::DumpSections() {
 
 void DriverRegistry::Clear() {
   Locator() = nullptr;
+  Player() = nullptr;
   Sections().clear();
 }

@@ -15,10 +15,22 @@ class DriverRegistry {
  public:
   using StackLocator = std::function<std::optional<engine::Vec3>(int index)>;
   using DumpSection = std::function<nlohmann::json()>;
+  // What the board made of a move a script asked for: played, not now (something is still
+  // moving; a later frame may take it), or refused with the reason.
+  struct MoveReply {
+    enum class Status { Played, Busy, Refused } status = Status::Refused;
+    std::string why;
+  };
+  // Plays one move given in its text form ("3>7", "key", "hidden", "undo").
+  using MovePlayer = std::function<MoveReply(const std::string& move)>;
 
   // World point of the centre of stack `index`'s touch box.
   static void SetStackLocator(StackLocator locator);
   static std::optional<engine::Vec3> LocateStack(int index);
+
+  static void SetMovePlayer(MovePlayer player);
+  // Refused ("there is no board") while no board is up.
+  static MoveReply PlayMove(const std::string& move);
 
   static void SetDumpSection(const std::string& name, DumpSection section);
   static void RemoveDumpSection(const std::string& name);
@@ -29,5 +41,6 @@ class DriverRegistry {
 
  private:
   static StackLocator& Locator();
+  static MovePlayer& Player();
   static std::map<std::string, DumpSection>& Sections();
 };

@@ -54,6 +54,27 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
   }
 }
 
+TEST(ScriptParse, AMoveIsReadInEveryFormAndKeptInItsTextForm) {
+  const std::pair<const char*, const char*> good[] = {
+      {"move 3 7", "3>7"}, {"move 3>7", "3>7"}, {"move 3 > 7", "3>7"}, {"move key", "key"},
+      {"move hidden", "hidden"}, {"move undo", "undo"},
+  };
+  for (const auto& [line, text] : good) {
+    std::string error;
+    auto s = ParseScript(std::string(line) + "\n", &error);
+    ASSERT_TRUE(s) << line << ": " << error;
+    ASSERT_EQ(s->size(), 1u);
+    EXPECT_EQ((*s)[0].op, ScriptOp::Move) << line;
+    EXPECT_EQ((*s)[0].text, text) << line;
+  }
+  for (const char* bad : {"move\n", "move 3\n", "move 3 7 9\n", "move -1 2\n", "move 3>\n", "move Key\n",
+                          "move 256 1\n", "move back\n"}) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(bad, &error)) << bad;
+    EXPECT_EQ(error.rfind("line 1: move takes", 0), 0u) << bad << " -> " << error;
+  }
+}
+
 ParsedOptions Parse(std::vector<std::string> args) {
   std::vector<char*> argv;
   static std::string prog = "tindle";

@@ -158,6 +158,27 @@ TEST_F(MovesTest, ALayerTransitionBlocksTapsOnItsStackForItsWholeLength) {
   EXPECT_EQ(Selected(), File({1}));
 }
 
+TEST_F(MovesTest, OnABoardOfPlainStacksAFinishedStackStillBowsOut) {
+  // Nothing on this board has a second layer, leaves or a curtain, and a one-slot stack
+  // holding its block is sorted and full too, though it never counts as complete.
+  Load(R"({"levelNumber":9,"tubes":[
+    {"layers":[{"ballIds":[1,0]}]},
+    {"layers":[{"ballIds":[0,0,0]}]},
+    {"maxBallCapacity":1,"layers":[{"ballIds":[]}]},
+    {"layers":[{"ballIds":[2,1]}]}]})");
+  for (const auto& [from, to] : {std::pair{0, 1}, std::pair{3, 2}}) {
+    Tap(from);
+    Tap(to);
+    for (int f = 0; f < 30 && !T(to)->isTransitionLayering; ++f) h.Frames(1);
+    EXPECT_TRUE(T(to)->isTransitionLayering) << to;
+    Idle();
+    h.RunFor(0.4);  // the sorted look fades in once the last block has bowed
+    EXPECT_NEAR(T(to)->mVisualSorted->color.a, 1.f, 1e-3) << to;
+  }
+  EXPECT_TRUE(T(1)->IsTubeFullyComplete());
+  EXPECT_FALSE(T(2)->IsTubeFullyComplete());
+}
+
 TEST_F(MovesTest, AShortStackStaysOutOfPlayUntilItsNextLayerIsIn) {
   // Two slots restore in 0.2 s while the reloader takes 0.35 s to bring the next layer.
   Load(R"({"levelNumber":9,"tubes":[

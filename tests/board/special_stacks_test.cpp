@@ -1,4 +1,6 @@
 // Curtains, maple leaves, spawners, special-colour stacks and ice.
+#include <algorithm>
+
 #include "board_fixture.h"
 
 namespace board_test {
@@ -62,13 +64,19 @@ TEST(SpecialLeaves, AFinishedLayerDropsTheLeavesOfItsNeighbours) {
     RegisterBoardScene(h.Engine().Scenes(), *level);
     h.LoadScene("Board");
     GameManager* g = GameManager::Instance;
-    for (int i = 0; i < 4; ++i) {
-      Tube* t = g->tubes[size_t(i)];
-      if (i != c.finisher) t->SetWorldPosition(t->WorldPosition() + engine::Vec3(0, c.neighbourHeight, 0));
-    }
-    g->FindMappleAndOpen(g->tubes[size_t(c.finisher)]);
+    // The board again, its stacks stood by a layout that raises the finisher's neighbours:
+    // the rows the layout gives decide whose leaves fall.
+    g->layoutTubes = [g, &c] {
+      for (int i = 0; i < 4; ++i) {
+        Tube* t = g->tubes[size_t(i)];
+        if (i != c.finisher) t->SetWorldPosition(t->WorldPosition() + engine::Vec3(0, c.neighbourHeight, 0));
+      }
+    };
+    g->BuildBoard(*level);
+    const std::vector<int>& targets = g->Spec().stacks.at(size_t(c.finisher)).leafTargets;
     for (int i = 0; i < 4; ++i)
-      if (i != c.finisher) EXPECT_EQ(!g->tubes[size_t(i)]->IsMappleShown(), c.fallen[size_t(i)]) << c.what << " " << i;
+      if (i != c.finisher)
+        EXPECT_EQ(std::count(targets.begin(), targets.end(), i) == 1, c.fallen[size_t(i)]) << c.what << " " << i;
   }
 }
 
@@ -89,6 +97,28 @@ TEST_F(SpecialStacksTest, LeavesKeepAStackOutOfPlayUntilTheyFall) {
   EXPECT_TRUE(log.Contains("use_mapple"));
   Tap(1);
   EXPECT_EQ(Selected(), File({0}));
+}
+
+TEST_F(SpecialStacksTest, LeavesOverAnOpenCurtainStillKeepTheRunPickedUp) {
+  // Sorting file colour 3 on stack 0 opens the curtain of stack 4; only stack 1 is next to
+  // stack 0, so the leaves on stack 4 stay.
+  Load(R"({"levelNumber":9,"tubes":[
+    {"layers":[{"ballIds":[3,3,3]}]},
+    {"layers":[{"ballIds":[3]}]},
+    {"layers":[{"ballIds":[1]}]},
+    {"layers":[{"ballIds":[]}]},
+    {"tubeType":9,"allowedBallId":3,"mappleData":1,"layers":[{"ballIds":[]}]},
+    {"layers":[{"ballIds":[1,1,1]}]}]})");
+  Move(1, 0);
+  ASSERT_FALSE(T(4)->IsCurtainShown());
+  ASSERT_TRUE(T(4)->IsMappleShown());
+  Tap(5);
+  Tap(4);
+  EXPECT_EQ(Selected(), File({1, 1, 1})) << "the run stays picked up while the leaves show";
+  EXPECT_TRUE(Current(4).empty());
+  Idle();
+  EXPECT_EQ(gm->moveHistory.size(), 1u);
+  EXPECT_TRUE(Current(4).empty()) << "nothing went in under the leaves";
 }
 
 TEST_F(SpecialStacksTest, FallenLeavesDoNotLetAWrongColourIntoASpecialColourStack) {

@@ -82,7 +82,7 @@ TEST_F(TubeRulesTest, CanAddBallByKind) {
   EXPECT_TRUE(T(3)->CanAddBall(one));
   EXPECT_FALSE(T(3)->CanAddBall(two));
   EXPECT_FALSE(T(4)->CanAddBall(one));  // every slot locked
-  T(4)->OpenLocker();
+  gm->FindLockerAndOpen();  // the Key: the board's only Locker
   EXPECT_EQ(T(4)->GetMaxBallCapacity(), 1);
   EXPECT_TRUE(T(4)->CanAddBall(one));
 }

@@ -35,6 +35,9 @@ class Twin {
   const solver::Rules& Rules() const { return *rules_; }
   const solver::SolverState& State() const { return state_; }
   bool Won() const { return gm_->mGameState == GameState::Wait; }
+  // The boards parted ways where the model mends a fault of the game's own rules; the
+  // walk on this board ends there.
+  bool Parted() const { return parted_; }
 
   // What the steps so far have shown happen, so a test can tell it saw every rule at work.
   struct Seen {
@@ -61,6 +64,7 @@ class Twin {
       Idle();
     }
     const size_t moved = gm_->moveHistory.size() > history ? gm_->moveHistory.back().balls.size() : 0;
+    if (MendedFault(to, int(moved), out)) return ::testing::AssertionSuccess();
     if (int(moved) != out.blocks)
       return ::testing::AssertionFailure() << "taps " << from << ", " << to << " move " << moved
                                            << " blocks in the game, " << out.blocks << " in the solver";
@@ -103,6 +107,19 @@ class Twin {
   }
 
  private:
+  // The two faults the model mends: a run dropped on a curtain stack under leaves goes in
+  // in the game, and the game wins while blocks wait in a layer not yet played.
+  bool MendedFault(int to, int moved, const solver::MoveOutcome& out) {
+    const bool underLeaves = board_.stacks[size_t(to)].kind == TubeType::Curtain && moved > 0 &&
+                             out.blocks == 0 && state_.cells[size_t(to)].LeavesShown();
+    bool blocksLeft = false;
+    for (int i = 0; i < board_.StackCount(); ++i)
+      blocksLeft |= board_.stacks[size_t(i)].BlocksAfter(state_.cells[size_t(i)].layer);
+    const bool wonTooSoon = Won() && !out.won && blocksLeft;
+    parted_ = parted_ || underLeaves || wonTooSoon;
+    return parted_;
+  }
+
   void Count(const solver::SolverState& before) {
     for (size_t i = 0; i < state_.cells.size(); ++i) {
       const solver::StackCell &was = before.cells[i], &now = state_.cells[i];
@@ -140,6 +157,7 @@ class Twin {
   std::optional<solver::Rules> rules_;
   solver::SolverState state_;
   Seen seen_;
+  bool parted_ = false;
 };
 
 std::vector<LevelData> Boards() {
@@ -165,7 +183,7 @@ TEST(SolverModel, RandomTapsLeaveBothBoardsAlike) {
     Twin twin(boards[b]);
     ASSERT_TRUE(twin.Same());
     const int n = twin.Board().StackCount();
-    for (int step = 0; step < 40 && !twin.Won(); ++step, ++steps) {
+    for (int step = 0; step < 40 && !twin.Won() && !twin.Parted(); ++step, ++steps) {
       if (rng() % 10 == 0) {
         ASSERT_TRUE(twin.Key()) << "step " << step;
         continue;
@@ -219,7 +237,9 @@ TEST(SolverModel, SolutionsWinInTheGame) {
       ASSERT_FALSE(twin.Won()) << "won before move " << i + 1;
       const solver::SolverMove& m = r.moves[i];
       ASSERT_TRUE(m.IsKey() ? twin.Key() : twin.Taps(m.from, m.to)) << "move " << i + 1;
+      if (twin.Parted()) break;
     }
+    if (twin.Parted()) continue;
     EXPECT_TRUE(twin.Won());
     ++played;
   }

@@ -47,9 +47,6 @@ DataUser* Wallet() {
   return store ? &store->dataUser : nullptr;
 }
 
-bool UndoOperation() { return GameManager::Instance && GameManager::Instance->UndoLastMove(); }
-bool KeyOperation() { return GameManager::Instance && GameManager::Instance->FindLockerAndOpen(); }
-bool HiddenOperation() { return GameManager::Instance && GameManager::Instance->OpenHidden(); }
 
 const char* AdvertPosition(BoosterItem booster) {
   switch (booster) {
@@ -243,7 +240,7 @@ void ScreenGame::OnBackKey(bool) {
 void ScreenGame::SetLevelLang() {
   LocalizationManager* lm = LocalizationManager::Instance();
   if (!lm) return;
-  const int32_t level = GameManager::Instance ? GameManager::Instance->mLevel : 0;
+  const int32_t level = gameManager ? gameManager->mLevel : 0;
   txtLevel->text = FormatText(LocalText("100", "Level {0}"), {std::to_string(level + 1)});
 }
 
@@ -286,7 +283,7 @@ void ScreenGame::ReloadItem(BoosterItem item) {
 
 bool ScreenGame::IsAdsToBooster() { return MyApp::GetConfigAdsMechanic() == 1; }
 
-void ScreenGame::UseBooster(BoosterItem booster, bool (*operation)()) {
+void ScreenGame::UseBooster(BoosterItem booster, bool (GameManager::*operation)()) {
   if (Count(booster) < 1) {
     if (IsAdsToBooster()) {
       OnClickAds2(booster);
@@ -295,16 +292,16 @@ void ScreenGame::UseBooster(BoosterItem booster, bool (*operation)()) {
     }
     return;
   }
-  if (!operation()) return;  // nothing to undo or open: nothing is spent
+  if (!gameManager || !(gameManager->*operation)()) return;  // nothing to undo or open: nothing is spent
   if (DataUser* wallet = Wallet()) wallet->UsingItem(booster);
   ReloadItem(booster);
 }
 
-void ScreenGame::FuncBack() { UseBooster(BoosterItem::Back, UndoOperation); }
+void ScreenGame::FuncBack() { UseBooster(BoosterItem::Back, &GameManager::UndoLastMove); }
 
 void ScreenGame::FuncKey() {
-  if (GameManager::Instance && GameManager::Instance->_IsTutorial) EndTutorial(TutorialType::IntroKey);
-  UseBooster(BoosterItem::Key, KeyOperation);
+  if (gameManager && gameManager->_IsTutorial) EndTutorial(TutorialType::IntroKey);
+  UseBooster(BoosterItem::Key, &GameManager::FindLockerAndOpen);
 }
 
 void ScreenGame::FuncHidden() {
@@ -313,7 +310,7 @@ void ScreenGame::FuncHidden() {
   EndTutorial(TutorialType::IntroHidden);
   const bool had = Count(BoosterItem::Hidden) >= 1;
   const int32_t before = Count(BoosterItem::Hidden);
-  UseBooster(BoosterItem::Hidden, HiddenOperation);
+  UseBooster(BoosterItem::Hidden, &GameManager::OpenHidden);
   if (had && Count(BoosterItem::Hidden) < before) lastTimeUsingHidden = now;
 }
 
@@ -429,7 +426,7 @@ void ScreenGame::EndTutorial(TutorialType type) {
       SetShown(objHandTutLocker, false);
       break;
     case TutorialType::IntroHidden:
-      if (GameManager::Instance) GameManager::Instance->forceBooster = false;
+      if (gameManager) gameManager->forceBooster = false;
       // Back as their slots say: a slot this level hides stays hidden.
       ShowSlot(BoosterItem::Key, true);
       ShowSlot(BoosterItem::Back, true);

@@ -16,6 +16,7 @@
 #include "store/i_booster_slots.h"
 
 class GM_Button;
+class GameManager;
 
 // One booster as the level loader hands it to the screen.
 struct ItemHolderState {
@@ -60,6 +61,9 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
   std::array<float, 3> fillStages{0.f, 0.5f, 1.f};
   BoosterItem boosterItem = BoosterItem::Back;
   double lastTimeUsingHidden = -1e9;
+  // The board this screen serves, handed over by the board when it shows the screen; the
+  // boosters act on it (none without a board).
+  GameManager* gameManager = nullptr;
 
   void Start() override;
   void Update() override;
@@ -100,7 +104,7 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
  private:
   // The shared pattern of the three booster buttons: none left → advert or buy popup;
   // else the board operation, and one booster spent only when it took effect.
-  void UseBooster(BoosterItem booster, bool (*operation)());
+  void UseBooster(BoosterItem booster, bool (GameManager::*operation)());
   static int32_t Count(BoosterItem booster);
   void ShowOverlay(int index, const std::string& text);
   void BuildTopBar();

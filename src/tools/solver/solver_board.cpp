@@ -1,115 +1,7 @@
 #include "tools/solver/solver_board.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <sstream>
-
-#include "tools/solver/packed_layer.h"
-
 namespace solver {
 namespace {
-
-bool PerLayerOnly(TubeType kind) {
-  return kind == TubeType::SpecialColorToSpawner || kind == TubeType::SpecialColorToStorage;
-}
-
-// Kinds whose stack is complete only when every layer is cleared, so later layers that are
-// not cleared as they stand must come up and be sorted.
-bool EveryLayerCounts(TubeType kind) {
-  switch (kind) {
-    case TubeType::Reloader:
-    case TubeType::SpecialColor:
-    case TubeType::SpecialColorToStorage:
-    case TubeType::Curtain:
-    case TubeType::Ice: return true;
-    default: return false;
-  }
-}
-
-// The stacks whose leaves fall when stack i finishes a layer: the neighbour of an end
-// stack whatever its height, either neighbour of a middle stack within one unit of height.
-std::vector<int> LeafTargets(int i, const std::vector<bool>& leaves, const std::vector<float>& heights) {
-  const int n = int(leaves.size());
-  std::vector<int> out;
-  if (n < 2) return out;
-  auto take = [&](int j) {
-    if (leaves[size_t(j)]) out.push_back(j);
-  };
-  if (i == 0) {
-    take(1);
-  } else if (i == n - 1) {
-    take(n - 2);
-  } else {
-    for (int j : {i - 1, i + 1})
-      if (std::fabs(heights[size_t(j)] - heights[size_t(i)]) <= 1.f) take(j);
-  }
-  return out;
-}
-
-void FillLaterLayerFacts(StackSpec& s) {
-  const int layers = s.LayerCount();
-  s.clearedAfter.assign(size_t(layers), true);
-  s.laterRunMoves.assign(size_t(layers), 0);
-  s.laterBlocked.assign(size_t(layers), false);
-  s.laterColors.assign(size_t(layers), std::vector<uint8_t>(kColorCount, 0));
-  for (int L = layers - 2; L >= 0; --L) {
-    const LayerSpec& next = s.layers[size_t(L + 1)];
-    s.clearedAfter[size_t(L)] = s.clearedAfter[size_t(L + 1)] && next.cleared;
-    s.laterBlocked[size_t(L)] = s.laterBlocked[size_t(L + 1)] ||
-                                (s.kind == TubeType::Ice && packed::Runs(next.slots, next.count) > 1);
-    s.laterColors[size_t(L)] = s.laterColors[size_t(L + 1)];
-    for (int k = 0; k < next.count; ++k) ++s.laterColors[size_t(L)][size_t(packed::At(next.slots, k))];
-  }
-  for (int L = 0; L < layers; ++L) {
-    int moves = 0;
-    for (int M = L + 1; M < layers; ++M) {
-      const LayerSpec& layer = s.layers[size_t(M)];
-      const int runs = packed::Runs(layer.slots, layer.count);
-      if (s.kind == TubeType::Spawner || s.kind == TubeType::SpecialColorToSpawner) {
-        // These come up one after another as each is emptied; an empty one ends the stack.
-        if (layer.count == 0) break;
-        const bool mustEmpty = s.kind == TubeType::Spawner || M == layers - 1;
-        moves += mustEmpty ? runs : runs - 1;
-      } else if (EveryLayerCounts(s.kind) && s.kind != TubeType::Ice) {
-        moves += runs > 1 ? runs - 1 : 0;
-      }
-    }
-    s.laterRunMoves[size_t(L)] = moves;
-  }
-}
-
-// Stacks that can trade places without changing anything: what can still happen to a
-// stack is fixed by its rules and by the layers still to come, so two stacks of one class
-// with equal cells (current blocks, layer, locks, curtain and leaves shown) play alike from
-// there on. The blocks a stack starts with are not part of it: they live in the cell and
-// are never read again once play starts. Position matters only for lock order (a key opens
-// the first Locker with a lock left) and for leaves (they fall by neighbours); such stacks
-// keep a class of their own.
-void AssignClasses(std::vector<StackSpec>& stacks) {
-  std::map<std::vector<int64_t>, int> classes;
-  std::vector<int64_t> sig;
-  for (size_t i = 0; i < stacks.size(); ++i) {
-    StackSpec& s = stacks[i];
-    const bool placed = s.IsLocker() || s.leaves || !s.leafTargets.empty();
-    sig.clear();
-    if (placed) {
-      sig = {-1, int64_t(i)};
-    } else {
-      // Hidden covers never change which blocks can be picked up once the solver knows
-      // every colour, so a Hidden stack plays exactly as a Normal one.
-      const TubeType kind = s.kind == TubeType::Hidden ? TubeType::Normal : s.kind;
-      sig = {int64_t(kind), s.capacity, s.curtainColor, s.lockerFrame, s.LayerCount()};
-      for (size_t L = 0; L < s.layers.size(); ++L) {
-        const LayerSpec& l = s.layers[L];
-        sig.push_back(l.required);
-        if (L > 0) sig.insert(sig.end(), {int64_t(l.slots), l.count});
-      }
-    }
-    auto [it, fresh] = classes.emplace(sig, int(classes.size()));
-    s.symmetryClass = it->second;
-  }
-}
 
 // Stacks that may end holding blocks: full of one colour, so two slots at least.
 bool CanEndFull(const StackSpec& s) {
@@ -162,98 +54,16 @@ void FillColorEnds(SolverBoard& board) {
 
 }  // namespace
 
-int RequiredColor(TubeType kind, const std::optional<std::string>& allowedData, int layer) {
-  if (!allowedData || allowedData->empty()) return kNoColor;
-  std::vector<std::string> entries;
-  std::stringstream in(*allowedData);
-  std::string entry;
-  while (std::getline(in, entry, ',')) entries.push_back(entry);
-  if (allowedData->back() == ',') entries.emplace_back();
-  size_t pick = 0;
-  if (!PerLayerOnly(kind) && entries.size() == 1)
-    pick = 0;
-  else if (layer >= 0 && size_t(layer) < entries.size())
-    pick = size_t(layer);
-  else
-    return kNoColor;
-  try {
-    return ConvertFileColorId(std::stoi(entries[pick]));
-  } catch (const std::exception&) {
-    return kNoColor;
-  }
-}
-
-int CountRuns(uint64_t slots, int count) { return packed::Runs(slots, count); }
-
 std::optional<SolverBoard> SolverBoard::Build(const LevelData& level, const BoardSetup& setup, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<SolverBoard> {
-    if (error) *error = why;
-    return std::nullopt;
-  };
-  const size_t n = level.tubes.size();
-  if (n == 0) return fail("the level has no stacks");
-  if (n > size_t(kMaxStacks)) return fail("the level has " + std::to_string(n) + " stacks; the solver takes at most 64");
-  if (!setup.stackHeights.empty() && setup.stackHeights.size() != n)
-    return fail("the layout gives " + std::to_string(setup.stackHeights.size()) + " heights for " +
-                std::to_string(n) + " stacks");
-  const std::vector<float> heights = setup.stackHeights.empty() ? std::vector<float>(n, 0.f) : setup.stackHeights;
-
-  int32_t normalCapacity = setup.tubeNormalCapacity;
-  for (const TubeData& t : level.tubes)
-    if (t.Type() == TubeType::Normal) {
-      normalCapacity = t.maxBallCapacity;
-      break;
+  std::optional<board::BoardSpec> spec = board::BoardSpec::Build(level, setup, error);
+  if (!spec) return std::nullopt;
+  for (size_t i = 0; i < spec->stacks.size(); ++i)
+    if (spec->stacks[i].layerless) {
+      if (error) *error = "stack " + std::to_string(i) + ": has no layers";
+      return std::nullopt;
     }
-
   SolverBoard board;
-  std::vector<bool> leaves(n);
-  bool specialColorSoFar = setup.specialColorBefore;
-  for (size_t i = 0; i < n; ++i) {
-    const TubeData& t = level.tubes[i];
-    const std::string where = "stack " + std::to_string(i) + ": ";
-    if (t.tubeType < 0 || t.tubeType >= kTubeTypeCount) return fail(where + "unknown tubeType " + std::to_string(t.tubeType));
-    if (t.maxBallCapacity < 1 || t.maxBallCapacity > kMaxCapacity)
-      return fail(where + "maxBallCapacity " + std::to_string(t.maxBallCapacity) + " is outside 1..16");
-    if (t.layers.empty()) return fail(where + "has no layers");
-    StackSpec s;
-    s.kind = t.Type();
-    s.capacity = t.maxBallCapacity;
-    s.curtainColor = ConvertFileColorId(t.allowedBallId);
-    s.leaves = t.mappleData == 1;
-    leaves[i] = s.leaves;
-    if (s.IsLocker()) {
-      s.lockerFrame = normalCapacity > 0 ? s.capacity < normalCapacity : specialColorSoFar;
-      board.hasLockers = true;
-    }
-    for (size_t L = 0; L < t.layers.size(); ++L) {
-      const auto& ids = t.layers[L].ballIds;
-      if (int(ids.size()) > s.capacity)
-        return fail(where + "layer " + std::to_string(L) + " holds more blocks than its capacity");
-      LayerSpec layer;
-      for (int32_t fileId : ids) {
-        if (fileId < 0 || fileId >= kColorCount) return fail(where + "colour id " + std::to_string(fileId) + " is outside 0..13");
-        const int color = ConvertFileColorId(fileId);
-        layer.slots = packed::Push(layer.slots, layer.count, color, 1);
-        ++layer.count;
-        ++board.colorTotals[color];
-      }
-      layer.required = int8_t(RequiredColor(s.kind, t.allowedData, int(L)));
-      layer.cleared = layer.count == 0 ||
-                      (layer.count != 1 && layer.count == s.capacity && packed::OneColor(layer.slots, layer.count));
-      s.layers.push_back(layer);
-    }
-    FillLaterLayerFacts(s);
-    if (s.LayerCount() > 1) board.singleLayers = false;
-    if (s.kind == TubeType::Curtain) board.hasCurtains = true;
-    board.minCapacity = std::min(board.minCapacity, s.capacity);
-    board.maxCapacity = std::max(board.maxCapacity, s.capacity);
-    s.plain = (s.kind == TubeType::Normal || s.kind == TubeType::Hidden) && !s.leaves && s.LayerCount() == 1;
-    board.allPlain = board.allPlain && s.plain;
-    board.stacks.push_back(std::move(s));
-    if (t.Type() == TubeType::SpecialColor) specialColorSoFar = true;
-  }
-  for (size_t i = 0; i < n; ++i) board.stacks[i].leafTargets = LeafTargets(int(i), leaves, heights);
-  AssignClasses(board.stacks);
+  static_cast<board::BoardSpec&>(board) = std::move(*spec);
   FillColorEnds(board);
   return board;
 }

@@ -1,69 +1,24 @@
 #pragma once
-// What the solver knows of a level that never changes during play: every stack's kind,
-// capacity, its layers as the file gives them (game colours), the required colour of each
-// layer, the curtain colour, the leaves and whose finished layer drops them, and the lock
-// frame. The changing part of a board is SolverState (solver_state.h).
-//
-// Only the current layer of a stack ever changes: past layers are finished and later ones
-// are still as the file has them. So the facts about later layers are worked out here once.
+// The solver's board: the board model's static description of a level (board_spec.h) and
+// what the solver works out on top of it for its lower bound.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "board/game_defs.h"
-#include "board/level_data.h"
+#include "board/model/board_spec.h"
 
 namespace solver {
 
-// A stack's current layer packs into one 64-bit word, four bits a slot.
-constexpr int kMaxCapacity = 16;
-// Stack sets are bit masks of one word.
-constexpr int kMaxStacks = 64;
-constexpr int kNoColor = -1;
-
-struct LayerSpec {
-  uint64_t slots = 0;  // four bits a slot, bottom slot lowest; colour + 1, 0 = empty
-  uint8_t count = 0;
-  int8_t required = kNoColor;  // the layer's required colour (game id), -1 for none
-  bool cleared = false;        // as the file has it: empty, or full of one colour (not a lone block)
-};
-
-struct StackSpec {
-  TubeType kind = TubeType::Normal;
-  int capacity = 4;
-  std::vector<LayerSpec> layers;
-  int curtainColor = kNoColor;  // game colour whose finished layer opens the curtain
-  bool leaves = false;          // starts covered by maple leaves
-  bool lockerFrame = false;     // a Locker drawn as a locked storage: it never finishes a layer
-  // Stacks whose leaves fall when this stack finishes a layer (only stacks that have leaves).
-  std::vector<int> leafTargets;
-  // Stacks of one class are interchangeable: same rules, same later layers, and nothing
-  // that depends on where they stand. A class of its own otherwise.
-  int symmetryClass = 0;
-  // A Normal (or Hidden) stack of one layer without leaves: the common case, with a fast
-  // path through the rules.
-  bool plain = false;
-
-  // Per layer index L, about the layers after L (what the lower bound needs):
-  std::vector<bool> clearedAfter;    // every later layer is cleared as it stands
-  std::vector<int> laterRunMoves;    // runs of later layers that must move at least once
-  std::vector<bool> laterBlocked;    // a later layer can never be cleared (Ice keeps what it has)
-  std::vector<std::vector<uint8_t>> laterColors;  // blocks of each colour in later layers
-
-  bool IsLocker() const { return kind == TubeType::Locker; }
-  int LayerCount() const { return int(layers.size()); }
-};
-
-// What the board around a level decides: where the layout put the stacks (the leaves of a
-// middle stack fall only for neighbours standing within one unit of height) and what an
-// earlier stage of the same level left behind for the lock frames.
-struct BoardSetup {
-  std::vector<float> stackHeights;  // world y per stack after layout; empty = all level
-  int32_t tubeNormalCapacity = -1;  // from an earlier stage, used when this one has no Normal stack
-  bool specialColorBefore = false;  // an earlier stage had a SpecialColor stack
-};
+using board::kMaxCapacity;
+using board::kMaxStacks;
+using board::kNoColor;
+using LayerSpec = board::LayerSpec;
+using StackSpec = board::StackSpec;
+using BoardSetup = board::BoardSetup;
+using board::CountRuns;
+using board::RequiredColor;
 
 // How the blocks of one colour can lie once the level is won: per capacity, how many
 // stacks end full of the colour. Worked out when every block stays in play and every stack
@@ -74,34 +29,13 @@ struct ColorEnds {
   std::vector<Way> ways;
 };
 
-struct SolverBoard {
-  std::vector<StackSpec> stacks;
-  int colorTotals[kColorCount] = {};  // blocks of each colour over every layer
-  bool hasLockers = false;
-  // No stack has a second layer: blocks only ever trade stacks, so every colour keeps all
-  // of its blocks in play.
-  bool singleLayers = true;
-  bool hasCurtains = false;
-  // Every stack plain: no leaves, curtains, lockers or later layers anywhere, so a move only
-  // ever changes its two stacks (the standard boards, and most built-in ones).
-  bool allPlain = true;
-  int minCapacity = kMaxCapacity, maxCapacity = 1;
+struct SolverBoard : board::BoardSpec {
   ColorEnds colorEnds[kColorCount];
   bool impossible = false;  // some colour can never end in full stacks
 
-  int StackCount() const { return int(stacks.size()); }
-
   // Builds the board of a level read from a file; nothing (and the reason) when the solver
-  // cannot take it: too many stacks, a capacity outside 1..16, a stack without layers, a
-  // colour outside 0..13, or a layer over capacity.
+  // cannot take it: what the board model refuses, or a stack without layers.
   static std::optional<SolverBoard> Build(const LevelData& level, const BoardSetup& setup, std::string* error);
 };
-
-// The required colour of layer `layer` from a stack's `allowedData`, read exactly as the
-// board reads it (game colour, -1 for none).
-int RequiredColor(TubeType kind, const std::optional<std::string>& allowedData, int layer);
-
-// Runs of one colour in a packed layer of `count` blocks.
-int CountRuns(uint64_t slots, int count);
 
 }  // namespace solver
