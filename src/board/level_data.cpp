@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "board/model/board_check.h"
 #include "engine/json.h"
 
 namespace {
@@ -174,6 +175,7 @@ bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems) 
       }
     }
   }
+  board::CheckLayersPlayable(level, problems);
   return problems->size() == before;
 }
 

@@ -1,43 +1,18 @@
 #include "tools/soak_command.h"
 
-#include <filesystem>
 #include <optional>
 #include <random>
 
 #include "engine/log.h"
-#include "engine/platform.h"
 #include "tools/designer_command.h"
 #include "tools/soak/board_soak.h"
 
 using namespace designer_command;
 
-namespace {
-
-// The boards may touch the preference store; a soak never writes into a player's folder.
-class ScratchDataFolder {
- public:
-  ScratchDataFolder() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("tindle-soak-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-    engine::Platform::SetDataFolder(path_);
-  }
-  ~ScratchDataFolder() {
-    engine::Platform::SetDataFolder({});
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-}  // namespace
-
 int RunSoakCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  CLI::App app{"Play random taps and boosters on every built-in level and stage file with the game's board, "
-               "headless, and check after every move that the colours are conserved, that Back restores the "
-               "board and that nothing is logged as an error.",
+  CLI::App app{"Play random taps and boosters on every built-in level and stage file by the board's rules, and "
+               "check after every move that the colours are conserved, that the rules report what changed, that "
+               "undo restores the board and that the move can be made again.",
                "tindle-tools soak"};
   SoakOptions options;
   std::optional<uint32_t> seed;
@@ -48,8 +23,6 @@ int RunSoakCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (auto code = Parse(app, "soak", args, out, err)) return *code;
   options.seed = seed ? *seed : std::random_device{}();
 
-  std::optional<ScratchDataFolder> scratch;
-  if (!engine::Platform::HasDataFolder()) scratch.emplace();
   const bool wasEnabled = engine::Log::Enabled();
   engine::Log::SetEnabled(false);
   engine::Log::SetStderrEnabled(false);

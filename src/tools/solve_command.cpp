@@ -9,6 +9,7 @@
 
 #include "board/level_data.h"
 #include "board/level_file.h"
+#include "board/model/move_text.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "tools/designer_command.h"
@@ -40,6 +41,11 @@ int FileColor(int gameColor) {
   return gameColor;
 }
 
+// A move as the one text form writes it: "3>7", "key".
+std::string MoveText(const solver::SolverMove& m) {
+  return board::FormatMove(m.IsKey() ? board::Move::Key() : board::Move::Pour(m.from, m.to));
+}
+
 std::string Effort(const solver::SolveResult& r) {
   std::ostringstream s;
   s << "lower bound " << r.lowerBound << ", " << r.expanded << " states expanded (" << r.distinctStates
@@ -54,7 +60,7 @@ bool WriteReplayOut(const std::string& path, const std::string& level, const std
   const std::string text = board::FormatReplay(
       moves, {"replay of " + std::filesystem::path(level).filename().string() + ", " + std::to_string(moves.size()) + " moves"});
   if (engine::WriteFileAtomic(path, text, &why)) return true;
-  err << "tindle-tools solve: cannot write the replay " << path << ": " << why << "\n";
+  err << "tindle-tools solve: " << path << ": the replay file cannot be written: " << why << "\n";
   return false;
 }
 
@@ -88,7 +94,7 @@ int SolveFromReplay(const std::string& file, const solver::SolverBoard& board, c
   if (!replayOut.empty()) {
     std::vector<board::Move> whole = replay.moves;
     for (const board::Move& m : solver::ToMoves(settled.solution)) whole.push_back(m);
-    if (!WriteReplayOut(replayOut, file, whole, err)) return designer_command::kExitBadArguments;
+    if (!WriteReplayOut(replayOut, file, whole, err)) return designer_command::kExitFailed;
   }
   return designer_command::kExitOk;
 }
@@ -108,15 +114,14 @@ std::string SolveReportText(const std::string& file, const solver::SolveResult& 
   }
   out << Effort(r) << "\n";
   if (r.status != solver::SolveStatus::Solved) return out.str();
-  out << "moves (tap the first stack, then the second; stacks numbered from 0 as in the file):\n";
+  out << "moves (3>7: tap stack 3, then stack 7; stacks numbered from 0 as in the file; key: the Key booster):\n";
   for (size_t i = 0; i < r.moves.size(); ++i) {
     const solver::SolverMove& m = r.moves[i];
-    out << "  " << i + 1 << ". ";
+    out << "  " << i + 1 << ". " << MoveText(m) << "  (";
     if (m.IsKey())
-      out << "key: opens a lock of stack " << int(m.to) << "\n";
+      out << "opens a lock of stack " << int(m.to) << ")\n";
     else
-      out << int(m.from) << " -> " << int(m.to) << "  (" << int(m.blocks) << " block" << (m.blocks == 1 ? "" : "s")
-          << " of colour " << FileColor(m.color) << ")\n";
+      out << int(m.blocks) << " block" << (m.blocks == 1 ? "" : "s") << " of colour " << FileColor(m.color) << ")\n";
   }
   return out.str();
 }
@@ -125,9 +130,10 @@ std::string SolveReportJson(const std::string& file, const solver::SolveResult& 
   nlohmann::json moves = nlohmann::json::array();
   for (const solver::SolverMove& m : r.moves) {
     if (m.IsKey())
-      moves.push_back({{"key", true}, {"stack", m.to}});
+      moves.push_back({{"key", true}, {"stack", m.to}, {"text", MoveText(m)}});
     else
-      moves.push_back({{"from", m.from}, {"to", m.to}, {"blocks", m.blocks}, {"color", FileColor(m.color)}});
+      moves.push_back(
+          {{"from", m.from}, {"to", m.to}, {"blocks", m.blocks}, {"color", FileColor(m.color)}, {"text", MoveText(m)}});
   }
   nlohmann::json j = {
       {"file", file},
@@ -166,7 +172,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   app.add_option("--from", fromReplay,
                  "A replay file (one move a line: FROM>TO, key, hidden, undo): solve, shortest, from the position it "
                  "reaches");
-  app.add_option("--replay-out", replayOut,
+  app.add_option("--replay-out,--replay", replayOut,
                  "Write the winning moves from the level's start (after the --from moves) as a replay file");
   app.add_flag("--verbose", verbose, "Also show what the game's code logs while reading and laying out the level");
   if (auto done = designer_command::Parse(app, "solve", args, out, err)) return *done;
@@ -200,7 +206,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   out << (json ? SolveReportJson(file, result) : SolveReportText(file, result));
   if (!replayOut.empty() && result.status == solver::SolveStatus::Solved &&
       !WriteReplayOut(replayOut, file, solver::ToMoves(result.moves), err))
-    return designer_command::kExitBadArguments;
+    return designer_command::kExitFailed;
   if (!json && shortest && result.status == solver::SolveStatus::Solved && !result.shortest)
     out << "not proven shortest: the state limit (--max-states) stopped the search for a shorter one\n";
   return result.status == solver::SolveStatus::Solved ? designer_command::kExitOk : designer_command::kExitFailed;

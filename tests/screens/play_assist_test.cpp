@@ -103,6 +103,7 @@ TEST_F(Assist, ADeadEndShowsTheNoticeAndRewindLandsWhereTheLevelCanBeFinished) {
     EXPECT_EQ(A()->Notice()->Shown(), solver::Settle(board, sofar, {}).verdict == solver::Verdict::CannotFinish);
   }
   EXPECT_EQ(A()->Moves(), walk) << "the board took other moves than were tapped";
+  EXPECT_FALSE(log.Contains("PlayAssist:")) << "the replay parted from the board's position";
   ASSERT_TRUE(A()->Latest());
   EXPECT_EQ(A()->Latest()->settled.verdict, solver::Verdict::CannotFinish);
   EXPECT_TRUE(A()->Notice()->Shown());
@@ -161,6 +162,7 @@ TEST_F(Assist, HintsFollowedToTheWinTakeTheShortestWayAndTheWinIsKept) {
   }
   EXPECT_EQ(Gm().mGameState, GameState::Wait);
   EXPECT_EQ(A()->HintsUsed(), int(shortest));
+  EXPECT_FALSE(log.Contains("PlayAssist:")) << "the replay parted from the board's position";
 
   // The won board's moves are on disk and replay to a won board.
   std::string why;

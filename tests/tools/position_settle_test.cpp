@@ -230,6 +230,7 @@ TEST(PositionSettle, AReplayThatDoesNotPlayIsRefusedWithItsLine) {
       {"0>1\n", "line 1: move 1 (0>1): moves no block"},
       {"undo\n", "line 1: move 1 (undo): there is no move to take back"},
       {"key\n", "line 1: move 1 (key): no lock is left to open"},
+      {"hidden\n", "line 1: move 1 (hidden): no block is covered"},
       {"0>2\n1>0\n# won here\n2>1\n0>1\n", "line 5: move 4 (0>1): the level was already won"},
   };
   for (const auto& c : kCases) {

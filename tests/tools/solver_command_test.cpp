@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "board/model/move_text.h"
 #include "engine/files.h"
 #include "support/harness.h"
 #include "tools/solve_command.h"
@@ -48,9 +49,21 @@ TEST_F(SolveCommandTest, PrintsTheShortestMovesAsTaps) {
   EXPECT_NE(r.out.find("solved in 3 moves (shortest)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("each counts as a move"), std::string::npos);
   EXPECT_NE(r.out.find("states expanded"), std::string::npos);
-  EXPECT_NE(r.out.find("  1. "), std::string::npos);
-  EXPECT_NE(r.out.find("  3. "), std::string::npos);
   EXPECT_EQ(r.out.find("  4. "), std::string::npos);
+  // Each move line: its number, the move in its one text form, what it carries.
+  std::istringstream lines(r.out);
+  int listed = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const std::string number = "  " + std::to_string(listed + 1) + ". ";
+    if (line.rfind(number, 0) != 0) continue;
+    const std::string rest = line.substr(number.size());
+    board::Move m;
+    EXPECT_TRUE(board::ParseMove(rest.substr(0, rest.find("  (")), m)) << line;
+    EXPECT_EQ(m.kind, board::MoveKind::Pour) << line;
+    EXPECT_NE(rest.find(" of colour "), std::string::npos) << line;
+    ++listed;
+  }
+  EXPECT_EQ(listed, 3) << r.out;
 }
 
 TEST_F(SolveCommandTest, JsonMovesReplayToAWin) {
@@ -62,7 +75,10 @@ TEST_F(SolveCommandTest, JsonMovesReplayToAWin) {
   EXPECT_EQ(j["shortest"], true);
   EXPECT_EQ(j["keyUseCountsAsMove"], true);
   std::vector<solver::SolverMove> moves;
-  for (const auto& m : j["moves"]) moves.push_back({m["from"].get<int8_t>(), m["to"].get<int8_t>()});
+  for (const auto& m : j["moves"]) {
+    moves.push_back({m["from"].get<int8_t>(), m["to"].get<int8_t>()});
+    EXPECT_EQ(m["text"], std::to_string(m["from"].get<int>()) + ">" + std::to_string(m["to"].get<int>()));
+  }
   EXPECT_EQ(j["moveCount"], moves.size());
   const auto level = ParseLevelData(SerializeLevelData(Level({{0, 2, {{0, 1}}}, {0, 2, {{1, 0}}}, {0, 2, {{}}}})), nullptr);
   EXPECT_TRUE(solver::ReplayWins(Board(*level), moves));
@@ -76,7 +92,25 @@ TEST_F(SolveCommandTest, KeysAreUsedOnlyWhenAllowed) {
   const CommandRun one = Solve({file, "--keys", "1", "--shortest"});
   EXPECT_EQ(one.code, 0);
   EXPECT_NE(one.out.find("1 key use "), std::string::npos) << one.out;
-  EXPECT_NE(one.out.find("key: opens a lock of stack 2"), std::string::npos) << one.out;
+  EXPECT_NE(one.out.find(". key  (opens a lock of stack 2)"), std::string::npos) << one.out;
+}
+
+TEST_F(SolveCommandTest, WritesTheMovesAsAReplayFile) {
+  const std::string file = Write("locked.json", SerializeLevelData(Level({{0, 2, {{0, 1}}}, {0, 2, {{1, 0}}}, {6, 1, {{}}}})));
+  const auto replay = dir_.Path() / "solution.txt";
+  const CommandRun r = Solve({file, "--keys", "1", "--json", "--replay", replay.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto j = nlohmann::json::parse(r.out);
+  const std::optional<std::string> text = engine::ReadFile(replay);
+  ASSERT_TRUE(text);
+  const board::Replay read = board::ParseReplay(*text);
+  ASSERT_TRUE(read.Ok()) << read.error;
+  ASSERT_EQ(read.moves.size(), j["moves"].size());
+  for (size_t i = 0; i < read.moves.size(); ++i) EXPECT_EQ(board::FormatMove(read.moves[i]), j["moves"][i]["text"]);
+  EXPECT_EQ(board::FormatMove(read.moves.front()), "key") << "the key comes first: nothing moves before it";
+  const CommandRun unwritable = Solve({file, "--keys", "1", "--replay", (dir_.Path() / "no" / "such" / "x").string()});
+  EXPECT_EQ(unwritable.code, 1);
+  EXPECT_NE(unwritable.err.find("cannot be written"), std::string::npos) << unwritable.err;
 }
 
 TEST_F(SolveCommandTest, BadArgumentsAndFilesExitWithTwo) {

@@ -14,34 +14,13 @@
 #include <vector>
 
 #include "board/level_data.h"
+#include "board/model/model_fixture.h"
 #include "tools/solver/solver.h"
 
 namespace solver_test {
 
-// One stack: kind, capacity, layers of file colour ids (bottom first).
-struct StackText {
-  int kind = 0;
-  int capacity = 4;
-  std::vector<std::vector<int>> layers{{}};
-  std::string allowed;  // allowedData, empty for none
-  int curtain = -1;     // allowedBallId
-  bool leaves = false;
-};
-
-inline LevelData Level(const std::vector<StackText>& stacks) {
-  LevelData level;
-  for (const StackText& s : stacks) {
-    TubeData t;
-    t.tubeType = s.kind;
-    t.maxBallCapacity = s.capacity;
-    for (const auto& ids : s.layers) t.layers.push_back({ids});
-    if (!s.allowed.empty()) t.allowedData = s.allowed;
-    t.allowedBallId = s.curtain;
-    t.mappleData = s.leaves ? 1 : 0;
-    level.tubes.push_back(t);
-  }
-  return level;
-}
+using model_test::Level;
+using model_test::StackText;
 
 inline solver::SolverBoard Board(const LevelData& level, const solver::BoardSetup& setup = {}) {
   std::string why;

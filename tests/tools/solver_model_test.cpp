@@ -1,6 +1,7 @@
-// The solver's compact board against the game's own board model: the same taps and key
-// uses on both, compared after every step, and solutions found by the solver played on the
-// game until it declares the win.
+// The game's board on its nodes against the board model: the same taps and key uses on
+// both, compared after every step, and solutions found by the solver played on the game
+// until it declares the win. Where the model mends a fault of the game's own rules (see
+// MendedFault) the walk on that board stops.
 #include <random>
 
 #include "board/board_fixture.h"

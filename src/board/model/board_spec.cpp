@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <sstream>
 
 #include "board/model/packed_layer.h"
@@ -13,19 +12,6 @@ namespace {
 
 bool PerLayerOnly(TubeType kind) {
   return kind == TubeType::SpecialColorToSpawner || kind == TubeType::SpecialColorToStorage;
-}
-
-// Kinds whose stack is complete only when every layer is cleared, so later layers that are
-// not cleared as they stand must come up and be sorted.
-bool EveryLayerCounts(TubeType kind) {
-  switch (kind) {
-    case TubeType::Reloader:
-    case TubeType::SpecialColor:
-    case TubeType::SpecialColorToStorage:
-    case TubeType::Curtain:
-    case TubeType::Ice: return true;
-    default: return false;
-  }
 }
 
 // The stacks whose leaves fall when stack i finishes a layer: the neighbour of an end
@@ -48,68 +34,11 @@ std::vector<int> LeafTargets(int i, const std::vector<bool>& leaves, const std::
   return out;
 }
 
-void FillLaterLayerFacts(StackSpec& s) {
-  const int layers = s.LayerCount();
-  s.clearedAfter.assign(size_t(layers), true);
-  s.laterRunMoves.assign(size_t(layers), 0);
-  s.laterBlocked.assign(size_t(layers), false);
-  s.laterColors.assign(size_t(layers), std::vector<uint8_t>(kColorCount, 0));
-  for (int L = layers - 2; L >= 0; --L) {
-    const LayerSpec& next = s.layers[size_t(L + 1)];
-    s.clearedAfter[size_t(L)] = s.clearedAfter[size_t(L + 1)] && next.cleared;
-    s.laterBlocked[size_t(L)] = s.laterBlocked[size_t(L + 1)] ||
-                                (s.kind == TubeType::Ice && packed::Runs(next.slots, next.count) > 1);
-    s.laterColors[size_t(L)] = s.laterColors[size_t(L + 1)];
-    for (int k = 0; k < next.count; ++k) ++s.laterColors[size_t(L)][size_t(packed::At(next.slots, k))];
-  }
-  for (int L = 0; L < layers; ++L) {
-    int moves = 0;
-    for (int M = L + 1; M < layers; ++M) {
-      const LayerSpec& layer = s.layers[size_t(M)];
-      const int runs = packed::Runs(layer.slots, layer.count);
-      if (s.kind == TubeType::Spawner || s.kind == TubeType::SpecialColorToSpawner) {
-        // These come up one after another as each is emptied; an empty one ends the stack.
-        if (layer.count == 0) break;
-        const bool mustEmpty = s.kind == TubeType::Spawner || M == layers - 1;
-        moves += mustEmpty ? runs : runs - 1;
-      } else if (EveryLayerCounts(s.kind) && s.kind != TubeType::Ice) {
-        moves += runs > 1 ? runs - 1 : 0;
-      }
-    }
-    s.laterRunMoves[size_t(L)] = moves;
-  }
-}
-
-// Stacks that can trade places without changing anything: what can still happen to a
-// stack is fixed by its rules and by the layers still to come, so two stacks of one class
-// with equal cells (current blocks, layer, locks, curtain and leaves shown) play alike from
-// there on. The blocks a stack starts with are not part of it: they live in the cell and
-// are never read again once play starts. Position matters only for lock order (a key opens
-// the first Locker with a lock left) and for leaves (they fall by neighbours); such stacks
-// keep a class of their own.
-void AssignClasses(std::vector<StackSpec>& stacks) {
-  std::map<std::vector<int64_t>, int> classes;
-  std::vector<int64_t> sig;
-  for (size_t i = 0; i < stacks.size(); ++i) {
-    StackSpec& s = stacks[i];
-    const bool placed = s.IsLocker() || s.leaves || !s.leafTargets.empty();
-    sig.clear();
-    if (placed) {
-      sig = {-1, int64_t(i)};
-    } else {
-      // Hidden covers never change which blocks can be picked up once the solver knows
-      // every colour, so a Hidden stack plays exactly as a Normal one.
-      const TubeType kind = s.kind == TubeType::Hidden ? TubeType::Normal : s.kind;
-      sig = {int64_t(kind), s.capacity, s.curtainColor, s.lockerFrame, s.layerless, s.LayerCount()};
-      for (size_t L = 0; L < s.layers.size(); ++L) {
-        const LayerSpec& l = s.layers[L];
-        sig.push_back(l.required);
-        if (L > 0) sig.insert(sig.end(), {int64_t(l.slots), l.count});
-      }
-    }
-    auto [it, fresh] = classes.emplace(sig, int(classes.size()));
-    s.symmetryClass = it->second;
-  }
+// Every later layer cleared as it stands, per layer.
+void FillClearedAfter(StackSpec& s) {
+  s.clearedAfter.assign(size_t(s.LayerCount()), true);
+  for (int L = s.LayerCount() - 2; L >= 0; --L)
+    s.clearedAfter[size_t(L)] = s.clearedAfter[size_t(L + 1)] && s.layers[size_t(L + 1)].cleared;
 }
 
 // The covers a Hidden stack's layer starts with: every block but the top block and the
@@ -234,7 +163,7 @@ std::optional<BoardSpec> BoardSpec::Build(const LevelData& level, const BoardSet
     }
     for (int L = s.LayerCount() - 2; L >= 0; --L)
       if (s.BlocksAfter(L + 1) || s.layers[size_t(L + 1)].count > 0) s.blocksAfter |= 1u << L;
-    FillLaterLayerFacts(s);
+    FillClearedAfter(s);
     if (s.LayerCount() > 1) board.singleLayers = false;
     if (s.kind == TubeType::Curtain) board.hasCurtains = true;
     if (s.kind == TubeType::Hidden) board.hasHidden = true;
@@ -247,7 +176,6 @@ std::optional<BoardSpec> BoardSpec::Build(const LevelData& level, const BoardSet
     if (t.Type() == TubeType::SpecialColor) specialColorSoFar = true;
   }
   for (size_t i = 0; i < n; ++i) board.stacks[i].leafTargets = LeafTargets(int(i), leaves, heights);
-  AssignClasses(board.stacks);
   return board;
 }
 

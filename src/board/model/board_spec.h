@@ -44,15 +44,16 @@ struct StackSpec {
   std::vector<int> leafTargets;
   // Bit L: some layer after layer L holds blocks (they are still to be played).
   uint32_t blocksAfter = 0;
-  // Stacks of one class are interchangeable: same rules, same later layers, and nothing
-  // that depends on where they stand. A class of its own otherwise.
-  int symmetryClass = 0;
   // A Normal (or Hidden) stack of one layer without leaves: the common case, with a fast
   // path through the rules.
   bool plain = false;
+  std::vector<bool> clearedAfter;  // per layer L: every later layer is cleared as it stands
 
-  // Per layer index L, about the layers after L (what the solver's lower bound needs):
-  std::vector<bool> clearedAfter;    // every later layer is cleared as it stands
+  // Worked out by the solver for its search (solver_board.cpp); the rules never read them.
+  // Stacks of one class are interchangeable: same rules, same later layers, and nothing
+  // that depends on where they stand. A class of its own otherwise.
+  int symmetryClass = 0;
+  // Per layer index L, about the layers after L (what the lower bound needs):
   std::vector<int> laterRunMoves;    // runs of later layers that must move at least once
   std::vector<bool> laterBlocked;    // a later layer can never be cleared (Ice keeps what it has)
   std::vector<std::vector<uint8_t>> laterColors;  // blocks of each colour in later layers

@@ -8,10 +8,6 @@
 namespace board {
 namespace {
 
-bool EmptiesToNextLayer(TubeType kind) {
-  return kind == TubeType::Spawner || kind == TubeType::SpecialColorToSpawner || kind == TubeType::SpecialColorToStorage;
-}
-
 int HighestCovered(uint16_t covered) { return std::bit_width(unsigned(covered)) - 1; }
 
 // The top run as far as the covers let it go: a pick-up stops at the first covered block.
@@ -26,6 +22,27 @@ void Push(Events* events, const Event& e) {
 }
 
 }  // namespace
+
+bool EmptiesToNextLayer(TubeType kind) {
+  return kind == TubeType::Spawner || kind == TubeType::SpecialColorToSpawner || kind == TubeType::SpecialColorToStorage;
+}
+
+Completion CompletionOf(TubeType kind) {
+  switch (kind) {
+    case TubeType::Normal:
+    case TubeType::Hidden: return Completion::EmptyOrEveryLayerCleared;
+    case TubeType::Storage:
+    case TubeType::SpecialColorToSpawner:
+    case TubeType::Spawner: return Completion::Empty;
+    case TubeType::Locker: return Completion::SortedAndFull;
+    case TubeType::Reloader:
+    case TubeType::SpecialColor:
+    case TubeType::SpecialColorToStorage:
+    case TubeType::Curtain:
+    case TubeType::Ice: break;
+  }
+  return Completion::EveryLayerCleared;
+}
 
 int Rules::Required(const Board& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];
@@ -52,18 +69,12 @@ bool Rules::StackComplete(const Board& s, int i) const {
   auto everyLayerCleared = [&] {
     return !(c.flags & StackCell::kPastNotCleared) && CurrentCleared(c, stackInfo) && stackInfo.clearedAfter[c.layer];
   };
-  switch (stackInfo.kind) {
-    case TubeType::Normal:
-    case TubeType::Hidden: return c.count == 0 || everyLayerCleared();
-    case TubeType::Storage:
-    case TubeType::SpecialColorToSpawner:
-    case TubeType::Spawner: return c.count == 0;
-    case TubeType::Locker: return SortedAndFull(c, stackInfo) && stackInfo.capacity >= 3 && !stackInfo.lockerFrame;
-    case TubeType::Reloader:
-    case TubeType::SpecialColor:
-    case TubeType::SpecialColorToStorage:
-    case TubeType::Curtain:
-    case TubeType::Ice: return everyLayerCleared();
+  switch (CompletionOf(stackInfo.kind)) {
+    case Completion::EmptyOrEveryLayerCleared: return c.count == 0 || everyLayerCleared();
+    case Completion::Empty: return c.count == 0;
+    case Completion::SortedAndFull:
+      return SortedAndFull(c, stackInfo) && stackInfo.capacity >= 3 && !stackInfo.lockerFrame;
+    case Completion::EveryLayerCleared: return everyLayerCleared();
   }
   return false;
 }

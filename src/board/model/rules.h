@@ -79,6 +79,18 @@ struct TapOutcome {
   TapReaction reaction = TapReaction::None;
 };
 
+// Stacks that bring up their next layer as soon as a move empties the current one.
+bool EmptiesToNextLayer(TubeType kind);
+
+// What makes a stack of a kind complete.
+enum class Completion : uint8_t {
+  EmptyOrEveryLayerCleared,  // Normal, Hidden: the current layer is empty, or every layer is cleared
+  Empty,                     // Storage, Spawner, SpecialColorToSpawner: the current layer is empty
+  SortedAndFull,             // Locker: its layer full of one colour, 3 slots or more, no frame
+  EveryLayerCleared,         // Reloader, SpecialColor, SpecialColorToStorage, Curtain, Ice
+};
+Completion CompletionOf(TubeType kind);
+
 class Rules {
  public:
   explicit Rules(const BoardSpec& spec) : spec_(spec) {}

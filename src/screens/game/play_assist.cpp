@@ -214,6 +214,13 @@ void PlayAssist::OnMove(const board::Move& move) {
     if (watch_) watch_->Forget();
     return;
   }
+  // The board plays by the same rules: the replay must reach the board's own position.
+  if (gm_ && gm_->HasModel() && !(reached.state == gm_->Position())) {
+    if (!warnedMismatch_) engine::Log::Warning("PlayAssist: the replay does not reach the board's position; no notices or hints");
+    warnedMismatch_ = true;
+    if (watch_) watch_->Forget();
+    return;
+  }
   if (reached.won) {
     if (watch_) watch_->Forget();
     if (!watching_ && !g_replayRunning && gm_)
@@ -252,10 +259,10 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
 }
 
 bool PlayAssist::CoversKnown() const {
-  // The rules know every hidden colour but not which blocks are still covered. Covers come
-  // off from the top a run at a time, so pick-ups agree, until the Hidden booster uncovers a
-  // block that may have a covered one of its colour below it: from then on the board may
-  // lift fewer blocks than the rules, and a notice could be wrong. It never shows then.
+  // The search tells positions apart without their covers: covers come off from the top a
+  // run at a time, so they never change a pick-up, until the Hidden booster uncovers a block
+  // that may have a covered one of its colour below it. From then on a proof that nothing
+  // wins could have merged two positions that play differently, so no notice shows.
   return std::find_if(moves_.begin(), moves_.end(),
                       [](const board::Move& m) { return m.kind == board::MoveKind::Hidden; }) == moves_.end();
 }

@@ -3,103 +3,110 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <regex>
 
-#include "board/ball.h"
-#include "board/board_scene.h"
-#include "board/game_manager.h"
-#include "board/tube.h"
-#include "engine/engine.h"
-#include "engine/log.h"
-#include "engine/platform.h"
+#include "board/model/packed_layer.h"
+#include "board/model/rules.h"
 #include "engine/resources.h"
-#include "framework/driver_registry.h"
 
 namespace {
 
-constexpr double kStep = 1.0 / 60;
-constexpr int kRestFrames = 60 * 30;    // no move or undo takes half a minute
 constexpr int kTapsWithoutMove = 120;  // a board that gives no move for so long is left
 
-BoardSnapshot Snapshot(const GameManager& gm) {
-  BoardSnapshot board;
-  for (const Tube* t : gm.tubes) {
-    StackSnapshot s;
-    s.layer = t->idLayerBall;
-    for (const auto& layer : t->ballLayers) {
-      std::vector<int32_t> ids;
-      for (const Ball* b : layer.ballsInTube) ids.push_back(b ? b->id : -1);
-      s.layers.push_back(std::move(ids));
-    }
-    board.push_back(std::move(s));
-  }
-  return board;
+using board::Event;
+using board::EventKind;
+
+// The zero-based level a built-in file belongs to ("Level_12a.json": 11), for its layout.
+int32_t LevelIndexOf(const std::string& name) {
+  static const std::regex kName(R"(Level_(\d+)[ab]?\.json)");
+  std::smatch m;
+  if (!std::regex_match(name, m, kName) || m[1].length() > 6) return 0;
+  return std::max(0, std::stoi(m[1].str()) - 1);
 }
 
-// One board in its own engine, as a headless run plays it.
+// One board in play: its rules, its position, the run held, and the layers finished so far
+// (the position keeps only the current layer of a stack; what a finished layer held is
+// followed here from the events, so the colours can be counted over every layer).
 class SoakBoard {
  public:
-  SoakBoard(const LevelData& level) {
-    engine_.Screen().width = 540;
-    engine_.Screen().height = 960;
-    engine_.SetClockOrigin(1732579200, 0);
-    RegisterBoardScene(engine_.Scenes(), level);
-    engine_.Scenes().LoadScene("Board");
-    Frames(1);
-    gm_ = GameManager::Instance;
-  }
-  ~SoakBoard() {
-    engine_.Shutdown();
-    DriverRegistry::Clear();
+  SoakBoard(board::BoardSpec spec) : spec_(std::move(spec)), rules_(spec_), s_(board::Board::Initial(spec_)) {
+    past_.resize(spec_.stacks.size());
   }
 
-  GameManager* Gm() const { return gm_; }
+  const board::BoardSpec& Spec() const { return spec_; }
+  const board::Rules& Rules() const { return rules_; }
+  const board::Board& Position() const { return s_; }
+  board::Board& Position() { return s_; }
+  board::Selection& Held() { return held_; }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      engine_.Input().BeginFrame();
-      engine_.Frame(kStep);
+  BoardSnapshot Snapshot() const {
+    BoardSnapshot out;
+    for (size_t i = 0; i < spec_.stacks.size(); ++i) {
+      const board::StackSpec& stack = spec_.stacks[i];
+      const board::StackCell& c = s_.cells[i];
+      StackSnapshot snap;
+      snap.layer = c.layer;
+      snap.layers = past_[i];
+      snap.layers.push_back(Ids(c.slots, c.count));
+      for (int L = c.layer + 1; L < stack.LayerCount(); ++L)
+        snap.layers.push_back(Ids(stack.layers[size_t(L)].slots, stack.layers[size_t(L)].count));
+      out.push_back(std::move(snap));
     }
+    return out;
   }
 
-  bool Busy() const {
-    if (gm_->isMoving) return true;
-    for (const Tube* t : gm_->tubes) {
-      if (t->isTransitionLayering || t->isBackingLayer) return true;
-      for (const auto& layer : t->ballLayers)
-        for (const Ball* b : layer.ballsInTube)
-          if (b && b->IsFlying()) return true;
+  // Follows the layers that finish and come back.
+  void Follow(const board::Events& events) {
+    int sortedColor = -1;
+    for (const Event& e : events) {
+      auto& past = past_[size_t(e.stack)];
+      if (e.kind == EventKind::LayerSorted) sortedColor = e.color;
+      if (e.kind == EventKind::LayerAdvanced) {
+        const int held = e.bySorting ? spec_.stacks[size_t(e.stack)].capacity : 0;
+        past.push_back(std::vector<int32_t>(size_t(held), sortedColor));
+      }
+      if (e.kind == EventKind::LayerRewound) past.resize(size_t(e.layer));
     }
-    return false;
-  }
-
-  // One frame for the tap, then the clock until the board is at rest.
-  bool Settle() {
-    Frames(1);
-    for (int i = 0; i < kRestFrames; ++i) {
-      if (!Busy()) return true;
-      Frames(1);
-    }
-    return false;
   }
 
  private:
-  engine::Engine engine_;
-  GameManager* gm_ = nullptr;
+  static std::vector<int32_t> Ids(uint64_t slots, int count) {
+    std::vector<int32_t> ids;
+    for (int k = 0; k < count; ++k) ids.push_back(board::packed::At(slots, k));
+    return ids;
+  }
+
+  board::BoardSpec spec_;
+  board::Rules rules_;
+  board::Board s_;
+  board::Selection held_;
+  std::vector<std::vector<std::vector<int32_t>>> past_;
 };
+
+// The position after undo matches the one before the move in everything undo restores;
+// what only opens or comes off (locks, covers, curtains, leaves) may have since.
+std::string UndoDifference(const board::Board& before, const board::Board& now) {
+  for (size_t i = 0; i < before.cells.size(); ++i) {
+    const board::StackCell &b = before.cells[i], &n = now.cells[i];
+    const std::string stack = "stack " + std::to_string(i);
+    if (b.slots != n.slots || b.count != n.count) return stack + " holds other blocks";
+    if (b.layer != n.layer) return stack + " is on layer " + std::to_string(n.layer) + ", not " + std::to_string(b.layer);
+    if (b.locks != n.locks) return stack + " has other locks";
+    if ((n.flags & ~b.flags) != 0) return stack + ": a curtain or leaves came back";
+    if ((n.covered & ~b.covered) != 0) return stack + ": a cover came back";
+  }
+  return "";
+}
 
 class Soak {
  public:
   Soak(const SoakOptions& options, SoakReport& report) : options_(options), report_(report), rng_(options.seed) {}
 
   void Run() {
-    const int sink = engine::Log::AddSink([this](engine::LogLevel level, std::string_view line) {
-      if (level == engine::LogLevel::Error) errors_.emplace_back(line);
-    });
     for (size_t next = 0; report_.taps < options_.taps && report_.problems.size() < 20; ++next) {
       const auto& [name, level] = options_.boards[next % options_.boards.size()];
       PlayBoard(name, level);
     }
-    engine::Log::RemoveSink(sink);
   }
 
  private:
@@ -107,116 +114,143 @@ class Soak {
     report_.problems.push_back(board + ", tap " + std::to_string(report_.taps) + ": " + what);
   }
 
-  bool TakeErrors(const std::string& board) {
-    if (errors_.empty()) return true;
-    for (const std::string& e : errors_) Problem(board, "error logged: " + e);
-    errors_.clear();
-    return false;
-  }
-
   void PlayBoard(const std::string& name, const LevelData& level) {
-    SoakBoard board(level);
+    std::string why;
+    std::optional<board::BoardSpec> spec =
+        board::BoardSpec::Build(level, board::SetupFromLayout(level, LevelIndexOf(name)), &why);
     ++report_.boardsPlayed;
-    GameManager* gm = board.Gm();
-    if (!gm || gm->tubes.empty()) return Problem(name, "the board was not built");
-    const std::vector<int64_t> colours = ColourCount(Snapshot(*gm));
+    if (!spec) return Problem(name, "the board was not built: " + why);
+    SoakBoard board(std::move(*spec));
+    const std::vector<int64_t> colours = ColourCount(board.Snapshot());
     std::uniform_real_distribution<double> roll(0, 1);
     const int64_t budget = std::min<int64_t>(options_.taps - report_.taps, std::max<int64_t>(1, options_.maxTapsPerBoard));
     int sinceMove = 0;
     for (int64_t t = 0; t < budget && sinceMove < kTapsWithoutMove; ++t) {
-      if (gm->mGameState != GameState::Play) {
+      if (board.Rules().LevelWon(board.Position())) {
         ++report_.boardsWon;
         return;
       }
-      const BoardSnapshot before = Snapshot(*gm);
-      const size_t historyBefore = gm->moveHistory.size();
       const double r = roll(rng_);
       ++report_.taps;
       if (r < 0.04) {
         ++report_.boosters;
-        if (r < 0.02) gm->FindLockerAndOpen();
-        else gm->OpenHidden();
-      } else if (r < 0.07) {
-        gm->TapTube(nullptr);
-      } else {
-        gm->TapTube(PickStack(*gm, roll(rng_) < 0.9));
+        if (!Booster(board, name, r < 0.02)) return;
+        ++sinceMove;
+        continue;
       }
-      if (!board.Settle()) return Problem(name, "the board never came to rest");
-      if (!TakeErrors(name)) return;
-      if (gm->moveHistory.size() <= historyBefore) {
+      if (r < 0.07) {
+        board.Held() = {};  // a tap on empty space drops the run
+        ++sinceMove;
+        continue;
+      }
+      const int stack = PickStack(board, roll(rng_) < 0.9);
+      const board::TapOutcome out = board.Rules().Tap(board.Position(), board.Held(), stack);
+      if (out.run != board::TapOutcome::Run::Moves) {
+        if (out.run != board::TapOutcome::Run::Kept) board.Held() = out.picked;
         ++sinceMove;
         continue;
       }
       sinceMove = 0;
       ++report_.moves;
-      if (!CheckMove(board, name, colours, before)) return;
+      if (!Move(board, name, colours, stack, out.moves)) return;
     }
   }
 
-  // Any stack; or, when `aimed`, one a tap can do something with: a stack with blocks while
-  // nothing is lifted, another stack than the lifted run's while something is.
-  Tube* PickStack(const GameManager& gm, bool aimed) {
-    std::vector<Tube*> choice;
-    const Tube* lifted = gm.selectedBalls.empty() ? nullptr : gm.TubeOf(gm.selectedBalls.front());
-    if (aimed)
-      for (Tube* t : gm.tubes)
-        if (lifted ? t != lifted : !t->ballsInTube().empty()) choice.push_back(t);
-    if (choice.empty()) choice = gm.tubes;
-    std::uniform_int_distribution<size_t> pick(0, choice.size() - 1);
-    return choice[pick(rng_)];
-  }
-
-  // After a move: the colours, then Back, then the same move again, which must end as the
-// first one did.
-  bool CheckMove(SoakBoard& board, const std::string& name, const std::vector<int64_t>& colours,
-                 const BoardSnapshot& before) {
-    GameManager* gm = board.Gm();
-    const BoardSnapshot after = Snapshot(*gm);
-    if (ColourCount(after) != colours) {
-      Problem(name, "the colours are not conserved");
-      return false;
-    }
-    if (gm->mGameState != GameState::Play) return true;  // a won board takes no Back
-    const GameManager::Move move = gm->moveHistory.back();
-    const int32_t from = gm->IndexOf(move.sourceTube), to = gm->IndexOf(move.destinationTube);
-    if (!gm->UndoLastMove()) {
-      Problem(name, "Back refused to take the move back");
-      return false;
-    }
-    ++report_.undos;
-    if (!board.Settle()) {
-      Problem(name, "the board never came to rest after Back");
-      return false;
-    }
-    if (!TakeErrors(name)) return false;
-    if (const std::string diff = DescribeDifference(before, Snapshot(*gm)); !diff.empty()) {
-      Problem(name, "Back did not restore the board (move " + std::to_string(from) + " -> " + std::to_string(to) +
-                        "): " + diff);
-      return false;
-    }
-    // The same taps again make the same move.
-    gm->TapTube(gm->tubes[size_t(from)]);
-    board.Frames(1);
-    gm->TapTube(gm->tubes[size_t(to)]);
-    if (!board.Settle()) {
-      Problem(name, "the board never came to rest after the move was made again");
-      return false;
-    }
-    if (!TakeErrors(name)) return false;
-    // Back leaves uncovered blocks uncovered: a Hidden source may now give a longer run.
-    if (move.sourceTube->tubeType == TubeType::Hidden) return true;
-    if (const std::string diff = DescribeDifference(after, Snapshot(*gm)); !diff.empty()) {
-      Problem(name, "the move made again after Back ended elsewhere (" + std::to_string(from) + " -> " +
-                        std::to_string(to) + "): " + diff);
+  bool Booster(SoakBoard& board, const std::string& name, bool key) {
+    const board::Board before = board.Position();
+    board::Events events;
+    const bool used = key ? board.Rules().UseKey(board.Position(), &events) >= 0
+                          : board.Rules().UseHidden(board.Position(), &events);
+    const EventKind kind = key ? EventKind::LockOpened : EventKind::CoverRemoved;
+    const bool reported = std::all_of(events.begin(), events.end(), [&](const Event& e) { return e.kind == kind; });
+    if (used == events.empty() || !reported || (used == (before == board.Position()))) {
+      Problem(name, std::string(key ? "the Key" : "the Hidden") + " booster and what it reports disagree");
       return false;
     }
     return true;
   }
 
+  // Any stack; or, when `aimed`, one a tap can do something with: a stack with blocks while
+  // nothing is held, while something is mostly one that takes the run, else another stack.
+  int PickStack(SoakBoard& board, bool aimed) {
+    std::vector<int> choice;
+    const board::Selection& held = board.Held();
+    const int n = board.Spec().StackCount();
+    if (aimed && !held.Empty() && rng_() % 3 != 0)
+      for (int i = 0; i < n; ++i)
+        if (board.Rules().Movable(board.Position(), held.from, held.count, held.color, i) > 0) choice.push_back(i);
+    if (aimed && choice.empty())
+      for (int i = 0; i < n; ++i)
+        if (held.Empty() ? board.Position().cells[size_t(i)].count > 0 : i != held.from) choice.push_back(i);
+    if (choice.empty())
+      for (int i = 0; i < n; ++i) choice.push_back(i);
+    std::uniform_int_distribution<size_t> pick(0, choice.size() - 1);
+    return choice[pick(rng_)];
+  }
+
+  // The move the held run makes onto `to`, then the checks: the colours, what the rules
+  // reported, the solver's way of playing the same taps, undo, and the move made again.
+  bool Move(SoakBoard& board, const std::string& name, const std::vector<int64_t>& colours, int to, int blocks) {
+    const board::Rules& rules = board.Rules();
+    const board::Selection held = board.Held();
+    board.Held() = {};
+    const board::Board before = board.Position();
+    const BoardSnapshot beforeSnap = board.Snapshot();
+    board::Events events;
+    board::UndoRecord undo;
+    const board::MoveOutcome out =
+        rules.ApplyKnown(board.Position(), held.from, to, blocks, held.color, &events, &undo);
+    board.Follow(events);
+    const board::Board after = board.Position();
+    const std::string where = " (" + std::to_string(held.from) + ">" + std::to_string(to) + ")";
+    if (ColourCount(board.Snapshot()) != colours) return Fail(name, "the colours are not conserved" + where);
+    const bool wonReported = std::any_of(events.begin(), events.end(), [](const Event& e) { return e.kind == EventKind::LevelWon; });
+    if (events.empty() || events.front().kind != EventKind::BlocksMoved || events.front().count != blocks ||
+        wonReported != out.won || out.won != rules.LevelWon(after))
+      return Fail(name, "the events do not tell the move" + where);
+    // The solver plays the same taps in one step; unless a booster changed the run since it
+    // was picked up, it ends where the taps did.
+    if (held.count == rules.PickUp(before, held.from)) {
+      board::Board solverWay = before;
+      if (rules.Apply(solverWay, held.from, to).blocks != blocks || solverWay != after)
+        return Fail(name, "the solver's way of playing the taps ends elsewhere" + where);
+    }
+    if (out.won) return true;  // a won board takes no Back
+    board::Events back;
+    rules.Undo(board.Position(), undo, &back);
+    board.Follow(back);
+    ++report_.undos;
+    if (const std::string diff = UndoDifference(before, board.Position()); !diff.empty())
+      return Fail(name, "undo did not restore the board" + where + ": " + diff);
+    if (const std::string diff = DescribeDifference(beforeSnap, board.Snapshot()); !diff.empty())
+      return Fail(name, "undo did not restore the layers" + where + ": " + diff);
+    // The same taps again make the same move (undo leaves uncovered blocks uncovered: a
+    // Hidden source may now give a longer run).
+    const board::TapOutcome first = rules.Tap(board.Position(), {}, held.from);
+    const board::TapOutcome again = rules.Tap(board.Position(), first.picked, to);
+    if (StackOf(board, held.from).kind == TubeType::Hidden) {
+      if (again.run != board::TapOutcome::Run::Moves) return Fail(name, "the move cannot be made again" + where);
+    } else if (again.run != board::TapOutcome::Run::Moves || again.moves != blocks) {
+      return Fail(name, "the move made again after undo moves otherwise" + where);
+    }
+    board::Events redo;
+    rules.ApplyKnown(board.Position(), held.from, to, again.moves, first.picked.color, &redo);
+    board.Follow(redo);
+    if (StackOf(board, held.from).kind != TubeType::Hidden && board.Position() != after)
+      return Fail(name, "the move made again after undo ended elsewhere" + where);
+    return true;
+  }
+
+  static const board::StackSpec& StackOf(const SoakBoard& board, int i) { return board.Spec().stacks[size_t(i)]; }
+
+  bool Fail(const std::string& board, const std::string& what) {
+    Problem(board, what);
+    return false;
+  }
+
   const SoakOptions& options_;
   SoakReport& report_;
   std::mt19937 rng_;
-  std::vector<std::string> errors_;
 };
 
 }  // namespace

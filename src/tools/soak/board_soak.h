@@ -1,9 +1,10 @@
 #pragma once
 // The soak: random taps and boosters on every built-in board (each level file and each
-// stage file), played by the real board controller on the virtual clock, headless. After
-// every move it checks that no block was lost or made (the colours are conserved), that the
-// Back booster puts the board back as it was before the move (and that the move can then be
-// made again), and that nothing was logged as an error.
+// stage file), played by the board model's rules as the game plays a tap. After every step
+// it checks that no block was lost or made (the colours are conserved), that what the rules
+// report agrees with what changed, and after every move that undo puts the board back
+// exactly as it was before the move, that the move can then be made again with the same
+// result, and that the solver's way of playing the same taps gives the same board.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -5,31 +5,6 @@
 #include "tools/solver/level_setup.h"
 
 namespace solver {
-namespace {
-
-constexpr uint8_t kKeptOnUndo = StackCell::kCurtainShown | StackCell::kLeavesShown;
-
-// What the Back booster needs of a move: the stacks it changed as they were before it.
-struct Undoable {
-  uint64_t changed = 0;
-  std::vector<StackCell> before;  // one per bit of `changed`, lowest first
-};
-
-// Blocks and layers go back; a lock opened, a curtain opened or leaves fallen since stay so.
-void TakeBack(SolverState& s, const Undoable& move) {
-  size_t k = 0;
-  for (uint64_t left = move.changed; left; left &= left - 1, ++k) {
-    StackCell& cell = s.cells[size_t(std::countr_zero(left))];
-    const StackCell& was = move.before[k];
-    const uint8_t kept = cell.flags & kKeptOnUndo;
-    const uint8_t locks = cell.locks;
-    cell = was;
-    cell.flags = uint8_t((was.flags & ~kKeptOnUndo) | kept);
-    cell.locks = locks;
-  }
-}
-
-}  // namespace
 
 const char* VerdictName(Verdict verdict) {
   switch (verdict) {
@@ -46,7 +21,7 @@ ReplayedPosition ReplayPosition(const SolverBoard& board, const std::vector<boar
   ReplayedPosition out;
   out.state = SolverState::Initial(board);
   const Rules rules(board);
-  std::vector<Undoable> history;
+  std::vector<board::UndoRecord> history;
   for (size_t i = 0; i < moves.size(); ++i) {
     const board::Move& m = moves[i];
     auto fail = [&](const std::string& why) {
@@ -59,14 +34,10 @@ ReplayedPosition ReplayPosition(const SolverBoard& board, const std::vector<boar
       case board::MoveKind::Pour: {
         if (m.from >= board.StackCount() || m.to >= board.StackCount())
           return fail("the board has only " + std::to_string(board.StackCount()) + " stacks");
-        Undoable undo;
-        const SolverState before = out.state;
-        const MoveOutcome done = rules.Apply(out.state, m.from, m.to);
+        board::UndoRecord undo;
+        const MoveOutcome done = rules.Apply(out.state, m.from, m.to, nullptr, &undo);
         if (done.blocks == 0) return fail("moves no block");
-        undo.changed = done.changed;
-        for (uint64_t left = done.changed; left; left &= left - 1)
-          undo.before.push_back(before.cells[size_t(std::countr_zero(left))]);
-        history.push_back(std::move(undo));
+        history.push_back(undo);
         out.won = done.won;
         break;
       }
@@ -74,10 +45,12 @@ ReplayedPosition ReplayPosition(const SolverBoard& board, const std::vector<boar
         if (rules.UseKey(out.state) < 0) return fail("no lock is left to open");
         ++out.keysUsed;
         break;
-      case board::MoveKind::Hidden: break;
+      case board::MoveKind::Hidden:
+        if (!rules.UseHidden(out.state)) return fail("no block is covered");
+        break;
       case board::MoveKind::Undo:
         if (history.empty()) return fail("there is no move to take back");
-        TakeBack(out.state, history.back());
+        rules.Undo(out.state, history.back());
         history.pop_back();
         break;
     }

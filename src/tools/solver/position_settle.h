@@ -4,10 +4,10 @@
 // shortest way to finish from there with the Key boosters the player holds, or proves
 // there is none. The hint, the dead-end notice and `tindle-tools solve --from` all ask it.
 //
-// The Back booster takes back the newest move that is still on the history, as the board
-// does: blocks and layers go back, but opened locks, opened curtains and fallen leaves stay.
-// The Hidden booster changes nothing here: the solver knows every hidden colour, and an
-// uncovered block moves as a covered one would once it reaches the top.
+// The moves play on the board model's rules, as the board plays them: the Back booster
+// takes back the newest move still on the history (blocks and layers go back; opened locks,
+// covers taken off, opened curtains and fallen leaves stay), the Hidden booster uncovers.
+// The search knows every hidden colour.
 #include <atomic>
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,75 @@
 #include "tools/solver/solver_board.h"
 
+#include <map>
+
+#include "board/model/rules.h"
+#include "tools/solver/packed_layer.h"
+
 namespace solver {
 namespace {
+
+// What the lower bound needs to know of the layers after each layer.
+void FillLaterLayerFacts(StackSpec& s) {
+  const int layers = s.LayerCount();
+  s.laterRunMoves.assign(size_t(layers), 0);
+  s.laterBlocked.assign(size_t(layers), false);
+  s.laterColors.assign(size_t(layers), std::vector<uint8_t>(kColorCount, 0));
+  for (int L = layers - 2; L >= 0; --L) {
+    const LayerSpec& next = s.layers[size_t(L + 1)];
+    s.laterBlocked[size_t(L)] = s.laterBlocked[size_t(L + 1)] ||
+                                (s.kind == TubeType::Ice && packed::Runs(next.slots, next.count) > 1);
+    s.laterColors[size_t(L)] = s.laterColors[size_t(L + 1)];
+    for (int k = 0; k < next.count; ++k) ++s.laterColors[size_t(L)][size_t(packed::At(next.slots, k))];
+  }
+  for (int L = 0; L < layers; ++L) {
+    int moves = 0;
+    for (int M = L + 1; M < layers; ++M) {
+      const LayerSpec& layer = s.layers[size_t(M)];
+      const int runs = packed::Runs(layer.slots, layer.count);
+      if (s.kind == TubeType::Spawner || s.kind == TubeType::SpecialColorToSpawner) {
+        // These come up one after another as each is emptied; an empty one ends the stack.
+        if (layer.count == 0) break;
+        const bool mustEmpty = s.kind == TubeType::Spawner || M == layers - 1;
+        moves += mustEmpty ? runs : runs - 1;
+      } else if (board::CompletionOf(s.kind) == board::Completion::EveryLayerCleared && s.kind != TubeType::Ice) {
+        moves += runs > 1 ? runs - 1 : 0;
+      }
+    }
+    s.laterRunMoves[size_t(L)] = moves;
+  }
+}
+
+// Stacks that can trade places without changing anything: what can still happen to a
+// stack is fixed by its rules and by the layers still to come, so two stacks of one class
+// with equal cells (current blocks, layer, locks, curtain and leaves shown) play alike from
+// there on. The blocks a stack starts with are not part of it: they live in the cell and
+// are never read again once play starts. Position matters only for lock order (a key opens
+// the first Locker with a lock left) and for leaves (they fall by neighbours); such stacks
+// keep a class of their own.
+void AssignClasses(std::vector<StackSpec>& stacks) {
+  std::map<std::vector<int64_t>, int> classes;
+  std::vector<int64_t> sig;
+  for (size_t i = 0; i < stacks.size(); ++i) {
+    StackSpec& s = stacks[i];
+    const bool placed = s.IsLocker() || s.leaves || !s.leafTargets.empty();
+    sig.clear();
+    if (placed) {
+      sig = {-1, int64_t(i)};
+    } else {
+      // Hidden covers never change which blocks can be picked up once the solver knows
+      // every colour, so a Hidden stack plays exactly as a Normal one.
+      const TubeType kind = s.kind == TubeType::Hidden ? TubeType::Normal : s.kind;
+      sig = {int64_t(kind), s.capacity, s.curtainColor, s.lockerFrame, s.layerless, s.LayerCount()};
+      for (size_t L = 0; L < s.layers.size(); ++L) {
+        const LayerSpec& l = s.layers[L];
+        sig.push_back(l.required);
+        if (L > 0) sig.insert(sig.end(), {int64_t(l.slots), l.count});
+      }
+    }
+    auto [it, fresh] = classes.emplace(sig, int(classes.size()));
+    s.symmetryClass = it->second;
+  }
+}
 
 // Stacks that may end holding blocks: full of one colour, so two slots at least.
 bool CanEndFull(const StackSpec& s) {
@@ -64,6 +132,8 @@ std::optional<SolverBoard> SolverBoard::Build(const LevelData& level, const Boar
     }
   SolverBoard board;
   static_cast<board::BoardSpec&>(board) = std::move(*spec);
+  for (StackSpec& s : board.stacks) FillLaterLayerFacts(s);
+  AssignClasses(board.stacks);
   FillColorEnds(board);
   return board;
 }

@@ -1,11 +1,13 @@
 #include "tools/validate/level_checks.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "hub/world_messenger.h"
 #include "tools/finder/test_level_finder.h"
 #include "tools/levelbuild/level_plan.h"
-#include "tools/solver/solver_state.h"
+#include "board/model/packed_layer.h"
+#include "board/model/rules.h"
 #include "tools/validate/board_checks.h"
 
 namespace {
@@ -33,23 +35,41 @@ bool PlainBoard(const LevelData& level) {
   });
 }
 
-// What the taps of a lesson do on the board as it stands.
-int PickUp(const LevelData& level, int i) {
-  auto b = solver::SolverBoard::Build(level, {}, nullptr);
-  return b ? solver::Rules(*b).PickUp(solver::SolverState::Initial(*b), i) : 0;
-}
+// A lesson's board played by the model's rules, its colours kept as the file numbers them
+// so that the position writes back into the level's records (the lessons' boards have one
+// layer a stack). A board the model cannot take lifts and moves nothing.
+class LessonBoard {
+ public:
+  explicit LessonBoard(const LevelData& level) : level_(level) {
+    board::BoardSetup setup;
+    setup.keepFileColors = true;
+    spec_ = board::BoardSpec::Build(level, setup, nullptr);
+    if (spec_) {
+      rules_.emplace(*spec_);
+      s_ = board::Board::Initial(*spec_);
+    }
+  }
+  LessonBoard(const LessonBoard&) = delete;
 
-int MoveSize(const LevelData& level, int from, int to) {
-  auto b = solver::SolverBoard::Build(level, {}, nullptr);
-  return b ? solver::Rules(*b).MoveSize(solver::SolverState::Initial(*b), from, to) : 0;
-}
+  int PickUp(int i) const { return rules_ ? rules_->PickUp(s_, i) : 0; }
+  int MoveSize(int from, int to) const { return rules_ ? rules_->MoveSize(s_, from, to) : 0; }
+  void Move(int from, int to) {
+    if (!rules_ || rules_->Apply(s_, from, to).blocks == 0) return;
+    for (int i : {from, to}) {
+      const board::StackCell& c = s_.cells[size_t(i)];
+      auto& ids = level_.tubes[size_t(i)].layers[0].ballIds;
+      ids.clear();
+      for (int k = 0; k < c.count; ++k) ids.push_back(board::packed::At(c.slots, k));
+    }
+  }
+  const LevelData& Level() const { return level_; }
 
-void Move(LevelData& level, int from, int to, int n) {
-  auto& src = level.tubes[size_t(from)].layers[0].ballIds;
-  auto& dst = level.tubes[size_t(to)].layers[0].ballIds;
-  dst.insert(dst.end(), src.end() - n, src.end());
-  src.erase(src.end() - n, src.end());
-}
+ private:
+  LevelData level_;
+  std::optional<board::BoardSpec> spec_;
+  std::optional<board::Rules> rules_;
+  board::Board s_;
+};
 
 bool SolvableFrom(const LevelData& level, const BoardJudgeFn& judge) {
   BoardContext context;
@@ -91,42 +111,39 @@ int64_t LevelReport::Effort() const {
 
 std::vector<std::string> CheckFirstLesson(const LevelData& level, const BoardJudgeFn& judge) {
   if (level.tubes.size() < 3 || !PlainBoard(level)) return {"the first lesson needs three plain one-layer stacks"};
-  LevelData board = level;
+  LessonBoard board(level);
   // "Tap the stack to select the top block": stack 1 has a block to lift.
-  const int lifted = PickUp(board, 1);
+  const int lifted = board.PickUp(1);
   if (lifted == 0) return {"the first lesson's tap on stack 1 lifts nothing"};
   // "Tap an empty stack to move the block": stack 2 is empty and takes the whole run.
-  if (!board.tubes[2].layers[0].ballIds.empty()) return {"the first lesson's stack 2 is not empty"};
-  if (MoveSize(board, 1, 2) != lifted) return {"the first lesson's stack 2 does not take what stack 1 lifted"};
-  Move(board, 1, 2, lifted);
+  if (!level.tubes[2].layers[0].ballIds.empty()) return {"the first lesson's stack 2 is not empty"};
+  if (board.MoveSize(1, 2) != lifted) return {"the first lesson's stack 2 does not take what stack 1 lifted"};
+  board.Move(1, 2);
   // "Stack SAME COLOR blocks": the run of stack 0 has a stack of its colour to go onto.
-  if (PickUp(board, 0) == 0) return {"the first lesson's tap on stack 0 lifts nothing"};
+  if (board.PickUp(0) == 0) return {"the first lesson's tap on stack 0 lifts nothing"};
   int onto = -1;
-  for (int j = 1; j < int(board.tubes.size()) && onto < 0; ++j)
-    if (!board.tubes[size_t(j)].layers[0].ballIds.empty() && MoveSize(board, 0, j) > 0) onto = j;
+  for (int j = 1; j < int(level.tubes.size()) && onto < 0; ++j)
+    if (!board.Level().tubes[size_t(j)].layers[0].ballIds.empty() && board.MoveSize(0, j) > 0) onto = j;
   if (onto < 0) return {"the first lesson's run of stack 0 has no stack of its colour to go onto"};
-  if (!SolvableFrom(board, judge)) return {"the first lesson cannot be won after its taps"};
+  if (!SolvableFrom(board.Level(), judge)) return {"the first lesson cannot be won after its taps"};
   return {};
 }
 
 std::vector<std::string> CheckKeyLesson(const LevelData& level, const BoardJudgeFn& judge) {
   if (!Has(level, TubeType::Locker)) return {"the Key lesson's level has no Locker"};
   if (level.tubes.size() < 2 || !PlainBoard(level)) return {"the Key lesson needs plain one-layer stacks"};
-  LevelData board = level;
-  const int moved = MoveSize(board, 0, 1);
-  if (moved == 0) return {"the Key lesson's taps on stacks 0 and 1 move nothing"};
-  Move(board, 0, 1, moved);
-  if (!SolvableFrom(board, judge)) return {"the Key lesson cannot be won without keys after its taps"};
+  LessonBoard board(level);
+  if (board.MoveSize(0, 1) == 0) return {"the Key lesson's taps on stacks 0 and 1 move nothing"};
+  board.Move(0, 1);
+  if (!SolvableFrom(board.Level(), judge)) return {"the Key lesson cannot be won without keys after its taps"};
   return {};
 }
 
 std::vector<std::string> CheckHiddenLesson(const LevelData& level) {
-  for (const TubeData& t : level.tubes) {
-    if (t.Type() != TubeType::Hidden || t.layers.empty() || t.layers[0].ballIds.empty()) continue;
-    // A block is covered unless it has the colour of its layer's top block.
-    const auto& ids = t.layers[0].ballIds;
-    if (std::any_of(ids.begin(), ids.end(), [&](int32_t id) { return id != ids.back(); })) return {};
-  }
+  const std::optional<board::BoardSpec> spec = board::BoardSpec::Build(level, {}, nullptr);
+  if (spec)
+    for (const board::StackSpec& stack : spec->stacks)
+      if (stack.kind == TubeType::Hidden && stack.layers[0].covered != 0) return {};
   return {"the Hidden lesson's level has no Hidden stack with a covered block"};
 }
 

@@ -1,6 +1,7 @@
-// The solver's reading of the move rules, stack kind by stack kind: what a pair of taps
-// moves, what finishing a layer sets off, and when the game calls a board won.
-#include "tools/solver/packed_layer.h"
+// The move rules stack kind by stack kind, as the solver plays them (a pair of taps in one
+// step): what the taps move, what finishing a layer sets off, and when a board is won.
+// Colours here are as the file numbers them and converted as the game converts them.
+#include "board/model/packed_layer.h"
 #include "tools/solver/solver.h"
 #include "tools/solver_fixture.h"
 
@@ -14,7 +15,7 @@ struct TapCase {
   int blocks;  // what the taps move
 };
 
-TEST(SolverRules, WhatTwoTapsMove) {
+TEST(MoveRules, WhatTwoTapsMove) {
   const TapCase cases[] = {
       {"a run moves as far as the room", {{0, 4, {{1, 0, 0, 0}}}, {0, 4, {{2, 0}}}}, 0, 1, 2},
       {"onto another colour nothing moves", {{0, 4, {{0}}}, {0, 4, {{1}}}}, 0, 1, 0},
@@ -40,16 +41,16 @@ TEST(SolverRules, WhatTwoTapsMove) {
       {"the same stack twice moves nothing", {{0, 4, {{0, 1}}}, {0, 4, {{}}}}, 0, 0, 0},
   };
   for (const TapCase& c : cases) {
-    const solver::SolverBoard board = Board(Level(c.stacks));
-    const solver::Rules rules(board);
-    EXPECT_EQ(rules.MoveSize(solver::SolverState::Initial(board), c.from, c.to), c.blocks) << c.what;
+    const board::BoardSpec board = Board(Level(c.stacks));
+    const board::Rules rules(board);
+    EXPECT_EQ(rules.MoveSize(board::Board::Initial(board), c.from, c.to), c.blocks) << c.what;
   }
 }
 
-std::vector<int> Layer(const solver::SolverState& s, int i) {
+std::vector<int> Layer(const board::Board& s, int i) {
   std::vector<int> ids;
-  const solver::StackCell& c = s.cells[size_t(i)];
-  for (int k = 0; k < c.count; ++k) ids.push_back(solver::packed::At(c.slots, k));
+  const board::StackCell& c = s.cells[size_t(i)];
+  for (int k = 0; k < c.count; ++k) ids.push_back(board::packed::At(c.slots, k));
   return ids;
 }
 
@@ -61,7 +62,7 @@ std::vector<int> Game(std::vector<int> fileIds) {
 // Finishing a layer: the next layer comes up, every curtain of the colour opens, and the
 // leaves of the neighbours fall: an end stack's always, a middle stack's only within one
 // unit of height.
-TEST(SolverRules, AFinishedLayerOpensCurtainsAndDropsLeaves) {
+TEST(MoveRules, AFinishedLayerOpensCurtainsAndDropsLeaves) {
   const LevelData level = Level({
       {0, 4, {{}}, "", -1, true},                    // 0: leaves, left neighbour
       {3, 2, {{0}, {1, 1}}},                         // 1: finishes a layer of colour 0
@@ -70,27 +71,27 @@ TEST(SolverRules, AFinishedLayerOpensCurtainsAndDropsLeaves) {
       {9, 4, {{}}, "", 1},                           // 4: curtain of another colour
       {0, 4, {{0}}},                                 // 5
   });
-  solver::BoardSetup setup;
+  board::BoardSetup setup;
   setup.stackHeights = {0.5f, 0, 3, 0, 0, 0};
   const solver::SolverBoard board = Board(level, setup);
-  const solver::Rules rules(board);
-  solver::SolverState s = solver::SolverState::Initial(board);
-  const solver::MoveOutcome out = rules.Apply(s, 5, 1);
+  const board::Rules rules(board);
+  board::Board s = board::Board::Initial(board);
+  const board::MoveOutcome out = rules.Apply(s, 5, 1);
   EXPECT_EQ(out.blocks, 1);
   EXPECT_TRUE(out.sideEffects);
   EXPECT_EQ(s.cells[1].layer, 1);
   EXPECT_EQ(Layer(s, 1), Game({1, 1}));
-  EXPECT_FALSE(s.cells[0].flags & solver::StackCell::kLeavesShown);
-  EXPECT_TRUE(s.cells[2].flags & solver::StackCell::kLeavesShown);
-  EXPECT_FALSE(s.cells[3].flags & solver::StackCell::kCurtainShown);
-  EXPECT_TRUE(s.cells[4].flags & solver::StackCell::kCurtainShown);
+  EXPECT_FALSE(s.cells[0].flags & board::StackCell::kLeavesShown);
+  EXPECT_TRUE(s.cells[2].flags & board::StackCell::kLeavesShown);
+  EXPECT_FALSE(s.cells[3].flags & board::StackCell::kCurtainShown);
+  EXPECT_TRUE(s.cells[4].flags & board::StackCell::kCurtainShown);
 }
 
-TEST(SolverRules, EmptiedSuppliesBringUpTheirNextLayer) {
+TEST(MoveRules, EmptiedSuppliesBringUpTheirNextLayer) {
   const LevelData level = Level({{2, 2, {{0}, {1, 1}}}, {7, 2, {{1}, {0, 0}}, "1,-1"}, {0, 2, {{}}}, {0, 2, {{}}}});
   const solver::SolverBoard board = Board(level);
-  const solver::Rules rules(board);
-  solver::SolverState s = solver::SolverState::Initial(board);
+  const board::Rules rules(board);
+  board::Board s = board::Board::Initial(board);
   rules.Apply(s, 0, 2);
   EXPECT_EQ(Layer(s, 0), Game({1, 1})) << "the spawner's next layer";
   rules.Apply(s, 1, 3);
@@ -98,10 +99,10 @@ TEST(SolverRules, EmptiedSuppliesBringUpTheirNextLayer) {
 }
 
 // Keys open the lowest lock of the first Locker that has one; each opened slot is room.
-TEST(SolverRules, KeysOpenTheFirstLockerFirst) {
+TEST(MoveRules, KeysOpenTheFirstLockerFirst) {
   const solver::SolverBoard board = Board(Level({{0, 4, {{0, 0, 0}}}, {6, 2, {{}}}, {6, 3, {{}}}}));
-  const solver::Rules rules(board);
-  solver::SolverState s = solver::SolverState::Initial(board);
+  const board::Rules rules(board);
+  board::Board s = board::Board::Initial(board);
   EXPECT_EQ(rules.LocksLeft(s), 5);
   EXPECT_EQ(rules.UseKey(s), 1);
   EXPECT_EQ(rules.MoveSize(s, 0, 1), 1);
@@ -113,12 +114,12 @@ TEST(SolverRules, KeysOpenTheFirstLockerFirst) {
 
 // The game tests for the win right after the blocks land, while a finished layer is still
 // current; a stack that is complete only once its empty next layer is up never wins.
-TEST(SolverRules, TheWinTestSeesTheFinishedLayer) {
+TEST(MoveRules, TheWinTestSeesTheFinishedLayer) {
   const LevelData stuck = Level({{7, 2, {{0}, {}}, "0,-1"}, {2, 1, {{0}}}});
   const solver::SolverBoard board = Board(stuck);
-  const solver::Rules rules(board);
-  solver::SolverState s = solver::SolverState::Initial(board);
-  const solver::MoveOutcome out = rules.Apply(s, 1, 0);
+  const board::Rules rules(board);
+  board::Board s = board::Board::Initial(board);
+  const board::MoveOutcome out = rules.Apply(s, 1, 0);
   EXPECT_EQ(out.blocks, 1);
   EXPECT_FALSE(out.won);
   EXPECT_TRUE(rules.LevelWon(s)) << "complete now, but nothing tests it again";
@@ -126,8 +127,8 @@ TEST(SolverRules, TheWinTestSeesTheFinishedLayer) {
 
   // A Storage stack must end empty; Lockers are not looked at.
   const solver::SolverBoard storage = Board(Level({{1, 2, {{0, 0}}}, {0, 2, {{}}}, {6, 2, {{1}}}}));
-  const solver::Rules r2(storage);
-  solver::SolverState t = solver::SolverState::Initial(storage);
+  const board::Rules r2(storage);
+  board::Board t = board::Board::Initial(storage);
   EXPECT_FALSE(r2.LevelWon(t));
   EXPECT_TRUE(r2.Apply(t, 0, 1).won);
 }

@@ -1,0 +1,58 @@
+// The level check names boards whose stacks hold blocks a player can leave behind, and
+// passes the multi-layer stacks that always bring their layers up.
+#include "board/model/board_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "board/level_file.h"
+#include "board/model/model_fixture.h"
+#include "support/harness.h"
+
+namespace model_test {
+namespace {
+
+TEST(BoardCheckTest, NamesLayersAPlayerCanLeaveBehind) {
+  const struct {
+    const char* what;
+    StackText stack;
+    const char* named;  // the start of the line, or nullptr for none
+  } cases[] = {
+      {"a 2-layer Normal stack", {0, 4, {{1, 2}, {3}}}, "stack 0: layer 1 of a Normal stack"},
+      {"a 2-layer Hidden stack", {5, 4, {{1, 2}, {3}}}, "stack 0: layer 1 of a Hidden stack"},
+      {"a Storage with a second layer", {1, 4, {{}, {3}}}, "stack 0: layer 1 of a Storage stack"},
+      {"a target layer that starts empty", {7, 4, {{}, {2, 2}}, "1,-1"}, "stack 0: layer 1 of a SpecialColorToSpawner"},
+      {"a Spawner with an empty middle layer", {2, 4, {{1}, {}, {2}}}, "stack 0: layer 2 of a Spawner stack"},
+      {"a Spawner whose layers all hold blocks", {2, 4, {{1}, {2}, {3}}}, nullptr},
+      {"a Normal stack whose later layer is empty", {0, 4, {{1}, {}}}, nullptr},
+      {"a Reloader", {3, 4, {{1, 2}, {3}}}, nullptr},
+      {"a Reloader whose later layer is sorted as it stands", {3, 4, {{1, 2}, {3, 3, 3, 3}}},
+       "stack 0: layer 1 of a Reloader stack"},
+      {"a SpecialColor stack", {4, 4, {{}, {3}}, "1,2"}, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> problems;
+    const bool ok = board::CheckLayersPlayable(Level({c.stack, {0, 4, {{}}}}), &problems);
+    if (!c.named) {
+      EXPECT_TRUE(ok) << c.what << ": " << (problems.empty() ? "" : problems.front());
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << c.what;
+    EXPECT_EQ(problems[0].rfind(c.named, 0), 0u) << c.what << ": " << problems[0];
+  }
+}
+
+TEST(BoardCheckTest, ALevelFileWithSuchABoardIsRefusedWithTheReason) {
+  testing_support::TempDir dir;
+  const auto path = dir.Path() / "Level_5.json";
+  std::ofstream(path) << SerializeLevelData(Level({{0, 4, {{1, 2}, {2, 1}}}, {0, 4, {{}}}}));
+  std::string why;
+  EXPECT_FALSE(ReadLevelFile(path, &why));
+  EXPECT_NE(why.find("stack 0: layer 1 of a Normal stack holds blocks a player can leave behind"), std::string::npos)
+      << why;
+}
+
+}  // namespace
+}  // namespace model_test
