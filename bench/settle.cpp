@@ -7,7 +7,8 @@
 // `tindle-tools solve LEVEL --from REPLAY` per position (reading the level and the replay,
 // laying out, replaying, searching, printing), the figure the goals are set for: median under
 // 10 ms, 99th percentile under 50 ms, none over 250 ms. Both report the median, the 99th
-// percentile and the maximum in milliseconds, the verdicts, and name the slowest positions
+// percentile and the maximum in milliseconds, the verdicts (and, for the process, what
+// `tindle-tools --help` alone takes to start and end), and name the slowest positions
 // (their replays stay in the temporary folder printed on stderr, to be run again by hand).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -218,6 +219,16 @@ void BM_SettleProcess(benchmark::State& state) {
     }
   }
   state.counters["tool_errors"] = failed;
+  // What starting the program costs on this machine, whatever it then does: the floor under
+  // every figure above.
+  std::vector<double> floor;
+  for (int i = 0; i < 50; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    RunTool({tools, "--help"});
+    floor.push_back(Ms(start));
+  }
+  std::sort(floor.begin(), floor.end());
+  state.counters["start_only_median_ms"] = floor[floor.size() / 2];
   Report(state, std::move(timed));
 }
 
