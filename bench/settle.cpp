@@ -8,7 +8,7 @@
 // laying out, replaying, searching, printing), the figure the goals are set for: median under
 // 10 ms, 99th percentile under 50 ms, none over 250 ms. Both report the median, the 99th
 // percentile and the maximum in milliseconds, the verdicts (and, for the process, what
-// `tindle-tools --help` alone takes to start and end), and name the slowest positions
+// `tindle-tools solve` takes to start and refuse a missing file), and name the slowest positions
 // (their replays stay in the temporary folder printed on stderr, to be run again by hand).
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -224,7 +224,7 @@ void BM_SettleProcess(benchmark::State& state) {
   std::vector<double> floor;
   for (int i = 0; i < 50; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    RunTool({tools, "--help"});
+    RunTool({tools, "solve", (all.folder / "no-such-level.json").string()});
     floor.push_back(Ms(start));
   }
   std::sort(floor.begin(), floor.end());
