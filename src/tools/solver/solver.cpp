@@ -26,7 +26,7 @@ namespace {
 constexpr uint64_t kFirstSlice = 1024;
 // With a way to stop, slices stop growing here, so a request to stop is seen every few
 // milliseconds.
-constexpr uint64_t kLastSlice = uint64_t(1) << 16;
+constexpr uint64_t kLastSlice = uint64_t(1) << 14;
 
 struct Turns {
   SearchContext& ctx;
