@@ -20,9 +20,11 @@
 #include "platform/sdl/window_state.h"
 #include "screens/demo_panel.h"
 #include "screens/game/gameplay_scene.h"
+#include "screens/game/play_assist.h"
 #include "screens/intro/intro_scene.h"
 #include "screens/loading_scene.h"
 #include "screens/main/home_scene.h"
+#include "tools/solver/position_settle.h"
 
 namespace {
 
@@ -40,6 +42,29 @@ bool PrepareDataFolder(const std::filesystem::path& dir, std::string* error) {
     *error = "cannot use the data folder " + dir.string() + ": " + (ec ? ec.message() : "not a folder");
     return false;
   }
+  return true;
+}
+
+// --replay: the file must play on the level before the run starts; the play scene plays it.
+bool PrepareReplay(const std::string& file, const LevelData& level) {
+  std::string why;
+  const std::optional<std::string> text = engine::ReadFile(file, &why, kMaxScriptBytes);
+  if (!text) {
+    std::cerr << "tindle: the replay " << file << " cannot be read: " << why << "\n";
+    return false;
+  }
+  solver::ReplayFile replay = solver::ReadReplayText(*text);
+  const auto board = solver::BoardOfLevel(level, level.levelNumber, &why);
+  if (!board) {
+    std::cerr << "tindle: the replay " << file << " cannot be checked on this level: " << why << "\n";
+    return false;
+  }
+  if (replay.Ok()) solver::CheckReplay(*board, replay);
+  if (!replay.Ok()) {
+    std::cerr << "tindle: the replay " << file << ": " << replay.error << "\n";
+    return false;
+  }
+  PlayAssist::PlayOnStart(std::move(replay.moves));
   return true;
 }
 
@@ -99,6 +124,7 @@ int RunApp(int argc, char** argv) {
     }
     level = std::move(*loaded);
   }
+  if (!o.replay.empty() && !PrepareReplay(o.replay, level)) return 2;
 
   std::string error;
   const std::optional<std::filesystem::path> chosen = ChooseDataFolder(o, &error);
@@ -123,6 +149,8 @@ int RunApp(int argc, char** argv) {
   }
 
   std::unique_ptr<platform::Backend> backend;
+  // On the virtual clock the play helps answer on a known frame.
+  PlayAssist::waitForAnswers = o.headless;
   if (o.headless) {
     backend = platform::CreateHeadlessBackend(o.width, o.height);
   } else {

@@ -24,6 +24,7 @@
 #include "platform/backend.h"
 #include "platform/desktop/desktop_adverts.h"
 #include "platform/desktop/desktop_native_helper.h"
+#include "screens/game/play_assist.h"
 #include "store/store_panels.h"
 
 namespace {
@@ -153,7 +154,7 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
         break;
       }
       if (status == ScriptRunner::Status::Done && backend_->Unattended()) break;
-    } else if (backend_->Unattended() && idle >= kUnattendedIdleFrames) {
+    } else if (backend_->Unattended() && idle >= kUnattendedIdleFrames && !PlayAssist::ReplayRunning()) {
       break;
     }
     double dt = kVirtualStep;
@@ -185,6 +186,7 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
       std::this_thread::sleep_for(std::chrono::duration<double>(kVirtualStep));
   }
 
+  if (exitCode == 0) exitCode = PlayAssist::ReplayExitCode();
   std::string error;
   if (!options_.screenshot.empty() && !backend_->SaveScreenshot(engine_, options_.screenshot, &error)) {
     std::cerr << "tindle: screenshot " << options_.screenshot << " failed: " << error << "\n";

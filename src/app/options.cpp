@@ -22,7 +22,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--data-dir", o.dataDir, "Folder for the save file and settings (default: the per-user data folder)")
       ->check(NonEmptyFolder());
-  app.add_option("--level-file", o.levelFile, "Play one level file")->check(CLI::ExistingFile);
+  auto* levelFileOpt = app.add_option("--level-file", o.levelFile, "Play one level file")->check(CLI::ExistingFile);
+  app.add_option("--replay", o.replay, "Play a replay file (one move a line: FROM>TO, key, hidden, undo) on the --level-file board")
+      ->needs(levelFileOpt);
   int64_t now = 0;
   auto* nowOpt = app.add_option("--now", now, "Local clock at start, in seconds since 1970 (for reproducible runs)")
                      ->check(CLI::Range(int64_t(0), int64_t(253402300799)));

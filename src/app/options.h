@@ -9,6 +9,7 @@ struct AppOptions {
   std::string script;      // --script FILE
   std::string dataDir;     // --data-dir DIR
   std::string levelFile;   // --level-file FILE
+  std::string replay;      // --replay FILE: plays that replay on the --level-file board
   std::optional<int64_t> now;  // --now SECONDS: local seconds at start
   std::string screenshot;  // --screenshot FILE, written when the run ends
   bool demo = false;       // --demo: the interface showcase in place of the board

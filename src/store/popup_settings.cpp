@@ -16,6 +16,7 @@
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
 #include "online/config.h"
+#include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
 #include "store/popup_controls.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 namespace pal = ui_kit::palette;
 constexpr float kCloseAfter = 0.25f;
-constexpr engine::Vec2 kCardSize{860, 1480};
+constexpr engine::Vec2 kCardSize{860, 1640};
 // Outside a level the card has no home control: it is shorter by that row.
 constexpr float kHomeRow = 170;
 
@@ -48,27 +49,28 @@ PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
     sprOn[i] = ui_kit::SwitchArt(true);
     sprOff[i] = ui_kit::SwitchArt(false);
   }
-  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 520, &switches_[0]);
-  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 385, &switches_[1]);
-  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), 250, &switches_[2]);
+  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 600, &switches_[0]);
+  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 465, &switches_[1]);
+  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), 330, &switches_[2]);
   // How the board reads and is played.
-  btnSymbols = AddSwitchRow(frame, "btnSymbols", LocalText("850", "Colour symbols"), 115, &options_[0]);
-  btnContrast = AddSwitchRow(frame, "btnContrast", LocalText("851", "High contrast"), -20, &options_[1]);
-  btnKeyLabels = AddSwitchRow(frame, "btnKeyLabels", LocalText("852", "Key labels"), -155, &options_[2]);
+  btnSymbols = AddSwitchRow(frame, "btnSymbols", LocalText("850", "Colour symbols"), 195, &options_[0]);
+  btnContrast = AddSwitchRow(frame, "btnContrast", LocalText("851", "High contrast"), 60, &options_[1]);
+  btnKeyLabels = AddSwitchRow(frame, "btnKeyLabels", LocalText("852", "Key labels"), -75, &options_[2]);
+  btnNotices = AddNoticesSwitch(frame, {0, -210, 0});
 
-  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -300, 0},
+  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -355, 0},
                               LocalText("110", "Language"), 46);
-  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -300, 0},
+  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -355, 0},
                                 LocalText("111", "Privacy Policy"), 38);
-  btnControls = ui_kit::AddButton(frame, "btnControls", ui_kit::BlueButtonArt(), {720, 120}, {0, -440, 0},
+  btnControls = ui_kit::AddButton(frame, "btnControls", ui_kit::BlueButtonArt(), {720, 120}, {0, -495, 0},
                                   LocalText("853", "Controls"), 46);
-  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -370, 0}, "", 46);
+  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -425, 0}, "", 46);
 
   mLayOutGame = frame->AddChild<engine::Node>("mLayOutGame");
   btnHome = ui_kit::AddButton(mLayOutGame, "btnHome",
                               ui_kit::ButtonArt(engine::Color::Hex(0xff8a8a), engine::Color::Hex(0xe5484d),
                                                 engine::Color::Hex(0xb03035)),
-                              {480, 140}, {0, -590, 0}, LocalText("105", "Home"), 60);
+                              {480, 140}, {0, -660, 0}, LocalText("105", "Home"), 60);
 
   moveUi = frame->AddChild<SScaleUi>("moveUi");
   moveUi->isCallOnEnable = true;
@@ -77,7 +79,8 @@ PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
                        {.mTarget = btnShake->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnSymbols->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnContrast->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
-                       {.mTarget = btnKeyLabels->Parent(), .mDuration = 0.35f}};
+                       {.mTarget = btnKeyLabels->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
+                       {.mTarget = btnNotices->Parent(), .mDuration = 0.35f}};
   for (size_t i = 0; i < frame->ChildCount(); ++i) cardLayout_.push_back({frame->GetChild(i), frame->GetChild(i)->LocalPosition()});
 }
 

@@ -23,6 +23,7 @@ class PopupSettings : public CardPopup {
   GM_Button* btnBgMusic = nullptr;
   GM_Button* btnBgSfx = nullptr;
   GM_Button* btnShake = nullptr;
+  GM_Button* btnNotices = nullptr;  // the dead-end notices
   GM_Button* btnLang = nullptr;
   GM_Button* btnFeedback = nullptr;
   GM_Button* btnPolicy = nullptr;

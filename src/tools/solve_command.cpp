@@ -15,8 +15,12 @@
 #include "tools/designer_command.h"
 #include "tools/quick_level_reader.h"
 #include "tools/solver/level_setup.h"
+#include "tools/solver/position_settle.h"
 
 namespace {
+
+// A replay file of a very long game is a few hundred kilobytes.
+constexpr size_t kMaxReplayBytes = 8u << 20;
 
 // The level number of a file named as the game names them ("Level_12", "Level_12a"); 0 when
 // the name is another, or its number is 0 or does not fit 32 bits.
@@ -48,6 +52,52 @@ std::string Effort(const solver::SolveResult& r) {
   s << "lower bound " << r.lowerBound << ", " << r.expanded << " states expanded (" << r.distinctStates
     << " distinct), " << r.seconds * 1000 << " ms";
   return s.str();
+}
+
+
+bool WriteReplayOut(const std::string& path, const std::string& level, const std::vector<board::Move>& moves,
+                    std::ostream& err) {
+  std::string why;
+  const std::string text = board::FormatReplay(
+      moves, {"replay of " + std::filesystem::path(level).filename().string() + ", " + std::to_string(moves.size()) + " moves"});
+  if (engine::WriteFileAtomic(path, text, &why)) return true;
+  err << "tindle-tools solve: " << path << ": the replay file cannot be written: " << why << "\n";
+  return false;
+}
+
+// --from: the position a replay reaches, settled as the hint and the dead-end notice settle it.
+int SolveFromReplay(const std::string& file, const solver::SolverBoard& board, const std::string& replayPath, int keys,
+                    size_t maxStates, const std::string& replayOut, bool json, std::ostream& out, std::ostream& err) {
+  std::string why;
+  const std::optional<std::string> text = engine::ReadFile(replayPath, &why, kMaxReplayBytes);
+  if (!text) {
+    err << "tindle-tools solve: the replay " << replayPath << " cannot be read: " << why << "\n";
+    return designer_command::kExitBadArguments;
+  }
+  solver::ReplayFile replay = solver::ReadReplayText(*text);
+  if (replay.Ok()) solver::CheckReplay(board, replay);
+  if (!replay.Ok()) {
+    err << "tindle-tools solve: " << replayPath << ": " << replay.error << "\n";
+    return designer_command::kExitBadArguments;
+  }
+  solver::SettleOptions options;
+  options.keys = keys;
+  options.maxStates = maxStates;
+  const solver::Settlement settled = solver::Settle(board, replay.moves, options);
+  const std::string where = file + " after " + std::to_string(replay.moves.size()) + " moves of " + replayPath;
+  if (settled.verdict == solver::Verdict::Won) {
+    out << where << ": the level is won\n";
+    return designer_command::kExitOk;
+  }
+  out << (json ? SolveReportJson(where, settled.search) : SolveReportText(where, settled.search));
+  if (settled.verdict == solver::Verdict::CannotFinish && !json) out << "the level cannot be finished from this position\n";
+  if (settled.verdict != solver::Verdict::Finishable) return designer_command::kExitFailed;
+  if (!replayOut.empty()) {
+    std::vector<board::Move> whole = replay.moves;
+    for (const board::Move& m : solver::ToMoves(settled.solution)) whole.push_back(m);
+    if (!WriteReplayOut(replayOut, file, whole, err)) return designer_command::kExitFailed;
+  }
+  return designer_command::kExitOk;
 }
 
 }  // namespace
@@ -108,7 +158,6 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
                "tindle-tools solve"};
   std::string file;
   bool shortest = false, json = false, verbose = false;
-  std::string replay;
   int keys = 0, level = 0;
   size_t maxStates = solver::SolveOptions{}.maxStates;
   app.add_option("LEVEL_FILE", file, "The level file (JSON)")->required();
@@ -120,7 +169,12 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   app.add_option("--max-states", maxStates, "Give up after this many distinct states (16 bytes a table slot, half kept free)")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
-  app.add_option("--replay", replay, "Also write the moves found as a replay file (one move a line, as printed)");
+  std::string fromReplay, replayOut;
+  app.add_option("--from", fromReplay,
+                 "A replay file (one move a line: FROM>TO, key, hidden, undo): solve, shortest, from the position it "
+                 "reaches");
+  app.add_option("--replay-out,--replay", replayOut,
+                 "Write the winning moves from the level's start (after the --from moves) as a replay file");
   app.add_flag("--verbose", verbose, "Also show what the game's code logs while reading and laying out the level");
   if (auto done = designer_command::Parse(app, "solve", args, out, err)) return *done;
   if (verbose) engine::Log::SetEnabled(true);
@@ -143,23 +197,17 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   const auto board = solver::SolverBoard::Build(*data, setup, &why);
   if (!board) return bad("the solver cannot take it: " + why);
 
+  if (!fromReplay.empty()) return SolveFromReplay(file, *board, fromReplay, keys, maxStates, replayOut, json, out, err);
+
   solver::SolveOptions options;
   options.shortest = shortest;
   options.keys = keys;
   options.maxStates = maxStates;
   const solver::SolveResult result = solver::Solve(*board, options);
-  if (!replay.empty() && result.status == solver::SolveStatus::Solved) {
-    std::vector<board::Move> moves;
-    for (const solver::SolverMove& m : result.moves)
-      moves.push_back(m.IsKey() ? board::Move::Key() : board::Move::Pour(m.from, m.to));
-    const std::string text = board::FormatReplay(moves, {"solution of " + std::filesystem::path(file).filename().string()});
-    std::string writeError;
-    if (!engine::WriteFileAtomic(replay, text, &writeError)) {
-      err << "tindle-tools solve: " << replay << ": the replay file cannot be written: " << writeError << "\n";
-      return designer_command::kExitFailed;
-    }
-  }
   out << (json ? SolveReportJson(file, result) : SolveReportText(file, result));
+  if (!replayOut.empty() && result.status == solver::SolveStatus::Solved &&
+      !WriteReplayOut(replayOut, file, solver::ToMoves(result.moves), err))
+    return designer_command::kExitFailed;
   if (!json && shortest && result.status == solver::SolveStatus::Solved && !result.shortest)
     out << "not proven shortest: the state limit (--max-states) stopped the search for a shorter one\n";
   return result.status == solver::SolveStatus::Solved ? designer_command::kExitOk : designer_command::kExitFailed;

@@ -109,7 +109,8 @@ TEST_F(KeyboardGame, TabWalksThePopupsButtonsInReadingOrderAndEnterPressesTheOne
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(Names(PopupKeyFocus::FocusOrder(*settings)),
             (std::vector<std::string>{"btnX", "btnBgMusic", "btnBgSfx", "btnShake", "btnSymbols", "btnContrast",
-                                      "btnKeyLabels", "btnLang", "btnPolicy", "btnControls", "btnHome"}));
+                                      "btnKeyLabels", "btnNotices", "btnLang", "btnPolicy", "btnControls",
+                                      "btnHome"}));
   EXPECT_EQ(KeyFocus()->Focused(), nullptr) << "no highlight until Tab";
   h->PressKey(engine::KeyReturn);
   EXPECT_NE(Shown<PopupSettings>(), nullptr) << "Enter without a highlight presses nothing";

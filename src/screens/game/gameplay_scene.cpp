@@ -16,6 +16,7 @@
 #include "screens/game/game_dump.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/game/keyboard_play.h"
+#include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
@@ -104,6 +105,7 @@ void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLev
   gm->mHolderStage = gm->AddChild<engine::Node>("mHolderStage");
   InstallBoardLayout(*gm, SettingsButtonPoint);
   s.AddRoot<KeyboardPlay>();  // before the menu: a key a popup takes is not the board's too
+  s.AddRoot<PlayAssist>();
 
   auto* canvas = s.AddRoot<engine::Canvas>("Canvas");
   auto* screens = canvas->AddChild<engine::Node>("Screens");

@@ -21,6 +21,7 @@
 #include "online/game_helper.h"
 #include "online/my_app.h"
 #include "screens/game/game_screen_art.h"
+#include "screens/game/play_assist.h"
 #include "screens/main/screen_main.h"
 #include "screens/ui_vfx_manager.h"
 
@@ -78,6 +79,8 @@ PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
   btnNext = ui_kit::AddButton(frame, "btnNext", ui_kit::GreenButtonArt(), {480, 150}, {0, -420, 0}, LocalText("103", "Continue"), 66);
   btnNext->onClick.AddListener([this] { OnNext(); }, this);
   btnContinueAds->onClick.AddListener([this] { OnClickAds(); }, this);
+
+  AddVictoryAssist(frame, {0, -178, 0}, {0, -540, 0});
 
   // Once the player goes on, nothing more may be tapped.
   objPrevent = ui_kit::AddImage(this, "objPrevent", ui_kit::BackdropArt(), {4200, 4200}, {}, true);

@@ -1,5 +1,6 @@
 #include "tools/solver/solver.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "tools/solver/search_context.h"
@@ -27,6 +28,9 @@ constexpr uint64_t kFirstSlice = 1024;
 // whose deepening search has not found one by then is likelier to have none: until then
 // the dive gets half slices.
 constexpr int kCloseToBound = 2;
+// With a way to stop, slices stop growing here, so a request to stop is seen every few
+// milliseconds.
+constexpr uint64_t kLastSlice = uint64_t(1) << 14;
 
 struct Turns {
   SearchContext& ctx;
@@ -45,10 +49,14 @@ struct Turns {
     result.shortest = d == SliceEnd::Solved || d == SliceEnd::Exhausted;
   }
 
+  uint64_t NextSlice(uint64_t slice) const { return options.stop ? std::min(2 * slice, kLastSlice) : 2 * slice; }
+  bool Stopped() const { return options.stop && options.stop->load(std::memory_order_relaxed); }
+
   void Run(SolveResult& result) {
     const int closeToBound = result.lowerBound + kCloseToBound;
-    for (uint64_t slice = kFirstSlice;; slice *= 2) {
-      const SliceEnd d = deep.Run(diveSolved ? ~uint64_t(0) / 2 : slice);
+    for (uint64_t slice = kFirstSlice;; slice = NextSlice(slice)) {
+      if (Stopped()) return;
+      const SliceEnd d = deep.Run(diveSolved && !options.stop ? ~uint64_t(0) / 2 : slice);
       if (d == SliceEnd::Solved) {
         result.status = SolveStatus::Solved;
         result.moves = deep.Solution();
@@ -86,9 +94,12 @@ struct Turns {
 }  // namespace
 
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
+  return SolveFrom(board, SolverState::Initial(board), options);
+}
+
+SolveResult SolveFrom(const SolverBoard& board, const SolverState& start, const SolveOptions& options) {
   const auto started = std::chrono::steady_clock::now();
   SearchContext ctx(board, options);
-  const SolverState start = SolverState::Initial(board);
   SolveResult result;
   result.lowerBound = LowerBound(board, start);
   Turns(ctx, options, start).Run(result);

@@ -13,6 +13,7 @@
 // state it enters: the first finds shortest solutions, the second proves there is none by
 // running out of states (and sometimes finds a solution first, which is then shortened).
 // Stacks that are interchangeable count as one board whatever their order.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct SolveOptions {
   // least half of its slots free: at the default at most 512 MiB (768 MiB while it doubles),
   // far beyond what boards of the standard sizes take (tens of thousands of states).
   size_t maxStates = 16'000'000;
+  // Set from another thread to stop the search early (it then gives up, as at the state
+  // limit). Looked at between slices of work, so it stops within a few milliseconds.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 enum class SolveStatus {
@@ -55,6 +59,8 @@ struct SolveResult {
 };
 
 SolveResult Solve(const SolverBoard& board, const SolveOptions& options);
+// The same from a position reached during play (`start` must be a state of `board`).
+SolveResult SolveFrom(const SolverBoard& board, const SolverState& start, const SolveOptions& options);
 
 // Plays `moves` from the starting board; true when every move moves blocks (or opens a
 // lock), only the last wins, and it does. Used to check a solution independently.

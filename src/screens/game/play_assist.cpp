@@ -1,0 +1,479 @@
+#include "screens/game/play_assist.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "board/game_manager.h"
+#include "board/tube.h"
+#include "data/kest_user_data.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "framework/banner_lift.h"
+#include "framework/card_popup.h"
+#include "framework/dialog_toast.h"
+#include "framework/driver_registry.h"
+#include "framework/gm_button.h"
+#include "framework/gm_menu.h"
+#include "framework/text_keys.h"
+#include "framework/ui_kit.h"
+#include "screens/game/assist_art.h"
+#include "screens/game/dead_end_notice.h"
+#include "screens/game/popup_victory.h"
+#include "screens/game/replay_files.h"
+#include "screens/game/screen_game.h"
+
+namespace {
+
+using engine::Color;
+
+constexpr std::string_view kNoticesKey = "dead_end_notices";
+constexpr float kNoticeY = 420;     // between the booster bar and the board
+constexpr float kHintButtonX = 275;  // right of the replay button
+// The pace of a solution played on the board: the second tap follows the first as a
+// player's would, and each move waits for the blocks of the one before to land.
+constexpr double kBeforeMove = 0.35, kBetweenTaps = 0.3;
+constexpr int kAnyKeys = 1000;
+
+PlayAssist* g_instance = nullptr;
+std::optional<std::vector<board::Move>> g_pendingReplay;
+bool g_replayRunning = false;
+int g_replayExit = 0;
+
+DataUser* Wallet() {
+  Kest_UserData* store = Kest_UserData::Instance();
+  return store ? &store->dataUser : nullptr;
+}
+
+bool PopupCovers() {
+  GM_Menu* menu = GM_Menu::Instance();
+  return menu && menu->TopPopup();
+}
+
+void ShowNote(const char* key, const char* fallback) {
+  if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText(key, fallback));
+}
+
+nlohmann::json DumpAssist() {
+  PlayAssist* a = PlayAssist::Instance();
+  if (!a) return nullptr;
+  nlohmann::json marked = nlohmann::json::array();
+  for (const std::string& name : a->Marks().Marked()) marked.push_back(name);
+  const auto& latest = a->Latest();
+  return {{"moves", a->Moves().size()},
+          {"verdict", latest ? solver::VerdictName(latest->settled.verdict) : "pending"},
+          {"shortest", latest && latest->settled.verdict == solver::Verdict::Finishable ? int(latest->settled.solution.size()) : -1},
+          {"notice", a->Notice() && a->Notice()->Shown()},
+          {"hint", marked},
+          {"hintsUsed", a->HintsUsed()},
+          {"watching", a->Watching()}};
+}
+
+}  // namespace
+
+PlayAssist::PlayAssist() : Behaviour("PlayAssist") {}
+
+PlayAssist::~PlayAssist() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+PlayAssist* PlayAssist::Instance() { return g_instance; }
+
+void PlayAssist::PlayOnStart(std::vector<board::Move> moves) {
+  g_pendingReplay = std::move(moves);
+  g_replayRunning = true;
+  g_replayExit = 0;
+}
+
+bool PlayAssist::ReplayRunning() { return g_replayRunning; }
+int PlayAssist::ReplayExitCode() { return g_replayExit; }
+
+bool PlayAssist::NoticesOn() { return engine::Prefs::Get().GetInt(kNoticesKey, 1) != 0; }
+void PlayAssist::SetNoticesOn(bool on) { engine::Prefs::Get().SetInt(kNoticesKey, on ? 1 : 0); }
+
+void PlayAssist::Start() {
+  g_instance = this;
+  DriverRegistry::SetDumpSection("assist", DumpAssist);
+  watch_ = std::make_unique<PositionWatch>([this](PositionWatch::Answer a) { OnAnswer(std::move(a)); });
+}
+
+void PlayAssist::OnDestroy() {
+  watch_.reset();  // stops the search and joins before the scene's nodes go
+  marks_.Clear();
+  if (g_instance == this) g_instance = nullptr;
+}
+
+void PlayAssist::Update() {
+  if (!gm_) {
+    GameManager* gm = GameManager::Instance;
+    if (gm && gm->scr && !gm->tubes.empty()) Install(*gm);
+    return;
+  }
+  engine::InputState& input = engine::Engine::Get().Input();
+  // '?' is Shift and the '/' key on most keyboards; the key is what counts.
+  if ((input.GetKeyDown('/') || input.GetKeyDown('?')) && !PopupCovers()) Hint();
+  if (asking_ && waitForAnswers && watch_) {
+    watch_->WaitIdle();
+    asking_ = false;
+  }
+}
+
+void PlayAssist::Install(GameManager& gm) {
+  gm_ = &gm;
+  ScreenGame* scr = gm.scr;
+  btnHint_ = ui_kit::AddButton(scr, "btnHint", assist_art::HintButtonArt(), {150, 150}, {kHintButtonX, -120, 0}, "");
+  btnHint_->anchor = {0, 1};
+  btnHint_->onClick.AddListener([this] { Hint(); }, this);
+  // The first level teaches its own moves: no hint over its lesson.
+  if (gm.mLevel == 0 && !gm.designerLevel) btnHint_->SetActive(false);
+
+  notice_ = scr->AddChild<DeadEndNotice>();
+  notice_->SetLocalPosition({0, kNoticeY, 0});
+  notice_->btnRewind->onClick.AddListener([this] { Rewind(); }, this);
+  notice_->btnRestart->onClick.AddListener([this] {
+    notice_->Hide();
+    if (gm_ && gm_->scr) gm_->scr->FuncReplay();
+  }, this);
+  scr->AddChild<BannerLift>()->Lift(notice_);
+
+  gm.onMovePlayed = [this](const board::Move& m) { OnMove(m); };
+  gm.onBoardBuilt = [this, before = gm.onBoardBuilt] {
+    if (before) before();
+    OnBoard();
+  };
+  gm.onLevelWon = [this, before = gm.onLevelWon] {
+    if (before) before();
+    OnLevelWon();
+  };
+  OnBoard();
+}
+
+void PlayAssist::OnBoard() {
+  if (!gm_) return;
+  moves_.clear();
+  latest_.reset();
+  hintWanted_ = false;
+  marks_.Clear();
+  if (notice_) notice_->Hide();
+  if (watch_) watch_->Forget();
+
+  // The best solution builds the same stage again: it starts from what came before it.
+  const BoardContext before = watching_ ? contextBefore_ : context_;
+  contextBefore_ = before;
+  solver::BoardSetup setup;
+  for (Tube* t : gm_->tubes) setup.stackHeights.push_back(t->WorldPosition().y);
+  setup.tubeNormalCapacity = before.tubeNormalCapacity;
+  setup.specialColorBefore = before.specialColorBefore;
+  std::string why;
+  auto built = solver::SolverBoard::Build(gm_->levelData, setup, &why);
+  context_ = NextStageContext(before, gm_->levelData);
+  board_ = built ? std::make_shared<const solver::SolverBoard>(std::move(*built)) : nullptr;
+  if (!board_) engine::Log::Warning("PlayAssist: no hints on this board: " + why);
+
+  if (g_pendingReplay) {
+    std::vector<board::Move> moves = std::move(*g_pendingReplay);
+    g_pendingReplay.reset();
+    StartCoroutine(PlayMoves(std::move(moves), true));
+    return;
+  }
+  Ask();
+}
+
+int32_t PlayAssist::KeysHeld() const {
+  const DataUser* wallet = Wallet();
+  // A designer's board plays with the boosters as the screen shows them: keys are there
+  // to be had, as the level's locks ask.
+  return wallet ? wallet->mNumBoosterKey : 0;
+}
+
+void PlayAssist::Ask() {
+  if (!board_ || !watch_) return;
+  PositionWatch::Question q;
+  q.board = board_;
+  q.moves = moves_;
+  q.options.keys = KeysHeld();
+  q.options.maxStates = kMaxStates;
+  q.findRewind = true;
+  watch_->Ask(std::move(q));
+  asking_ = true;
+}
+
+void PlayAssist::OnMove(const board::Move& move) {
+  ++played_;
+  moves_.push_back(move);
+  latest_.reset();
+  marks_.Clear();
+  if (notice_) notice_->Hide();
+  if (!board_) return;
+  // Replaying the moves on the rules is cheap; the search is what goes to the worker.
+  const solver::ReplayedPosition reached = solver::ReplayPosition(*board_, moves_);
+  if (!reached.Ok()) {
+    if (!warnedMismatch_)
+      engine::Log::Warning("PlayAssist: the board and the rules part ways (" + reached.error + "); no notices or hints");
+    warnedMismatch_ = true;
+    if (watch_) watch_->Forget();
+    return;
+  }
+  // The board plays by the same rules: the replay must reach the board's own position.
+  if (gm_ && gm_->HasModel() && !(reached.state == gm_->Position())) {
+    if (!warnedMismatch_) engine::Log::Warning("PlayAssist: the replay does not reach the board's position; no notices or hints");
+    warnedMismatch_ = true;
+    if (watch_) watch_->Forget();
+    return;
+  }
+  if (reached.won) {
+    if (watch_) watch_->Forget();
+    if (!watching_ && !g_replayRunning && gm_)
+      replay_files::SaveWon(replay_files::BoardName(gm_->mLevel, gm_->mStage), moves_);
+    return;
+  }
+  Ask();
+}
+
+void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
+  if (watchQuestion_ != 0 && answer.question == watchQuestion_) {
+    // The best solution from the board's start, asked by WatchBest.
+    watchQuestion_ = 0;
+    if (answer.settled.verdict != solver::Verdict::Finishable) {
+      ShowNote("806", "No solution is known for this board.");
+      return;
+    }
+    std::vector<board::Move> best = solver::ToMoves(answer.settled.solution);
+    GM_Menu* menu = GM_Menu::Instance();
+    if (auto* victory = menu ? menu->GetPopupByName<PopupVictory>() : nullptr; victory && victory->IsShown())
+      victory->OnCloseClick();
+    watching_ = true;
+    // The board won again must pay nothing: the victory flow credits only a player's board.
+    wasDesigner_ = gm_->designerLevel;
+    gm_->designerLevel = true;
+    gm_->mGameState = GameState::Play;
+    const LevelData level = gm_->levelData;
+    gm_->BuildBoard(level);
+    ShowShowcase(true, int(best.size()));
+    StartCoroutine(PlayMoves(std::move(best), false));
+    return;
+  }
+  latest_ = std::move(answer);
+  if (hintWanted_) ShowHint();
+  if (latest_ && latest_->settled.verdict == solver::Verdict::CannotFinish && NoticesOn()) ShowNotice();
+}
+
+bool PlayAssist::CoversKnown() const {
+  // The search tells positions apart without their covers: covers come off from the top a
+  // run at a time, so they never change a pick-up, until the Hidden booster uncovers a block
+  // that may have a covered one of its colour below it. From then on a proof that nothing
+  // wins could have merged two positions that play differently, so no notice shows.
+  return std::find_if(moves_.begin(), moves_.end(),
+                      [](const board::Move& m) { return m.kind == board::MoveKind::Hidden; }) == moves_.end();
+}
+
+void PlayAssist::ShowNotice() {
+  if (!notice_ || !gm_ || watching_ || rewinding_ || g_replayRunning || gm_->mGameState != GameState::Play) return;
+  if (!CoversKnown()) return;
+  notice_->Show(latest_ && latest_->rewindDepth.has_value());
+}
+
+void PlayAssist::Hint() {
+  if (!gm_ || watching_ || rewinding_ || g_replayRunning || gm_->mGameState != GameState::Play) return;
+  if (btnHint_ && !btnHint_->ActiveInHierarchy()) return;
+  hintWanted_ = true;
+  if (latest_) ShowHint();
+}
+
+void PlayAssist::ShowHint() {
+  hintWanted_ = false;
+  if (!latest_ || !gm_) return;
+  const solver::Settlement& s = latest_->settled;
+  if (s.verdict == solver::Verdict::CannotFinish && CoversKnown()) {
+    // Asked at a dead end: the notice is the answer, whatever the setting.
+    notice_->Show(latest_->rewindDepth.has_value());
+    return;
+  }
+  const std::optional<board::Move> next = solver::HintOf(s);
+  if (!next) {
+    ShowNote("807", "No hint for this board right now.");
+    return;
+  }
+  ++hintsUsed_;
+  if (next->kind == board::MoveKind::Key) {
+    marks_.ShowButton(gm_->scr ? gm_->scr->btnKey : nullptr);
+    return;
+  }
+  const auto stack = [this](int i) { return i >= 0 && size_t(i) < gm_->tubes.size() ? gm_->tubes[size_t(i)] : nullptr; };
+  marks_.ShowMove(stack(next->from), stack(next->to));
+}
+
+void PlayAssist::Rewind() {
+  if (!gm_ || !gm_->scr || rewinding_ || !latest_ || !latest_->rewindDepth) return;
+  DataUser* wallet = Wallet();
+  if (!wallet || wallet->mNumBoosterBack < 1) {
+    // As the Back button does with none left: its advert, or the shop.
+    gm_->scr->FuncBack();
+    return;
+  }
+  if (gm_->isMoving || gm_->mGameState != GameState::Play) return;
+  wallet->UsingItem(BoosterItem::Back);
+  gm_->scr->ReloadItem(BoosterItem::Back);
+  StartCoroutine(RewindMoves(*latest_->rewindDepth));
+}
+
+engine::Routine PlayAssist::RewindMoves(int depth) {
+  rewinding_ = true;
+  notice_->Hide();
+  if (!gm_->selectedBalls.empty()) gm_->DeselectAndResetBalls();
+  GameManager* gm = gm_;
+  for (int i = 0; i < depth; ++i) {
+    co_await engine::WaitWhile([gm] { return gm->isMoving; });
+    if (!gm->UndoLastMove()) break;
+  }
+  co_await engine::WaitWhile([gm] { return gm->isMoving; });
+  rewinding_ = false;
+  if (latest_ && latest_->settled.verdict == solver::Verdict::CannotFinish && NoticesOn()) ShowNotice();
+}
+
+void PlayAssist::WatchBest() {
+  if (!gm_ || !board_ || !watch_ || watching_) return;
+  PositionWatch::Question q;
+  q.board = board_;
+  q.options.maxStates = kMaxStates;
+  // The best solution uses no booster unless the board cannot be won without keys.
+  q.options.keys = board_->hasLockers ? kAnyKeys : 0;
+  watchQuestion_ = watch_->Ask(std::move(q));
+  asking_ = true;
+}
+
+void PlayAssist::OnLevelWon() {
+  if (watching_) StartCoroutine(EndWatch());
+}
+
+engine::Routine PlayAssist::EndWatch() {
+  // The victory flow has read the board's kind by now; the popup it shows is the player's.
+  co_await engine::Wait(0.5);
+  gm_->designerLevel = wasDesigner_;
+  watching_ = false;
+  ShowShowcase(false, 0);
+}
+
+void PlayAssist::ShowShowcase(bool shown, int moves) {
+  if (!gm_ || !gm_->scr) return;
+  if (!showcase_) {
+    showcase_ = gm_->scr->AddChild<engine::Node>("objShowcase");
+    // Taps on the board and the bar wait until the solution has played.
+    ui_kit::AddImage(showcase_, "TapGuard", ui_kit::BackdropArt(), {4200, 4200}, {}, true)->color = Color::Clear();
+    auto* plate = ui_kit::AddImage(showcase_, "Caption", assist_art::NoticePanelArt(), {760, 110});
+    plate->anchor = {0.5f, 1};
+    plate->SetLocalPosition({0, -250, 0});
+    ui_kit::LabelStyle text{.fontSize = 46, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
+    ui_kit::AddLabel(plate, "Text", "", text);
+  }
+  showcase_->SetActive(shown);
+  if (auto* label = dynamic_cast<engine::TextLabel*>(showcase_->Find("Text")))
+    label->text = FormatText(LocalText("808", "Best solution: {0} moves"), {std::to_string(moves)});
+}
+
+engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromCommandLine) {
+  GameManager* gm = gm_;
+  auto ready = [gm] {
+    if (gm->isMoving || !gm->AcceptsTaps()) return false;
+    for (Tube* t : gm->tubes)
+      if (t->isTransitionLayering) return false;
+    return true;
+  };
+  std::string refused;
+  for (size_t i = 0; i < moves.size() && refused.empty(); ++i) {
+    const board::Move m = moves[i];
+    co_await engine::WaitUntil(ready);
+    co_await engine::Wait(kBeforeMove);
+    const int64_t before = played_;
+    switch (m.kind) {
+      case board::MoveKind::Pour: {
+        const size_t n = gm->tubes.size();
+        if (size_t(m.from) >= n || size_t(m.to) >= n) break;
+        gm->TapTube(gm->tubes[size_t(m.from)]);
+        co_await engine::Wait(kBetweenTaps);
+        gm->TapTube(gm->tubes[size_t(m.to)]);
+        break;
+      }
+      case board::MoveKind::Key: gm->FindLockerAndOpen(); break;
+      case board::MoveKind::Hidden: gm->OpenHidden(); break;
+      case board::MoveKind::Undo: gm->UndoLastMove(); break;
+    }
+    if (played_ == before) refused = "move " + std::to_string(i + 1) + " (" + board::FormatMove(m) + ") was refused by the board";
+  }
+  co_await engine::WaitWhile([gm] { return gm->isMoving; });
+  if (!fromCommandLine) co_return;
+  const bool won = gm->mGameState == GameState::Wait;
+  if (!refused.empty()) {
+    engine::Log::Error("Replay: " + refused);
+    std::fprintf(stderr, "tindle: replay: %s\n", refused.c_str());
+    g_replayExit = 1;
+  } else {
+    std::printf("replay: %zu moves played; the board is %s\n", moves.size(), won ? "won" : "not won");
+    std::fflush(stdout);
+  }
+  // The victory shows a moment before an unattended run ends.
+  co_await engine::Wait(won ? 2.0 : 0.5);
+  g_replayRunning = false;
+}
+
+// ---- The settings row and the victory's lines ------------------------------------------------
+
+namespace {
+
+class NoticesSwitch : public engine::Behaviour {
+ public:
+  explicit NoticesSwitch(GM_Button* button) : Behaviour("NoticesSwitch"), button_(button) {}
+  void OnEnable() override { Show(); }
+  void Start() override {
+    button_->onClick.AddListener([this] {
+      PlayAssist::SetNoticesOn(!PlayAssist::NoticesOn());
+      Show();
+      if (PlayAssist* a = PlayAssist::Instance(); a && !PlayAssist::NoticesOn() && a->Notice()) a->Notice()->Hide();
+    }, this);
+  }
+
+ private:
+  void Show() {
+    if (button_->buttonImage) button_->buttonImage->art = ui_kit::SwitchArt(PlayAssist::NoticesOn());
+  }
+  GM_Button* button_;
+};
+
+class VictoryAssist : public engine::Behaviour {
+ public:
+  VictoryAssist(engine::TextLabel* hints, GM_Button* watch) : Behaviour("VictoryAssist"), hints_(hints), watch_(watch) {}
+  void OnEnable() override {
+    PlayAssist* a = PlayAssist::Instance();
+    hints_->text = a ? FormatText(LocalText("804", "Hints used: {0}"), {std::to_string(a->HintsUsed())}) : "";
+    watch_->SetActive(a != nullptr);
+  }
+  void Start() override {
+    watch_->onClick.AddListener([] {
+      if (PlayAssist* a = PlayAssist::Instance()) a->WatchBest();
+    }, this);
+  }
+
+ private:
+  engine::TextLabel* hints_;
+  GM_Button* watch_;
+};
+
+}  // namespace
+
+GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at) {
+  engine::Image* row = ui_kit::AddImage(frame, "btnNoticesRow", ui_kit::InsetArt(), {720, 130}, at);
+  ui_kit::LabelStyle text{.fontSize = 48, .color = ui_kit::palette::kInk, .align = engine::TextAlign::Left};
+  auto* caption = ui_kit::AddLabel(row, "Label", LocalText("805", "Dead-end notices"), text, {-300, 0, 0});
+  caption->pivot = {0, 0.5f};
+  GM_Button* button = ui_kit::AddButton(row, "btnNotices", ui_kit::SwitchArt(true), {170, 90}, {240, 0, 0}, "");
+  row->AddChild<NoticesSwitch>(button);
+  return button;
+}
+
+void AddVictoryAssist(engine::Node* frame, engine::Vec3 hintsAt, engine::Vec3 watchAt) {
+  ui_kit::LabelStyle small{.fontSize = 38, .color = ui_kit::palette::kInk};
+  engine::TextLabel* hints = ui_kit::AddLabel(frame, "txtHintsUsed", "", small, hintsAt);
+  GM_Button* watch = ui_kit::AddButton(frame, "btnWatchBest", ui_kit::BlueButtonArt(), {560, 100}, watchAt,
+                                       LocalText("803", "Watch the best solution"), 40);
+  frame->AddChild<VictoryAssist>(hints, watch);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// PlayAssist: the helps of the play scene that know where the board stands. It keeps the
+// moves of the board being played (a replay of it), asks PositionWatch after every move
+// whether the level can still be finished with the Key boosters the player holds, and:
+//  - shows the dead-end notice when it cannot (unless the player turned notices off), whose
+//    Rewind takes back moves to the nearest position that can, for one Back booster;
+//  - shows a hint (the button beside the settings, or the key '?') for the next move of a
+//    shortest way to finish, and counts the hints used in the level;
+//  - keeps the moves of every won board in the data folder, and plays a shortest solution,
+//    or a replay file, on the real board.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/routine.h"
+#include "screens/game/hint_marks.h"
+#include "screens/game/position_watch.h"
+#include "tools/validate/board_judge.h"
+
+class DeadEndNotice;
+class GameManager;
+class GM_Button;
+
+class PlayAssist : public engine::Behaviour {
+ public:
+  PlayAssist();
+  ~PlayAssist() override;
+
+  // The play scene's (null when none is up).
+  static PlayAssist* Instance();
+
+  // A replay for the next play scene to play on its board (`tindle --replay`).
+  static void PlayOnStart(std::vector<board::Move> moves);
+  // A `--replay` run still playing (the app keeps an unattended run alive until it ends),
+  // and how it ended: 0 every move played, 1 the board refused one.
+  static bool ReplayRunning();
+  static int ReplayExitCode();
+
+  // On a virtual clock the frame after a move waits for the answer, so a scripted run
+  // sees the notice and the hint on the same frames every time. The window never waits.
+  static inline bool waitForAnswers = false;
+  // The search limit of a settle: beyond it nothing is said about the position.
+  static constexpr size_t kMaxStates = 1'000'000;
+
+  // The player's setting (default on).
+  static bool NoticesOn();
+  static void SetNoticesOn(bool on);
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // The hint button and the '?' key.
+  void Hint();
+  // The notice's Rewind: one Back booster (or, with none, the Back button's advert or shop).
+  void Rewind();
+  // The victory popup's "Watch the best solution": the board of the stage just won again,
+  // played by a shortest solution with its real motion.
+  void WatchBest();
+
+  int32_t HintsUsed() const { return hintsUsed_; }
+  const std::vector<board::Move>& Moves() const { return moves_; }
+  // The answer about the position on the board, once it has come.
+  const std::optional<PositionWatch::Answer>& Latest() const { return latest_; }
+  const HintMarks& Marks() const { return marks_; }
+  DeadEndNotice* Notice() const { return notice_; }
+  GM_Button* HintButton() const { return btnHint_; }
+  bool Watching() const { return watching_; }
+
+ private:
+  void Install(GameManager& gm);
+  void OnBoard();
+  void OnMove(const board::Move& move);
+  void OnAnswer(PositionWatch::Answer answer);
+  void OnLevelWon();
+  void Ask();
+  void ShowHint();
+  void ShowNotice();
+  bool CoversKnown() const;
+  int32_t KeysHeld() const;
+  engine::Routine RewindMoves(int depth);
+  engine::Routine PlayMoves(std::vector<board::Move> moves, bool fromCommandLine);
+  engine::Routine EndWatch();
+  void ShowShowcase(bool shown, int moves);
+
+  GameManager* gm_ = nullptr;
+  std::unique_ptr<PositionWatch> watch_;
+  std::shared_ptr<const solver::SolverBoard> board_;
+  BoardContext context_;        // what the stages so far leave to the next board
+  BoardContext contextBefore_;  // what the board being played started from
+  std::vector<board::Move> moves_;
+  std::optional<PositionWatch::Answer> latest_;
+  HintMarks marks_;
+  DeadEndNotice* notice_ = nullptr;
+  GM_Button* btnHint_ = nullptr;
+  engine::Node* showcase_ = nullptr;  // the caption and tap guard while a solution plays
+  int32_t hintsUsed_ = 0;
+  int64_t played_ = 0;  // moves the board took (every kind)
+  bool hintWanted_ = false;
+  bool rewinding_ = false;
+  bool watching_ = false;
+  bool wasDesigner_ = false;  // the board's kind before the best solution played
+  uint64_t watchQuestion_ = 0;
+  bool asking_ = false;
+  bool warnedMismatch_ = false;
+};
+
+// The settings popup's row that turns the dead-end notices on and off.
+GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at);
+// The victory popup's count of hints and its "Watch the best solution" button.
+void AddVictoryAssist(engine::Node* frame, engine::Vec3 hintsAt, engine::Vec3 watchAt);

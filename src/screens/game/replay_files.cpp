@@ -1,0 +1,29 @@
+#include "screens/game/replay_files.h"
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/platform.h"
+
+namespace replay_files {
+
+std::string BoardName(int levelIndex, int stage) {
+  static const char* const kStage[3] = {"", "a", "b"};
+  return "Level_" + std::to_string(levelIndex + 1) + (stage >= 0 && stage < 3 ? kStage[stage] : "");
+}
+
+std::filesystem::path PathOf(const std::string& boardName) {
+  return engine::Platform::DataFolder() / "replays" / (boardName + ".txt");
+}
+
+bool SaveWon(const std::string& boardName, const std::vector<board::Move>& moves) {
+  const std::filesystem::path path = PathOf(boardName);
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  std::string why;
+  const std::string text = board::FormatReplay(moves, {boardName + " won in " + std::to_string(moves.size()) + " moves"});
+  if (!ec && engine::WriteFileAtomic(path, text, &why)) return true;
+  engine::Log::Error("Replay: cannot keep " + path.string() + ": " + (ec ? ec.message() : why));
+  return false;
+}
+
+}  // namespace replay_files

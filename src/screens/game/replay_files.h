@@ -1,0 +1,19 @@
+#pragma once
+// The replays kept in the data folder: every won board's moves, one file a board
+// ("replays/Level_12.txt", "replays/Level_12a.txt" for its second stage), in the move text
+// form, written atomically so a crash never leaves half a file.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "board/model/move_text.h"
+
+namespace replay_files {
+
+// The board's file name as the level files name it: Level_N, Level_Na, Level_Nb.
+std::string BoardName(int levelIndex, int stage);
+std::filesystem::path PathOf(const std::string& boardName);
+// Keeps the moves of a won board; false (logged) when the disk refuses.
+bool SaveWon(const std::string& boardName, const std::vector<board::Move>& moves);
+
+}  // namespace replay_files

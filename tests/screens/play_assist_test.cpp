@@ -1,0 +1,203 @@
+// The play helps on the real board of a player's run: the dead-end notice and its Rewind,
+// hints followed tap by tap to the win, the won board's replay kept on disk, and the best
+// solution played on the board again without paying twice.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/files.h"
+#include "screens/game/dead_end_notice.h"
+#include "screens/game/play_assist.h"
+#include "screens/game/popup_victory.h"
+#include "screens/game/replay_files.h"
+#include "screens/game_fixture.h"
+#include "tools/solver/position_settle.h"
+
+namespace game_test {
+namespace {
+
+class Assist : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    PlayAssist::waitForAnswers = true;
+  }
+  void TearDown() override {
+    PlayAssist::waitForAnswers = false;
+    GameTest::TearDown();
+  }
+
+  // The level's board up, its banner gone, and the first answer in.
+  void Open(int32_t level) {
+    StartAt(level);
+    h->RunFor(4.5);
+    ASSERT_NE(A(), nullptr);
+    ASSERT_TRUE(A()->Latest());
+  }
+  PlayAssist* A() { return PlayAssist::Instance(); }
+
+  // A move as the player makes it: two taps, then the blocks land.
+  void Play(const board::Move& m) {
+    switch (m.kind) {
+      case board::MoveKind::Pour:
+        ASSERT_TRUE(h->TapTube(m.from));
+        h->Frames(2);
+        ASSERT_TRUE(h->TapTube(m.to));
+        break;
+      case board::MoveKind::Key: ASSERT_TRUE(h->TapButton("btnKey")); break;
+      case board::MoveKind::Hidden: ASSERT_TRUE(h->TapButton("btnHidden")); break;
+      case board::MoveKind::Undo: ASSERT_TRUE(h->TapButton("btnBack")); break;
+    }
+    h->RunFor(0.8);
+  }
+
+  // The board as the assist sees it, rebuilt on its own from the game's level.
+  solver::SolverBoard RulesBoard() {
+    solver::BoardSetup setup;
+    for (Tube* t : Gm().tubes) setup.stackHeights.push_back(t->WorldPosition().y);
+    auto board = solver::SolverBoard::Build(Gm().levelData, setup, nullptr);
+    EXPECT_TRUE(board);
+    return board ? *board : solver::SolverBoard{};
+  }
+
+  // Random moves on the rules until the level cannot be finished (none held keys).
+  std::vector<board::Move> WalkIntoADeadEnd(const solver::SolverBoard& board) {
+    const solver::Rules rules(board);
+    for (uint32_t seed = 1; seed < 200; ++seed) {
+      std::mt19937 rng(seed);
+      std::vector<board::Move> moves;
+      int pastDeadEnd = 0;
+      for (int step = 0; step < 40; ++step) {
+        const solver::ReplayedPosition at = solver::ReplayPosition(board, moves);
+        std::vector<board::Move> options;
+        for (int f = 0; f < board.StackCount(); ++f)
+          for (int t = 0; t < board.StackCount(); ++t)
+            if (f != t && rules.MoveSize(at.state, f, t) > 0) options.push_back(board::Move::Pour(f, t));
+        if (options.empty()) break;
+        moves.push_back(options[rng() % options.size()]);
+        const solver::Settlement s = solver::Settle(board, moves, {});
+        if (s.verdict == solver::Verdict::Won) break;
+        // A few moves past the dead end, so that Rewind has more than one to take back.
+        if (s.verdict == solver::Verdict::CannotFinish && ++pastDeadEnd == 3) {
+          if (solver::RewindDepth(board, moves, {}) > 1) return moves;
+          break;
+        }
+      }
+    }
+    ADD_FAILURE() << "no dead end found";
+    return {};
+  }
+};
+
+TEST_F(Assist, ADeadEndShowsTheNoticeAndRewindLandsWhereTheLevelCanBeFinished) {
+  Open(40);  // Level_41: a spawner among seven stacks
+  User().mNumBoosterKey = 0;
+  const solver::SolverBoard board = RulesBoard();
+  const std::vector<board::Move> walk = WalkIntoADeadEnd(board);
+  ASSERT_FALSE(walk.empty());
+  // The notice shows exactly on the positions that cannot be finished.
+  for (size_t i = 0; i < walk.size(); ++i) {
+    SCOPED_TRACE("move " + std::to_string(i + 1) + " " + board::FormatMove(walk[i]));
+    Play(walk[i]);
+    const std::vector<board::Move> sofar(walk.begin(), walk.begin() + std::ptrdiff_t(i + 1));
+    EXPECT_EQ(A()->Notice()->Shown(), solver::Settle(board, sofar, {}).verdict == solver::Verdict::CannotFinish);
+  }
+  EXPECT_EQ(A()->Moves(), walk) << "the board took other moves than were tapped";
+  EXPECT_FALSE(log.Contains("PlayAssist:")) << "the replay parted from the board's position";
+  ASSERT_TRUE(A()->Latest());
+  EXPECT_EQ(A()->Latest()->settled.verdict, solver::Verdict::CannotFinish);
+  EXPECT_TRUE(A()->Notice()->Shown());
+
+  // Rewind costs one Back booster however many moves it takes back.
+  User().mNumBoosterBack = 2;
+  const int depth = A()->Latest()->rewindDepth.value_or(0);
+  ASSERT_GT(depth, 1);
+  ASSERT_TRUE(h->TapButton("btnRewind"));
+  h->RunFor(0.3 + 0.8 * depth);
+  EXPECT_EQ(User().mNumBoosterBack, 1);
+  EXPECT_FALSE(A()->Notice()->Shown());
+  ASSERT_EQ(A()->Moves().size(), walk.size() + size_t(depth));
+  EXPECT_EQ(Gm().moveHistory.size(), walk.size() - size_t(depth)) << "the board took back the same moves";
+  const solver::Settlement landed = solver::Settle(board, A()->Moves(), {});
+  EXPECT_EQ(landed.verdict, solver::Verdict::Finishable);
+  ASSERT_TRUE(A()->Latest());
+  EXPECT_EQ(A()->Latest()->settled.verdict, solver::Verdict::Finishable);
+}
+
+TEST_F(Assist, WithNoticesOffADeadEndShowsNothingUntilAHintIsAsked) {
+  Open(40);
+  User().mNumBoosterKey = 0;
+  PlayAssist::SetNoticesOn(false);
+  const std::vector<board::Move> walk = WalkIntoADeadEnd(RulesBoard());
+  for (const board::Move& m : walk) Play(m);
+  ASSERT_EQ(A()->Latest()->settled.verdict, solver::Verdict::CannotFinish);
+  EXPECT_FALSE(A()->Notice()->Shown());
+  h->PressKey('/');
+  h->Frames(2);
+  EXPECT_TRUE(A()->Notice()->Shown()) << "a hint asked at a dead end answers with the notice";
+  PlayAssist::SetNoticesOn(true);
+}
+
+TEST_F(Assist, HintsFollowedToTheWinTakeTheShortestWayAndTheWinIsKept) {
+  Open(41);  // Level_42, one board
+  const solver::SolverBoard board = RulesBoard();
+  const size_t shortest = solver::Settle(board, {}, {}).solution.size();
+  ASSERT_GT(shortest, 1u);
+  const int32_t gold = User().mGold;
+  for (size_t step = 0; step < shortest; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(A()->Latest());
+    const size_t left = A()->Latest()->settled.solution.size();
+    EXPECT_EQ(left, shortest - step) << "a hint did not bring the shortest way down by one";
+    const std::optional<board::Move> next = solver::HintOf(A()->Latest()->settled);
+    ASSERT_TRUE(next);
+    ASSERT_TRUE(h->TapButton("btnHint"));
+    h->Frames(2);
+    ASSERT_EQ(A()->Marks().Marked().size(), 2u);
+    // The marks are on the hinted stacks, the stack to take from first.
+    EXPECT_EQ(A()->Marks().Marked()[0], Gm().tubes[size_t(next->from)]->Name());
+    EXPECT_EQ(A()->Marks().Marked()[1], Gm().tubes[size_t(next->to)]->Name());
+    Play(*next);
+    EXPECT_FALSE(A()->Marks().Shown()) << "the next move clears the marks";
+  }
+  EXPECT_EQ(Gm().mGameState, GameState::Wait);
+  EXPECT_EQ(A()->HintsUsed(), int(shortest));
+  EXPECT_FALSE(log.Contains("PlayAssist:")) << "the replay parted from the board's position";
+
+  // The won board's moves are on disk and replay to a won board.
+  std::string why;
+  const auto text = engine::ReadFile(replay_files::PathOf("Level_42"), &why);
+  ASSERT_TRUE(text) << why;
+  solver::ReplayFile file = solver::ReadReplayText(*text);
+  ASSERT_TRUE(file.Ok()) << file.error;
+  EXPECT_EQ(file.moves, A()->Moves());
+  EXPECT_TRUE(solver::CheckReplay(board, file).won);
+
+  // The victory says how many hints; watching the best solution plays it on the board
+  // and pays nothing more.
+  h->RunFor(2);
+  auto* victory = Shown<PopupVictory>();
+  ASSERT_NE(victory, nullptr);
+  auto* hints = dynamic_cast<engine::TextLabel*>(victory->Find("txtHintsUsed"));
+  ASSERT_NE(hints, nullptr);
+  EXPECT_EQ(hints->text, "Hints used: " + std::to_string(shortest));
+  EXPECT_EQ(User().mGold, gold + 20);
+  ASSERT_TRUE(h->TapButton("btnWatchBest"));
+  h->RunFor(0.5);
+  EXPECT_TRUE(A()->Watching());
+  EXPECT_EQ(Shown<PopupVictory>(), nullptr);
+  EXPECT_EQ(Gm().mGameState, GameState::Play);
+  h->RunFor(1.5 * double(shortest));
+  EXPECT_EQ(Gm().mGameState, GameState::Wait) << "the best solution won the board";
+  EXPECT_EQ(A()->Moves().size(), shortest);
+  h->RunFor(2);
+  EXPECT_FALSE(A()->Watching());
+  EXPECT_NE(Shown<PopupVictory>(), nullptr);
+  EXPECT_EQ(User().mGold, gold + 20) << "the second win paid again";
+  EXPECT_EQ(User().mLevel, 42);
+  // The player's own moves stay the ones kept.
+  EXPECT_EQ(solver::ReadReplayText(*engine::ReadFile(replay_files::PathOf("Level_42"))).moves, file.moves);
+}
+
+}  // namespace
+}  // namespace game_test
