@@ -48,7 +48,7 @@ void ShowToastText(const char* key, const char* fallback) {
 }  // namespace
 
 PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
-  BuildCard({900, 1180}, LocalText("117", "Victory!"), "");
+  BuildCard({900, 1340}, LocalText("117", "Victory!"), "");
   // Three stars over the card's top, the middle one raised.
   const float xs[3] = {-210, 0, 210}, ys[3] = {390, 430, 390}, sizes[3] = {170, 210, 170};
   for (int i = 0; i < 3; ++i)
@@ -73,14 +73,14 @@ PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
   ui_kit::LabelStyle plus{.fontSize = 72, .color = pal::kInk};
   ui_kit::AddLabel(reward, "Amount", "+" + std::to_string(kVictoryGold), plus, {60, 0, 0});
 
-  btnContinueAds = ui_kit::AddButton(frame, "btnContinueAds", ui_kit::BlueButtonArt(), {560, 140}, {0, -250, 0},
+  btnContinueAds = ui_kit::AddButton(frame, "btnContinueAds", ui_kit::BlueButtonArt(), {560, 140}, {0, -295, 0},
                                      FormatText(LocalText("140", "+{0} Gold"), {std::to_string(kVictoryGold)}), 56);
   mStartCoinAds = ui_kit::AddImage(btnContinueAds, "mStartCoinAds", game_art::AdBadgeArt(), {90, 62}, {-215, 8, 0});
-  btnNext = ui_kit::AddButton(frame, "btnNext", ui_kit::GreenButtonArt(), {480, 150}, {0, -420, 0}, LocalText("103", "Continue"), 66);
+  btnNext = ui_kit::AddButton(frame, "btnNext", ui_kit::GreenButtonArt(), {480, 150}, {0, -460, 0}, LocalText("103", "Continue"), 66);
   btnNext->onClick.AddListener([this] { OnNext(); }, this);
   btnContinueAds->onClick.AddListener([this] { OnClickAds(); }, this);
 
-  AddVictoryAssist(frame, {0, -178, 0}, {0, -540, 0});
+  AddVictoryAssist(frame, {0, -192, 0}, {0, -600, 0});
 
   // Once the player goes on, nothing more may be tapped.
   objPrevent = ui_kit::AddImage(this, "objPrevent", ui_kit::BackdropArt(), {4200, 4200}, {}, true);
@@ -99,7 +99,8 @@ void PopupVictory::OnEnable() {
   const int32_t level = wallet ? wallet->mLevel : 0;
   const bool offerAdvert = !Designer() && level >= Kest_UserData::UNLOCKED_ADS;
   btnContinueAds->SetActive(offerAdvert);
-  btnNext->SetLocalPosition({0, offerAdvert ? -420.f : -300.f, 0});
+  btnNext->SetLocalPosition({0, offerAdvert ? -460.f : -310.f, 0});
+  if (engine::Node* watch = frame->Find("btnWatchBest")) watch->SetLocalPosition({0, offerAdvert ? -600.f : -455.f, 0});
   PlaySfx(SoundName::Win);
   const int32_t gold = wallet ? wallet->mGold : 0;
   ShowGold(Designer() ? gold : gold - kVictoryGold);
