@@ -165,7 +165,11 @@ async function main() {
 
     await waitFor(page, 'the policy popup', d => (d.panels?.popups || []).some(p => p.name === 'PopupPolicy' && p.shown));
     await sleep(600);
+    // Browsers keep a page silent until it is touched: the game opens its sound on that tap.
+    check(!(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)')), 'no sound is opened before the first tap');
     await tapAt(page, 'button btnAccept', false);
+    await page.waitForFunction('Module.SDL2 && Module.SDL2.audioContext', { timeout: 5000 }).catch(() => null);
+    check(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)'), 'the first tap opens the sound');
     await waitFor(page, 'the play scene', d => d.scene === 'GamePlay' && d.board?.state === 'Play', 30);
     await sleep(3500);  // the loading cover lifts
     const playing = path.join(outDir, 'web_game_540x960.png');
