@@ -5,7 +5,7 @@
 if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
   var tindleBase = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
   Module['arguments'] = Module['arguments'] ||
-      ['--data-dir', '/data/TindleSort', '--config-url', tindleBase + 'data/ConfigGameAnd.dat'];
+      ['--data-dir', '/data/TindleSort', '--config-url', tindleBase + 'data/TindleSort/ConfigGameAnd.dat'];
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
     FS.mkdir('/data');
