@@ -1,6 +1,7 @@
 // The game in a real browser: serves build-web/page on loopback, opens it in Debian's headless
 // chromium, accepts the policy and plays level 1 to a win by taps on the canvas, reloads the
-// page and checks that the progress survived in IndexedDB, and writes screenshots at 540x960
+// page and checks that the progress survived in IndexedDB, opens the settings popup, and writes
+// screenshots at 540x960
 // and 1280x720 that must show the board's colours and no blank page.
 //
 //   node web/test/browser_test.js [--page DIR] [--out DIR]
@@ -197,6 +198,19 @@ async function main() {
     const again540 = path.join(outDir, 'web_resumed_540x960.png');
     await page.screenshot({ path: again540 });
     checkPicture(again540, 'the resumed game at 540x960');
+
+    // The settings popup over the play scene, as on the desktop.
+    await tapAt(page, 'button btnSetting', true);
+    const settings = await waitFor(page, 'the settings popup',
+        s => (s.panels?.popups || []).some(p => p.shown && /Setting/i.test(p.name)), 10).catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+    check(!!settings, 'the settings button opens the settings popup');
+    await sleep(800);
+    await page.screenshot({ path: path.join(outDir, 'web_settings_540x960.png') });
+    if (settings) {
+      await tapAt(page, 'button btnX', false);
+      await waitFor(page, 'the settings popup to close',
+          s => !(s.panels?.popups || []).some(p => p.shown && /Setting/i.test(p.name)), 10);
+    }
 
     await page.setViewport({ width: 1280, height: 720 });
     await sleep(1500);
