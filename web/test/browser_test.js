@@ -1,8 +1,7 @@
 // The game in a real browser: serves build-web/page on loopback, opens it in Debian's headless
 // chromium, accepts the policy and plays level 1 to a win by taps on the canvas, reloads the
 // page and checks that the progress survived in IndexedDB, opens the settings popup, and writes
-// screenshots at 540x960
-// and 1280x720 that must show the board's colours and no blank page.
+// screenshots at 540x960 and 1280x720 that must show the board's colours and no blank page.
 //
 //   node web/test/browser_test.js [--page DIR] [--out DIR]
 //
