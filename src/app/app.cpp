@@ -18,6 +18,9 @@
 #include "platform/sdl/headless_backend.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_state.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_backend.h"
+#endif
 #include "screens/demo_panel.h"
 #include "screens/game/gameplay_scene.h"
 #include "screens/game/play_assist.h"
@@ -154,6 +157,9 @@ int RunApp(int argc, char** argv) {
   if (o.headless) {
     backend = platform::CreateHeadlessBackend(o.width, o.height);
   } else {
+#ifdef __EMSCRIPTEN__
+    backend = platform::CreateWebBackend(&error);
+#else
     platform::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
@@ -161,15 +167,22 @@ int RunApp(int argc, char** argv) {
     wo.fullscreen = o.fullscreen;
     wo.stateFile = dataFolder / platform::kWindowStateFile;
     backend = platform::CreateWindowBackend(wo, &error);
+#endif
   }
   if (!backend) {
     std::cerr << "tindle: " << error << "\n";
     return 1;
   }
 
-  GameApp app(o, dataFolder, std::move(backend));
-  app.Start([&](engine::Engine& engine, engine::Scene& persistent) {
+  auto app = std::make_unique<GameApp>(o, dataFolder, std::move(backend));
+  app->Start([&](engine::Engine& engine, engine::Scene& persistent) {
     ChooseFirstScene(o, std::move(level), engine, persistent);
   });
-  return app.Run(std::move(script));
+#ifdef __EMSCRIPTEN__
+  if (!o.headless) {
+    app.release()->RunInBrowser();  // never returns; the app lives as long as the page
+    return 0;
+  }
+#endif
+  return app->Run(std::move(script));
 }

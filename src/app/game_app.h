@@ -37,6 +37,11 @@ class GameApp {
   void Start(const FirstScene& firstScene);
   // The frame loop, until the player quits or the script ends; the exit code.
   int Run(std::vector<ScriptCommand> script);
+#ifdef __EMSCRIPTEN__
+  // The page's frame loop: the browser calls it once per animation frame from now on, and
+  // this call does not return (the app must outlive it: allocate it, never on the stack).
+  void RunInBrowser();
+#endif
   // Stops the started services, the last started first. Safe to call twice.
   void Stop();
 
@@ -52,6 +57,11 @@ class GameApp {
   // Notes how long the phase that ends now took (printed with --profile-startup).
   void Phase(std::string name);
   void OpenAudioDevice();
+#ifdef __EMSCRIPTEN__
+  void BrowserFrame();
+  bool browserShown_ = false, browserAudioAsked_ = false;
+  std::chrono::steady_clock::time_point browserLast_;
+#endif
 
   AppOptions options_;
   std::filesystem::path dataFolder_;

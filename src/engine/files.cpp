@@ -11,6 +11,10 @@
 
 #include "engine/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -46,6 +50,11 @@ void SetError(std::string* error, std::string text) {
 
 // The rename is only durable once the folder entry itself reaches the disk.
 bool SyncFolder(const std::filesystem::path& folder) {
+#ifdef __EMSCRIPTEN__
+  // In the page the disk is the browser's IndexedDB: the page copies the data folder there
+  // (at once, or right after a copy already under way), so a closed tab keeps this write.
+  MAIN_THREAD_ASYNC_EM_ASM({ if (Module.tindlePersist) Module.tindlePersist(); });
+#endif
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync folders

@@ -148,6 +148,11 @@ std::string Env(const char* name) {
 }
 
 bool SpawnXdgOpen(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs; its backend hands addresses to the browser instead.
+  Log::Warning("OpenURL: no program opens \"" + url + "\" in the page");
+  return false;
+#else
   std::string program = "xdg-open";
   std::array<char*, 3> argv = {program.data(), const_cast<char*>(url.c_str()), nullptr};
   pid_t pid = 0;
@@ -163,6 +168,7 @@ bool SpawnXdgOpen(const std::string& url) {
     }
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace

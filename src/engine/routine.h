@@ -17,7 +17,7 @@
 // A started routine runs at once up to its first wait. Waits resume in the routine step of
 // a later frame, never in the frame that began them. Routines belong to a Behaviour and
 // stop when it is disabled or destroyed.
-#include <coroutine>
+#include "engine/coroutine_compat.h"
 #include <cstdint>
 #include <exception>
 #include <functional>

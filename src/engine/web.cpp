@@ -1,6 +1,10 @@
 #include "engine/web.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <curl/curl.h>
+#endif
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -13,8 +17,16 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// In the page a transfer is the browser's fetch, made on the request's worker thread
+// (web_browser_fetch.cpp); the rest of the client is the same as on the desktop.
+WebResult BrowserFetch(const std::string& url, const WebHeaders& headers, double timeoutSeconds, size_t maxBytes,
+                       const std::atomic<bool>& stopping);
+#endif
+
 namespace {
 
+#ifndef __EMSCRIPTEN__
 #ifdef TINDLE_VERSION
 constexpr const char* kUserAgent = "TindleSort/" TINDLE_VERSION;
 #else
@@ -117,6 +129,13 @@ WebResult Fetch(const std::string& url, const WebHeaders& headers, double timeou
   return result;
 }
 
+#else
+WebResult Fetch(const std::string& url, const WebHeaders& headers, double timeoutSeconds, size_t maxBytes,
+                const std::atomic<bool>& stopping) {
+  return BrowserFetch(url, headers, timeoutSeconds, maxBytes, stopping);
+}
+#endif
+
 std::mutex gReachabilityMutex;
 std::optional<NetworkReachability> gReachabilityOverride;
 
@@ -129,8 +148,10 @@ bool IsUsableInterface(unsigned flags, int addressFamily) {
 
 Web::Web() {
   // libcurl's global set-up is not thread-safe; do it once, before any worker exists.
+#ifndef __EMSCRIPTEN__
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+#endif
 }
 
 Web::~Web() { Shutdown(); }
@@ -218,6 +239,11 @@ NetworkReachability Web::Reachability() {
     std::lock_guard lock(gReachabilityMutex);
     if (gReachabilityOverride) return *gReachabilityOverride;
   }
+#ifdef __EMSCRIPTEN__
+  // The page has no interfaces to look at; the browser knows whether it is online.
+  if (!EM_ASM_INT({ return navigator.onLine ? 1 : 0; })) return NetworkReachability::NotReachable;
+  return NetworkReachability::ReachableViaLocalAreaNetwork;
+#endif
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   bool usable = false;

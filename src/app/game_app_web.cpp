@@ -1,0 +1,99 @@
+// The page's frame loop. The browser owns the loop: it calls one frame per animation frame,
+// so nothing here waits; the clock is the wall clock, as in the desktop window. Sound starts
+// after the first tap, as browsers require.
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include <string>
+
+#include "app/game_app.h"
+#include "app/script_runner.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/event_system.h"
+#include "engine/log.h"
+#include "framework/driver_registry.h"
+#include "framework/sound_bank.h"
+#include "platform/backend.h"
+
+namespace {
+constexpr double kFirstStep = 1.0 / 60;
+engine::Engine* gPageEngine = nullptr;  // the running game, for the page's questions below
+std::string gAnswer;
+}  // namespace
+
+// What the page (and the browser test) may ask the running game between two frames: the
+// script's state dump, and where on the canvas a stack or a shown button is, so that a tap
+// there can be made as a player would. Read-only; called on the page's main thread.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* tindle_web_dump() {
+  gAnswer = gPageEngine ? DumpState(*gPageEngine) : "{}";
+  return gAnswer.c_str();
+}
+
+// "stack N" or "button NAME": "x y" in CSS pixels from the canvas's top left, or "" when
+// no such thing is shown.
+EMSCRIPTEN_KEEPALIVE const char* tindle_web_locate(const char* what) {
+  gAnswer.clear();
+  if (!gPageEngine || !what) return gAnswer.c_str();
+  const std::string query = what;
+  std::optional<engine::Vec2> screen;
+  if (query.rfind("stack ", 0) == 0) {
+    auto world = DriverRegistry::LocateStack(std::atoi(query.c_str() + 6));
+    engine::Camera* cam = engine::Camera::main();
+    if (world && cam) screen = cam->WorldToScreenPoint(*world).xy();
+  } else if (query.rfind("button ", 0) == 0) {
+    if (engine::Node* n = engine::EventSystem::FindShownUiNode(query.substr(7)))
+      screen = engine::EventSystem::TapPointOf(*n);
+  }
+  if (!screen) return gAnswer.c_str();
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const double x = screen->x / ratio, y = (gPageEngine->Screen().height - screen->y) / ratio;
+  gAnswer = std::to_string(x) + " " + std::to_string(y);
+  return gAnswer.c_str();
+}
+
+}  // extern "C"
+
+void GameApp::RunInBrowser() {
+  gPageEngine = &engine_;
+  backend_->PumpEvents(engine_);
+  engine_.Frame(kFirstStep);
+  Phase("first frame");
+  browserLast_ = std::chrono::steady_clock::now();
+  emscripten_set_main_loop_arg([](void* app) { static_cast<GameApp*>(app)->BrowserFrame(); }, this, 0, true);
+}
+
+void GameApp::BrowserFrame() {
+  backend_->PumpEvents(engine_);
+  auto now = std::chrono::steady_clock::now();
+  double dt = std::chrono::duration<double>(now - browserLast_).count();
+  browserLast_ = now;
+  engine_.Frame(dt);
+  backend_->Present(engine_);
+  if (!browserShown_) {
+    browserShown_ = true;
+    Phase("first frame shown");
+    // The page's own loading screen gives way to the game.
+    EM_ASM({ if (Module.tindleFirstFrame) Module.tindleFirstFrame(); });
+  }
+  if (!browserAudioAsked_) {
+    std::string error;
+    if (std::unique_ptr<engine::AudioDevice> device = backend_->OpenAudio(&error)) {
+      audio_->ReplaceDevice(std::move(device));
+      SoundBank::Shared().Start();
+      browserAudioAsked_ = true;
+    } else if (!error.empty()) {
+      engine::Log::Warning("No sound: " + error);
+      browserAudioAsked_ = true;
+    }
+  }
+}
+
+#endif

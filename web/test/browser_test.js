@@ -1,0 +1,232 @@
+// The game in a real browser: serves build-web/page on loopback, opens it in Debian's headless
+// chromium, accepts the policy and plays level 1 to a win by taps on the canvas, reloads the
+// page and checks that the progress survived in IndexedDB, opens the settings popup, and writes
+// screenshots at 540x960 and 1280x720 that must show the board's colours and no blank page.
+//
+//   node web/test/browser_test.js [--page DIR] [--out DIR]
+//
+// Taps are real input events on the canvas (mouse and touch). Where to tap comes from the
+// game itself (Module._tindle_web_locate: where a stack or a shown button is), and what
+// happened from its state dump (Module._tindle_web_dump), as in the headless scripts.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { spawn } = require('child_process');
+const { readPng } = require('./png');
+
+const root = path.resolve(__dirname, '../..');
+const cache = process.env.TINDLE_WEB_CACHE || path.join(os.homedir(), '.cache/tindle-web');
+const puppeteer = require(path.join(cache, 'node/node_modules/puppeteer-core'));
+
+function arg(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+}
+const pageDir = path.resolve(arg('--page', path.join(root, 'build-web/page')));
+const outDir = path.resolve(arg('--out', path.join(root, 'build-web/test-out')));
+const sleep = ms => new Promise(r => setTimeout(r, ms));
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+  return ok;
+}
+
+async function startServer() {
+  const portFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-web-')), 'port');
+  const server = spawn('python3', [path.join(root, 'web/serve.py'), '--root', pageDir, '--port', '0', '--quiet',
+                                   '--port-file', portFile], { stdio: ['ignore', 'ignore', 'inherit'] });
+  for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(50);
+  if (!fs.existsSync(portFile)) throw new Error('the page server did not start');
+  return { server, url: `http://127.0.0.1:${fs.readFileSync(portFile, 'utf8').trim()}/` };
+}
+
+const dump = page => page.evaluate(() => JSON.parse(Module.ccall('tindle_web_dump', 'string')));
+const locate = (page, what) => page.evaluate(w => Module.ccall('tindle_web_locate', 'string', ['string'], [w]), what);
+
+// Polls the state dump until `test` holds; the last dump.
+async function waitFor(page, what, test, seconds = 20) {
+  let d = null;
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(150)) {
+    d = await dump(page);
+    if (test(d)) return d;
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(d).slice(0, 600)}`);
+}
+
+async function tapAt(page, what, touch) {
+  const at = await locate(page, what);
+  if (!at) throw new Error(`${what} is not on screen`);
+  const [x, y] = at.split(' ').map(Number);
+  if (touch) await page.touchscreen.tap(x, y);
+  else await page.mouse.click(x, y, { delay: 40 });
+}
+
+async function openPage(page, url) {
+  const started = Date.now();
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction('window.tindleFirstFrameAt', { timeout: 30000 });
+  const firstFrame = await page.evaluate('window.tindleFirstFrameAt');
+  console.log(`     first frame ${Math.round(firstFrame)} ms after the page's start (${Date.now() - started} ms wall)`);
+  return firstFrame;
+}
+
+const isVictory = d => (d.panels?.popups || []).some(p => p.shown && /Victory|Win/i.test(p.name)) ||
+                       d.board?.state === 'Win' || d.game?.mGameState === 'Win';
+
+// Level 1 is a lesson: the stack it wants tapped next is in the dump (forceTube); its
+// stages follow each other on the same scene.
+async function playLevelOne(page) {
+  let d = await waitFor(page, 'the board of level 1', s => s.scene === 'GamePlay' && s.board?.state === 'Play');
+  check(d.board.level === 1, `the first level played is level 1 (got ${d.board.level})`);
+  let last = -1;  // the stack tapped last: the selected one while blocks are picked up
+  for (let taps = 0; taps < 40 && !isVictory(d); taps++) {
+    if (d.board?.state !== 'Play') {  // a stage is sorted: the next one comes in, or the victory
+      d = await waitFor(page, 'the next stage', s => isVictory(s) || s.board?.state === 'Play', 15);
+      if (isVictory(d)) break;
+      await sleep(500);
+      last = -1;
+    }
+    const picked = d.board.selected && d.board.selected.length ? last : -1;
+    const tube = d.game?.forceTube >= 0 ? d.game.forceTube : nextMove(d.board, picked);
+    last = tube;
+    if (tube < 0) throw new Error('no move to make: ' + JSON.stringify(d.board).slice(0, 400));
+    const before = JSON.stringify([d.board.selected, d.board.history]);
+    await tapAt(page, `stack ${tube}`, taps % 2 === 1);
+    d = await waitFor(page, `the tap on stack ${tube}`, s => isVictory(s) ||
+        (JSON.stringify([s.board?.selected, s.board?.history]) !== before && !s.board?.moving), 10);
+  }
+  return waitFor(page, 'the victory', isVictory, 15);
+}
+
+// Without a lesson: the first tap picks a stack whose top block has a place to go, the second
+// puts it on a stack of its colour or an empty one.
+function nextMove(board, from) {
+  const tops = board.tubes.map(t => { const l = t.layers[t.layer] || []; return l.length ? l[l.length - 1] : null; });
+  const fits = (from, to) => {
+    const l = board.tubes[to].layers[board.tubes[to].layer] || [];
+    return from !== to && l.length < board.tubes[to].capacity && (l.length === 0 || tops[to] === tops[from]);
+  };
+  if (from >= 0) {
+    for (let to = 0; to < tops.length; to++) if (fits(from, to)) return to;
+    return from;
+  }
+  for (let from = 0; from < tops.length; from++)
+    if (tops[from] !== null && !board.tubes[from].complete)
+      for (let to = 0; to < tops.length; to++) if (fits(from, to)) return from;
+  return -1;
+}
+
+// The board's blocks are bright, saturated colours on the game's dark background: a picture
+// of the board holds at least two such hues in quantity, and no colour fills nearly all of it.
+function checkPicture(file, what) {
+  const png = readPng(fs.readFileSync(file));
+  const counts = new Map(), hues = new Map();
+  let samples = 0;
+  for (let y = 0; y < png.height; y += 3) {
+    for (let x = 0; x < png.width; x += 3) {
+      const [r, g, b] = png.pixel(x, y);
+      samples++;
+      const key = (r >> 4) << 8 | (g >> 4) << 4 | (b >> 4);
+      counts.set(key, (counts.get(key) || 0) + 1);
+      const max = Math.max(r, g, b), min = Math.min(r, g, b);
+      if (max > 120 && max - min > 90) {
+        const h = max === r ? ((g - b) / (max - min) + 6) % 6 : max === g ? (b - r) / (max - min) + 2 : (r - g) / (max - min) + 4;
+        const bucket = Math.floor(h * 2);  // twelve hue buckets
+        hues.set(bucket, (hues.get(bucket) || 0) + 1);
+      }
+    }
+  }
+  const commonest = Math.max(...counts.values()) / samples;
+  const strongHues = [...hues.values()].filter(n => n > samples * 0.0015).length;
+  check(png.width > 0 && commonest < 0.9, `${what}: not blank (the commonest colour covers ${(commonest * 100).toFixed(0)}%)`);
+  check(strongHues >= 2, `${what}: the board's colours are present (${strongHues} bright hues)`);
+}
+
+async function main() {
+  fs.mkdirSync(outDir, { recursive: true });
+  if (!fs.existsSync(path.join(pageDir, 'index.html'))) throw new Error(`${pageDir} holds no page: run scripts/web --build`);
+  const { server, url } = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', userDataDir: profile,
+    args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  });
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', e => errors.push(e.message));
+    page.on('console', m => { if (process.env.TINDLE_WEB_TEST_VERBOSE) console.log('     page:', m.text()); });
+    await page.setViewport({ width: 540, height: 960 });
+    await openPage(page, url);
+    check(await page.evaluate('window.crossOriginIsolated'), 'the page is cross-origin isolated (threads allowed)');
+
+    await waitFor(page, 'the policy popup', d => (d.panels?.popups || []).some(p => p.name === 'PopupPolicy' && p.shown));
+    await sleep(600);
+    // Browsers keep a page silent until it is touched: the game opens its sound on that tap.
+    check(!(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)')), 'no sound is opened before the first tap');
+    await tapAt(page, 'button btnAccept', false);
+    await page.waitForFunction('Module.SDL2 && Module.SDL2.audioContext', { timeout: 5000 }).catch(() => null);
+    check(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)'), 'the first tap opens the sound');
+    await waitFor(page, 'the play scene', d => d.scene === 'GamePlay' && d.board?.state === 'Play', 30);
+    await sleep(3500);  // the loading cover lifts
+    const playing = path.join(outDir, 'web_game_540x960.png');
+    await page.screenshot({ path: playing });
+    checkPicture(playing, 'level 1 at 540x960');
+
+    const syncsBefore = await page.evaluate('Module.tindleSyncs');
+    const won = await playLevelOne(page);
+    check(isVictory(won), 'level 1 is won by taps on the canvas');
+    await sleep(1200);
+    await page.screenshot({ path: path.join(outDir, 'web_victory_540x960.png') });
+    const saved = await waitFor(page, 'the saved level', d => d.user?.mLevel >= 1, 10);
+    check(saved.user.mLevel >= 1, `the save records the won level (mLevel ${saved.user.mLevel})`);
+    // The save reached IndexedDB: the page copied the data folder over after it.
+    await page.waitForFunction(n => Module.tindleSyncs > n, { timeout: 10000 }, syncsBefore);
+    check(true, 'the data folder was copied to IndexedDB after the save');
+
+    await openPage(page, url);  // a reload: everything but IndexedDB starts afresh
+    const again = await waitFor(page, 'the game after the reload', d => d.user && d.scene !== 'Loading', 30);
+    check(again.user.mLevel >= 1, `the progress survived the reload (mLevel ${again.user.mLevel})`);
+    check(!(again.panels?.popups || []).some(p => p.name === 'PopupPolicy' && p.shown), 'the accepted policy is not asked again');
+    await waitFor(page, 'a board after the reload', d => d.scene === 'GamePlay' && d.board?.state === 'Play', 30)
+        .catch(() => null);
+    await sleep(3500);
+    const again540 = path.join(outDir, 'web_resumed_540x960.png');
+    await page.screenshot({ path: again540 });
+    checkPicture(again540, 'the resumed game at 540x960');
+
+    // The settings popup over the play scene, as on the desktop.
+    await tapAt(page, 'button btnSetting', true);
+    const settings = await waitFor(page, 'the settings popup',
+        s => (s.panels?.popups || []).some(p => p.shown && /Setting/i.test(p.name)), 10).catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+    check(!!settings, 'the settings button opens the settings popup');
+    await sleep(800);
+    await page.screenshot({ path: path.join(outDir, 'web_settings_540x960.png') });
+    if (settings) {
+      await tapAt(page, 'button btnX', false);
+      await waitFor(page, 'the settings popup to close',
+          s => !(s.panels?.popups || []).some(p => p.shown && /Setting/i.test(p.name)), 10);
+    }
+
+    await page.setViewport({ width: 1280, height: 720 });
+    await sleep(1500);
+    const wide = path.join(outDir, 'web_game_1280x720.png');
+    await page.screenshot({ path: wide });
+    checkPicture(wide, 'the game at 1280x720');
+    const d = await dump(page);
+    check(d.board ? true : d.scene === 'Home', `the game goes on after turning to landscape (scene ${d.scene})`);
+  } finally {
+    await browser.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  check(errors.length === 0, `no script errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
+  console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
+  console.log(`screenshots in ${outDir}`);
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch(e => { console.error('FAIL', e.message); process.exit(1); });
