@@ -139,6 +139,20 @@ std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string
   return ParseGuarded<nlohmann::json>(text, false, error);
 }
 
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string* error) {
+  std::string why;
+  auto parsed = ParseJsonStrict(text, &why);
+  if (!parsed) {
+    if (error) *error = "not JSON: " + why;
+    return std::nullopt;
+  }
+  if (!parsed->is_object()) {
+    if (error) *error = "not a JSON object";
+    return std::nullopt;
+  }
+  return parsed;
+}
+
 JsonNode JsonNode::Parse(std::string_view text, std::string* error) {
   auto tree = ParseGuarded<Tree>(text, true, error);
   if (!tree) return {};

@@ -23,6 +23,9 @@ constexpr int kMaxJsonDepth = 64;
 int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
 
 std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string* error = nullptr);
+// Strict JSON whose top is an object, as every small settings file of the data folder is;
+// `error` says "not JSON: ..." or "not a JSON object".
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string* error = nullptr);
 
 class JsonNode {
  public:

@@ -31,16 +31,8 @@ bool ReadSwitch(const nlohmann::json& object, const char* key, std::optional<boo
 }  // namespace
 
 std::optional<BuildSwitchValues> ParseBuildSwitches(const std::string& text, std::string* error) {
-  std::string why;
-  auto parsed = engine::ParseJsonStrict(text, &why);
-  if (!parsed) {
-    if (error) *error = "not JSON: " + why;
-    return std::nullopt;
-  }
-  if (!parsed->is_object()) {
-    if (error) *error = "not a JSON object";
-    return std::nullopt;
-  }
+  auto parsed = engine::ParseJsonObject(text, error);
+  if (!parsed) return std::nullopt;
   BuildSwitchValues values;
   if (!ReadSwitch(*parsed, kVideoKey, &values.video, error)) return std::nullopt;
   if (!ReadSwitch(*parsed, kEditorKey, &values.videoEditor, error)) return std::nullopt;

@@ -32,16 +32,8 @@ bool ReadSide(const nlohmann::json& object, const char* key, int* out, std::stri
 }  // namespace
 
 std::optional<WindowState> ParseWindowState(const std::string& text, std::string* error) {
-  std::string why;
-  auto parsed = engine::ParseJsonStrict(text, &why);
-  if (!parsed) {
-    if (error) *error = "not JSON: " + why;
-    return std::nullopt;
-  }
-  if (!parsed->is_object()) {
-    if (error) *error = "not a JSON object";
-    return std::nullopt;
-  }
+  auto parsed = engine::ParseJsonObject(text, error);
+  if (!parsed) return std::nullopt;
   WindowState s;
   if (!ReadSide(*parsed, "width", &s.width, error) || !ReadSide(*parsed, "height", &s.height, error)) return std::nullopt;
   auto full = parsed->find("fullscreen");
