@@ -9,7 +9,12 @@ std::optional<LevelData> ReadLevelFile(const std::filesystem::path& path, std::s
     *error = "cannot be read: " + why;
     return std::nullopt;
   }
-  std::optional<LevelData> level = ParseLevelData(*text, &why);
+  return LevelFromFileText(*text, error);
+}
+
+std::optional<LevelData> LevelFromFileText(const std::string& text, std::string* error) {
+  std::string why;
+  std::optional<LevelData> level = ParseLevelData(text, &why);
   if (!level) {
     *error = "is not a level file: " + why;
     return std::nullopt;

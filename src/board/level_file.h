@@ -11,3 +11,5 @@
 // The checked level, or nothing and `error`: why it cannot be read, why it is not a level,
 // or the list of its problems (one per line, each indented by two spaces).
 std::optional<LevelData> ReadLevelFile(const std::filesystem::path& path, std::string* error);
+// The same for text already read.
+std::optional<LevelData> LevelFromFileText(const std::string& text, std::string* error);

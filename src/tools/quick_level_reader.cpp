@@ -1,5 +1,7 @@
 #include "tools/quick_level_reader.h"
 
+#include "board/level_file.h"
+
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -205,16 +207,5 @@ std::optional<LevelData> ReadLevelFileQuickly(const std::filesystem::path& path,
     return std::nullopt;
   }
   if (std::optional<LevelData> plain = ReadPlainLevelText(*text)) return plain;
-  std::optional<LevelData> level = ParseLevelData(*text, &why);
-  if (!level) {
-    *error = "is not a level file: " + why;
-    return std::nullopt;
-  }
-  std::vector<std::string> problems;
-  if (!CheckLevelData(*level, &problems)) {
-    *error = "is not a valid level:";
-    for (const std::string& p : problems) *error += "\n  " + p;
-    return std::nullopt;
-  }
-  return level;
+  return LevelFromFileText(*text, error);
 }
