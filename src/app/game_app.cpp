@@ -190,6 +190,9 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
       std::this_thread::sleep_for(std::chrono::duration<double>(kVirtualStep));
   }
 
+  // Every frame writes the saves it asked for at its end; whatever a way out of the loop left
+  // asked for is written now, before the run is judged.
+  if (Kest_UserData* store = Kest_UserData::Instance()) store->FlushSaves();
   std::string error;
   if (!options_.screenshot.empty() && !backend_->SaveScreenshot(engine_, options_.screenshot, &error)) {
     std::cerr << "tindle: screenshot " << options_.screenshot << " failed: " << error << "\n";
