@@ -87,6 +87,7 @@ void Kest_UserData::SaveData() {
 }
 
 void Kest_UserData::FlushSaves() {
+  if (!savePending_ && !engine::Prefs::HeldSaveAsked()) return;  // most frames
   engine::Prefs& prefs = engine::Prefs::Get();
   const bool save = savePending_;
   savePending_ = false;

@@ -95,6 +95,7 @@ class Canvas : public Node {
  public:
   explicit Canvas(std::string name = "Canvas");
   ~Canvas() override;
+  bool IsCanvas() const override { return true; }
   int sortingOrder = 0;
   // Every canvas that exists, in the order made: the frame loop and the interface's hit
   // test find theirs here instead of walking every node.

@@ -133,7 +133,7 @@ void Engine::TopLevelCanvases(std::vector<Canvas*>& out) const {
     const Node* root = c;
     bool nested = false;
     for (const Node* p = c->Parent(); p && !nested; p = p->Parent()) {
-      nested = dynamic_cast<const Canvas*>(p) != nullptr;
+      nested = p->IsCanvas();
       root = p;
     }
     if (!nested && std::find(liveRootScratch_.begin(), liveRootScratch_.end(), root) != liveRootScratch_.end())

@@ -10,7 +10,7 @@ namespace engine {
 
 bool IsUiNode(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
-    if (dynamic_cast<const Canvas*>(n)) return true;
+    if (n->IsCanvas()) return true;
   return false;
 }
 

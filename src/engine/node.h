@@ -104,6 +104,8 @@ class Node {
 
   // Virtual hooks that Behaviour overrides; plain nodes ignore them.
   virtual bool IsBehaviour() const { return false; }
+  // A canvas (answered without a cast: the frame loop asks it of many nodes).
+  virtual bool IsCanvas() const { return false; }
 
  protected:
   // Called by the engine when this node (and its subtree) joins or leaves a live scene,

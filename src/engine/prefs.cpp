@@ -181,6 +181,7 @@ std::string Prefs::Serialise() const {
 
 namespace {
 std::atomic<bool> g_holding{false};
+std::atomic<bool> g_heldSaveAsked{false};
 std::thread::id g_holder;  // set before g_holding, read after it
 }  // namespace
 
@@ -195,11 +196,14 @@ bool Prefs::Save() {
     if (engine && engine->FrameEndComing()) {
       std::lock_guard lock(mutex_);
       saveRequested_ = true;
+      g_heldSaveAsked = true;
       return true;
     }
   }
   return SaveNow();
 }
+
+bool Prefs::HeldSaveAsked() { return g_heldSaveAsked; }
 
 bool Prefs::SaveRequested() const {
   std::lock_guard lock(mutex_);
@@ -209,11 +213,13 @@ bool Prefs::SaveRequested() const {
 void Prefs::ClearSaveRequest() {
   std::lock_guard lock(mutex_);
   saveRequested_ = false;
+  g_heldSaveAsked = false;
 }
 
 bool Prefs::SaveNow(bool syncFolder) {
   std::lock_guard lock(mutex_);
   saveRequested_ = false;
+  g_heldSaveAsked = false;
   if (!dirty_) return true;
   std::error_code ec;
   if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);

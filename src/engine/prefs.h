@@ -55,6 +55,8 @@ class Prefs {
   // Whoever writes the data folder at the end of each frame holds the saves of the frame
   // (the save store does, for its whole life).
   static void HoldSaves(bool hold);
+  // A held Save was noted and not written since: the holder's cheap test, made every frame.
+  static bool HeldSaveAsked();
   bool HasUnsavedChanges() const;
   const std::filesystem::path& File() const { return file_; }
 
