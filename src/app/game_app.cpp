@@ -70,6 +70,16 @@ void GameApp::OpenAudioDevice() {
   SoundBank::Shared().Start();  // someone listens: make the clips now, not at the first tap
 }
 
+void GameApp::PrintPhases(size_t from) const {
+  for (size_t i = from; i < phases_.size(); ++i) std::cerr << "startup: " << phases_[i].first << " " << phases_[i].second << " ms\n";
+  if (from > 0) {
+    double total = 0;
+    for (auto& [name, ms] : phases_) total += ms;
+    std::cerr << "startup: total " << total << " ms\n";
+  }
+  std::cerr.flush();
+}
+
 std::vector<std::string> GameApp::Services() const {
   std::vector<std::string> names;
   for (const Service& s : services_) names.push_back(s.name);
@@ -168,16 +178,11 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
     if (!shown) {
       shown = true;
       Phase("first frame shown");
+      // Printed at once, so that a watcher can tell when the frame appeared.
+      if (options_.profileStartup) PrintPhases(0);
       OpenAudioDevice();
       Phase("audio device");
-      if (options_.profileStartup) {
-        double total = 0;
-        for (auto& [name, ms] : phases_) {
-          total += ms;
-          std::cerr << "startup: " << name << " " << ms << " ms\n";
-        }
-        std::cerr << "startup: total " << total << " ms\n";
-      }
+      if (options_.profileStartup) PrintPhases(phases_.size() - 1);
     }
     backend_->DelayToNextFrame();
     // A run on the virtual clock would outrun the network: while a fetch is in flight its
@@ -186,6 +191,9 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
       std::this_thread::sleep_for(std::chrono::duration<double>(kVirtualStep));
   }
 
+  // Every frame writes the saves it asked for at its end; whatever a way out of the loop left
+  // asked for is written now, before the run is judged.
+  if (Kest_UserData* store = Kest_UserData::Instance()) store->FlushSaves();
   if (exitCode == 0) exitCode = PlayAssist::ReplayExitCode();
   std::string error;
   if (!options_.screenshot.empty() && !backend_->SaveScreenshot(engine_, options_.screenshot, &error)) {

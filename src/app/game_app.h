@@ -56,6 +56,8 @@ class GameApp {
   void Add(std::string name, std::function<void()> stop = {});
   // Notes how long the phase that ends now took (printed with --profile-startup).
   void Phase(std::string name);
+  // Prints the phases from `from` on (with the total once the last has been printed).
+  void PrintPhases(size_t from) const;
   void OpenAudioDevice();
 #ifdef __EMSCRIPTEN__
   void BrowserFrame();

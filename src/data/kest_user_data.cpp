@@ -5,6 +5,7 @@
 #include "data/item_manager.h"
 #include "data/save_text.h"
 #include "data/user_dump.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -40,6 +41,9 @@ Kest_UserData::Kest_UserData() : SingletonX("Kest_UserData") {
 void Kest_UserData::Awake() {
   if (!ClaimInstance()) return;
   DriverRegistry::SetDumpSection(kDumpSection, [this] { return UserDump(*this); });
+  engine_ = engine::Engine::TryGet();
+  if (engine_) flushTask_ = engine_->AddFrameEndTask([this] { FlushSaves(); });
+  engine::Prefs::HoldSaves(true);
 }
 
 void Kest_UserData::Start() {
@@ -59,6 +63,10 @@ engine::Routine Kest_UserData::OpenFirstScene() {
 void Kest_UserData::OnDestroy() {
   if (!IsInstance()) return;
   DriverRegistry::RemoveDumpSection(kDumpSection);
+  engine::Prefs::HoldSaves(false);
+  FlushSaves();
+  if (engine_) engine_->RemoveFrameEndTask(flushTask_);
+  engine_ = nullptr;
 }
 
 std::filesystem::path Kest_UserData::SaveFilePath() {
@@ -73,28 +81,55 @@ std::string Kest_UserData::BuildSaveText() const {
 }
 
 void Kest_UserData::SaveData() {
-  const std::string text = BuildSaveText();
+  savePending_ = true;
+  engine::Engine* e = engine::Engine::TryGet();
+  if (!e || !e->FrameEndComing() || !engine_) FlushSaves();
+}
+
+void Kest_UserData::FlushSaves() {
+  if (!savePending_ && !engine::Prefs::HeldSaveAsked()) return;  // most frames
   engine::Prefs& prefs = engine::Prefs::Get();
-  if (saveType == SaveType::PlayerPref) {
-    prefs.SetString(SaveConfig::namePlayerPref, text);
-    prefs.Save();
-    return;
+  const bool save = savePending_;
+  savePending_ = false;
+  if (!save && !prefs.SaveRequested()) return;
+  bool wrote = false;
+  bool prefsToo = prefs.SaveRequested();
+  if (save && saveType == SaveType::PlayerPref) {
+    prefs.SetString(SaveConfig::namePlayerPref, BuildSaveText());
+    prefsToo = true;
+  } else if (save) {
+    // The markers kept in the preference store (the level left open, the advert count of the
+    // day) land with the save; a save that may not be written takes nothing with it.
+    prefsToo = prefsToo || savesAllowed_;
+    wrote = WriteSaveFile();
   }
+  if (prefsToo) {
+    const bool changed = prefs.HasUnsavedChanges();
+    if (prefs.SaveNow(/*syncFolder=*/false) && changed) wrote = true;
+  }
+  if (wrote && !engine::SyncFolder(engine::Platform::DataFolder()))
+    engine::Log::Warning("Kest_UserData: cannot flush the data folder " + engine::Platform::DataFolder().string());
+}
+
+bool Kest_UserData::WriteSaveFile() {
   ++savesAttempted_;
   if (!savesAllowed_) {
     ++savesFailed_;
     engine::Log::Error("Kest_UserData: not saving: the save file could not be read or kept aside");
-    return;
+    return false;
   }
+  const std::string text = BuildSaveText();
   const std::filesystem::path path = SaveFilePath();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::string why;
-  if (!engine::WriteFileAtomic(path, text, &why)) {
+  engine::AtomicFileWriter writer;
+  if (!writer.Open(path, &why) || !writer.Write(text, &why) || !writer.Commit(&why, /*syncFolder=*/false)) {
     ++savesFailed_;
     engine::Log::Error("Kest_UserData: cannot save: " + why);
+    return false;
   }
-  prefs.Save();
+  return true;
 }
 
 void Kest_UserData::LoadData() {

@@ -1,7 +1,12 @@
 #pragma once
 // Kest_UserData: the save store. One per run, kept across scene changes; it owns the saved
 // containers (DataUser, then DataTutorial: the order of the save text), reads them once at
-// start and writes them all, synchronously, whenever saved state changes.
+// start and writes them all whenever saved state changes.
+//
+// A save asked for during a frame is written at the frame's end, once however many were
+// asked for, together with the preference store (one flush of the folder for both); asked
+// for between frames, it is written at once. The store's end (at quit, on every path out of
+// the frame loop) writes what is still asked for.
 //
 // The save file is replaced atomically (temporary file, flush, rename, flush of the folder),
 // so a crash or a power cut leaves the previous save or the new one, never a torn one. A save
@@ -54,6 +59,10 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   // Writes every container; the preference store is flushed with it, so the markers kept
   // there (the level left open, the advert count of the day) land with the save.
   void SaveData();
+  // Writes what was asked for: the save file (when SaveData was), and the preference store
+  // (with the save, or when it was asked to save). Run at the end of every frame.
+  void FlushSaves();
+  bool SavePending() const { return savePending_; }
   void LoadData();
   // The next level, never above MAX_LEVEL - 1; saves.
   void NextLevel();
@@ -85,6 +94,11 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   bool savesAllowed_ = true;
   int savesAttempted_ = 0;
   int savesFailed_ = 0;
+  bool savePending_ = false;
+  engine::Engine* engine_ = nullptr;
+  int flushTask_ = 0;
+  // The save file's part of a flush; true when a new file was put in place.
+  bool WriteSaveFile();
 };
 
 // Puts the save store into `scene` (the first scene, or the persistent one); a second store

@@ -75,6 +75,7 @@ enum class TextAlign { Left, Center, Right };
 class TextLabel : public Node {
  public:
   explicit TextLabel(std::string name = "Text") : Node(std::move(name)) {}
+  bool IsTapTarget() const override { return raycastTarget; }
   std::string text;
   float fontSize = 0.5f;
   Color color = Color::White();
@@ -95,6 +96,7 @@ class Canvas : public Node {
  public:
   explicit Canvas(std::string name = "Canvas");
   ~Canvas() override;
+  bool IsCanvas() const override { return true; }
   int sortingOrder = 0;
   // Every canvas that exists, in the order made: the frame loop and the interface's hit
   // test find theirs here instead of walking every node.
@@ -107,6 +109,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 class Image : public Node {
  public:
   explicit Image(std::string name = "Image") : Node(std::move(name)) {}
+  bool IsTapTarget() const override { return raycastTarget; }
   ArtRef art;
   Color color = Color::White();
   bool raycastTarget = true;
@@ -118,6 +121,7 @@ class Image : public Node {
 class CanvasGroup : public Node {
  public:
   explicit CanvasGroup(std::string name = "CanvasGroup") : Node(std::move(name)) {}
+  CanvasGroup* AsCanvasGroup() override { return this; }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;
@@ -127,6 +131,7 @@ class CanvasGroup : public Node {
 class HitBox : public Node {
  public:
   explicit HitBox(std::string name = "HitBox") : Node(std::move(name)) {}
+  bool IsTapTarget() const override { return true; }
 };
 
 // Sorting layers from back to front. Unknown names sort with "Default".

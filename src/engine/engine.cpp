@@ -67,6 +67,25 @@ void Engine::RemoveFrameTask(int id) {
     if (t.id == id) t.fn = nullptr;  // removed after the pass, so a task can remove itself
 }
 
+int Engine::AddFrameEndTask(std::function<void()> task) {
+  endTasks_.push_back({nextTaskId_, std::move(task)});
+  return nextTaskId_++;
+}
+
+void Engine::RemoveFrameEndTask(int id) {
+  for (auto& t : endTasks_)
+    if (t.id == id) t.fn = nullptr;
+}
+
+void Engine::RunTasks(std::vector<Task>& tasks) {
+  for (size_t i = 0; i < tasks.size(); ++i)
+    if (tasks[i].fn) {
+      auto fn = tasks[i].fn;  // a task may add tasks and move the vector
+      fn();
+    }
+  std::erase_if(tasks, [](const Task& t) { return !t.fn; });
+}
+
 void Engine::Register(Behaviour* b) { behaviours_.push_back(b); }
 
 void Engine::Unregister(Behaviour* b) {
@@ -114,7 +133,7 @@ void Engine::TopLevelCanvases(std::vector<Canvas*>& out) const {
     const Node* root = c;
     bool nested = false;
     for (const Node* p = c->Parent(); p && !nested; p = p->Parent()) {
-      nested = dynamic_cast<const Canvas*>(p) != nullptr;
+      nested = p->IsCanvas();
       root = p;
     }
     if (!nested && std::find(liveRootScratch_.begin(), liveRootScratch_.end(), root) != liveRootScratch_.end())
@@ -127,6 +146,7 @@ void Engine::Frame(double realDelta) {
   g_current = this;
   TweenManager::SetCurrent(tweens_.get());
 
+  inFrame_ = true;
   time_.Advance(realDelta);
   Vec2 canvas = CanvasSize();
   // Top-level canvases take the window's size in canvas units; nested ones keep their own.
@@ -136,14 +156,11 @@ void Engine::Frame(double realDelta) {
   RunUpdates();
   routines_.Step(time_.frameCount, time_.time, time_.unscaledTime);
   tweens_->Update(float(time_.deltaTime), float(time_.unscaledDeltaTime));
-  for (size_t i = 0; i < tasks_.size(); ++i)
-    if (tasks_[i].fn) {
-      auto fn = tasks_[i].fn;  // a task may add tasks and move the vector
-      fn();
-    }
-  std::erase_if(tasks_, [](const Task& t) { return !t.fn; });
+  RunTasks(tasks_);
   scenes_.ApplyPending();
   CarryOutDestructions();
+  inFrame_ = false;  // what the end tasks ask for is done at once
+  RunTasks(endTasks_);
 
   g_current = outer ? outer : this;
 }

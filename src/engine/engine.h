@@ -3,7 +3,8 @@
 // runs one frame in a fixed order:
 //   1 input (filled by the host before Frame), 2 UI events then Update of every enabled
 //   behaviour, 3 routines, 4 tweens, 5 frame tasks (main-thread work, web completions),
-//   6 scene change and deferred destructions. Drawing (7) is the host's.
+//   6 scene change and deferred destructions, 7 end-of-frame tasks (the saves the frame
+//   asked for are written here, together). Drawing is the host's.
 // One engine is current at a time; game code reaches it through the static accessors.
 #include <functional>
 #include <memory>
@@ -65,6 +66,13 @@ class Engine {
   // Work run at step 5 of every frame, in registration order, until removed.
   int AddFrameTask(std::function<void()> task);
   void RemoveFrameTask(int id);
+  // Work run at step 7, once the frame's scene change and destructions are done.
+  int AddFrameEndTask(std::function<void()> task);
+  void RemoveFrameEndTask(int id);
+  // True from the start of Frame() to the end of its last step, and before the first frame
+  // (while the run's services and first scene are set up): work asked for now can wait for
+  // the end of the frame running or coming.
+  bool FrameEndComing() const { return inFrame_ || time_.frameCount == 0; }
 
   // Destruction requests, carried out at step 6 (immediately due, or after a delay).
   void RequestDestroy(Node* node, float delay);
@@ -104,8 +112,11 @@ class Engine {
   mutable std::vector<const Node*> liveRootScratch_;
   std::vector<Behaviour*> updateCopy_;
   struct Task { int id; std::function<void()> fn; };
+  static void RunTasks(std::vector<Task>& tasks);
   std::vector<Task> tasks_;
+  std::vector<Task> endTasks_;
   int nextTaskId_ = 1;
+  bool inFrame_ = false;
   struct PendingDestroy { Weak<Node> node; double at; };
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingDestroy> destroysDue_;

@@ -10,7 +10,7 @@ namespace engine {
 
 bool IsUiNode(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent())
-    if (dynamic_cast<const Canvas*>(n)) return true;
+    if (n->IsCanvas()) return true;
   return false;
 }
 
@@ -37,20 +37,14 @@ Vec2 EventSystem::CanvasToScreen(Vec2 canvas) {
 
 namespace {
 
-bool IsTapTarget(const Node& n) {
-  if (auto* img = dynamic_cast<const Image*>(&n)) return img->raycastTarget;
-  if (auto* t = dynamic_cast<const TextLabel*>(&n)) return t->raycastTarget;
-  return dynamic_cast<const HitBox*>(&n) != nullptr;
-}
-
 // Last drawn first: later siblings and children lie above their parents.
 Node* HitIn(Node& n, Vec2 p) {
   if (!n.ActiveSelf() || n.IsDestroyed()) return nullptr;
-  if (auto* g = dynamic_cast<CanvasGroup*>(&n); g && !g->blocksRaycasts) return nullptr;
+  if (CanvasGroup* g = n.AsCanvasGroup(); g && !g->blocksRaycasts) return nullptr;
   auto& kids = n.Children();
   for (size_t i = kids.size(); i-- > 0;)
     if (Node* hit = HitIn(*kids[i], p)) return hit;
-  if (IsTapTarget(n) && RectOf(n).Contains(p)) return &n;
+  if (n.IsTapTarget() && RectOf(n).Contains(p)) return &n;
   return nullptr;
 }
 
@@ -74,7 +68,7 @@ std::vector<size_t> TreePlace(const Node& n, const std::vector<Node*>& roots) {
 PointerHandler* HandlerOf(Node* hit) {
   PointerHandler* handler = nullptr;
   for (Node* n = hit; n; n = n->Parent()) {
-    if (auto* g = dynamic_cast<CanvasGroup*>(n); g && !g->interactable) return nullptr;
+    if (CanvasGroup* g = n->AsCanvasGroup(); g && !g->interactable) return nullptr;
     if (!handler) handler = dynamic_cast<PointerHandler*>(n);
   }
   return handler;

@@ -104,6 +104,11 @@ class Node {
 
   // Virtual hooks that Behaviour overrides; plain nodes ignore them.
   virtual bool IsBehaviour() const { return false; }
+  // Answered without a cast: the frame loop and the interface's hit test ask these of many
+  // nodes. A canvas; the canvas group this node is, if it is one; whether taps land on it.
+  virtual bool IsCanvas() const { return false; }
+  virtual class CanvasGroup* AsCanvasGroup() { return nullptr; }
+  virtual bool IsTapTarget() const { return false; }
 
  protected:
   // Called by the engine when this node (and its subtree) joins or leaves a live scene,

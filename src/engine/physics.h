@@ -1,5 +1,7 @@
 #pragma once
 // 2D box colliders and the point query taps use.
+#include <vector>
+
 #include "engine/node.h"
 
 namespace engine {
@@ -8,11 +10,14 @@ namespace engine {
 // node) about its position plus `offset`.
 class BoxCollider2D : public Node {
  public:
-  explicit BoxCollider2D(std::string name = "box2d") : Node(std::move(name)) {}
+  explicit BoxCollider2D(std::string name = "box2d");
+  ~BoxCollider2D() override;
   Vec2 offset{0, 0};
   bool enabled = true;
   int order = 0;  // among overlapping colliders the highest order wins, then the later in the tree
   bool Contains(Vec2 world) const;
+  // Every collider in existence, in no particular order: a query walks these, not the nodes.
+  static const std::vector<BoxCollider2D*>& All();
 };
 
 struct Physics2D {

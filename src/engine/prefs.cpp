@@ -1,11 +1,14 @@
 #include "engine/prefs.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -176,13 +179,53 @@ std::string Prefs::Serialise() const {
   return root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+std::atomic<bool> g_holding{false};
+std::atomic<bool> g_heldSaveAsked{false};
+std::thread::id g_holder;  // set before g_holding, read after it
+}  // namespace
+
+void Prefs::HoldSaves(bool hold) {
+  if (hold) g_holder = std::this_thread::get_id();
+  g_holding = hold;
+}
+
 bool Prefs::Save() {
+  if (g_holding && std::this_thread::get_id() == g_holder) {
+    Engine* engine = Engine::TryGet();
+    if (engine && engine->FrameEndComing()) {
+      std::lock_guard lock(mutex_);
+      saveRequested_ = true;
+      g_heldSaveAsked = true;
+      return true;
+    }
+  }
+  return SaveNow();
+}
+
+bool Prefs::HeldSaveAsked() { return g_heldSaveAsked; }
+
+bool Prefs::SaveRequested() const {
   std::lock_guard lock(mutex_);
+  return saveRequested_;
+}
+
+void Prefs::ClearSaveRequest() {
+  std::lock_guard lock(mutex_);
+  saveRequested_ = false;
+  g_heldSaveAsked = false;
+}
+
+bool Prefs::SaveNow(bool syncFolder) {
+  std::lock_guard lock(mutex_);
+  saveRequested_ = false;
+  g_heldSaveAsked = false;
   if (!dirty_) return true;
   std::error_code ec;
   if (!file_.parent_path().empty()) std::filesystem::create_directories(file_.parent_path(), ec);
   std::string why;
-  if (!WriteFileAtomic(file_, Serialise(), &why)) {
+  AtomicFileWriter writer;
+  if (!writer.Open(file_, &why) || !writer.Write(Serialise(), &why) || !writer.Commit(&why, syncFolder)) {
     Log::Error("Prefs: cannot save " + file_.string() + ": " + why);
     return false;
   }
@@ -211,7 +254,7 @@ Prefs& Prefs::Get() {
   if (s.prefs && s.prefs->File() != file) {
     // A test harness may already have removed the folder it used; do not bring it back.
     std::error_code ec;
-    if (std::filesystem::is_directory(s.prefs->File().parent_path(), ec)) s.prefs->Save();
+    if (std::filesystem::is_directory(s.prefs->File().parent_path(), ec)) s.prefs->SaveNow();
     s.prefs.reset();
   }
   if (!s.prefs) s.prefs = std::make_unique<Prefs>(file);
@@ -221,7 +264,7 @@ Prefs& Prefs::Get() {
 void Prefs::CloseShared() {
   SharedPrefs& s = Shared();
   std::lock_guard lock(s.mutex);
-  if (s.prefs) s.prefs->Save();
+  if (s.prefs) s.prefs->SaveNow();
   s.prefs.reset();
 }
 

@@ -43,7 +43,20 @@ class Prefs {
 
   // Writes the store when it changed since it was read or last saved. False (and a log
   // line) when the file could not be written; the values stay in memory either way.
+  // While saves are held (HoldSaves) and a frame is running on the thread that held them,
+  // the save is only noted, and written by whoever holds them at the frame's end.
   bool Save();
+  // Writes now what a Save would; `syncFolder` false leaves flushing the folder (which makes
+  // the new file survive a power cut) to a caller writing other files beside it.
+  bool SaveNow(bool syncFolder = true);
+  // A Save was asked for since the last write (or ClearSaveRequest).
+  bool SaveRequested() const;
+  void ClearSaveRequest();
+  // Whoever writes the data folder at the end of each frame holds the saves of the frame
+  // (the save store does, for its whole life).
+  static void HoldSaves(bool hold);
+  // A held Save was noted and not written since: the holder's cheap test, made every frame.
+  static bool HeldSaveAsked();
   bool HasUnsavedChanges() const;
   const std::filesystem::path& File() const { return file_; }
 
@@ -65,6 +78,7 @@ class Prefs {
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> setSinceOpened_;
   bool dirty_ = false;
+  bool saveRequested_ = false;
 };
 
 }  // namespace engine

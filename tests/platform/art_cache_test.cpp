@@ -87,3 +87,52 @@ TEST_F(RenderArtCacheTest, TheCacheStaysWithinItsBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background far larger than the window is drawn only as far as it shows, and again when
+// more of it comes into view; in single pictures it is always drawn whole.
+TEST_F(RenderArtCacheTest, HugeArtIsDrawnAsFarAsItShows) {
+  auto sky = std::make_shared<SpriteArt>();
+  ShapePart p;
+  p.kind = ShapeKind::Rect;
+  p.gradient = true;
+  p.fill2 = Color::Black();
+  sky->parts.push_back(p);
+  ArtRef big = sky;
+  const platform::ArtView centre{{-0.1f, -0.1f}, {0.1f, 0.1f}};
+
+  ArtCache window(renderer.get());
+  window.AllowStandIns(true);
+  window.BeginFrame();
+  const platform::ArtTexture* t = window.Get(big, 3000, 3000, &centre);
+  ASSERT_TRUE(t);
+  EXPECT_TRUE(t->partial);
+  EXPECT_LT(t->width, 1000);
+  EXPECT_LE(t->boundsMin.x, centre.lo.x);
+  EXPECT_GE(t->boundsMax.y, centre.hi.y);
+  EXPECT_EQ(window.Get(big, 3000, 3000, &centre), t) << "the same view needs nothing new";
+  EXPECT_EQ(window.Rasterised(), 1u);
+
+  const platform::ArtView corner{{0.3f, 0.3f}, {0.45f, 0.45f}};
+  window.BeginFrame();
+  t = window.Get(big, 3000, 3000, &corner);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(window.Rasterised(), 2u);
+  EXPECT_LE(t->boundsMin.x, corner.lo.x);
+  EXPECT_GE(t->boundsMax.x, corner.hi.x);
+
+  const platform::ArtView all{{-0.5f, -0.5f}, {0.5f, 0.5f}};
+  window.BeginFrame();
+  t = window.Get(big, 3000, 3000, &all);
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->partial) << "most of it shows: drawn whole";
+
+  ArtCache single(renderer.get());
+  t = single.Get(big, 3000, 3000, &centre);
+  ASSERT_TRUE(t);
+  EXPECT_FALSE(t->partial);
+  EXPECT_GT(t->width, 3000);
+}
+
+}  // namespace

@@ -154,3 +154,54 @@ TEST(RenderRaster, OversizedArtIsDrawnWithinTheSideLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A part of a picture, drawn alone, is the same pixels as that part of the whole picture:
+// boxes, corners, ellipses (with the quick spans inside and outside them), rotated parts,
+// outlines and gradients.
+TEST(RenderRaster, AWindowHoldsTheSamePixelsAsTheWhole) {
+  SpriteArt art;
+  ShapePart sky = Part(ShapeKind::Rect, Color::Hex(0x6a4fc8));
+  sky.gradient = true;
+  sky.fill2 = Color::Hex(0x2a1f6a);
+  ShapePart glow = Part(ShapeKind::Ellipse, Color::White().WithAlpha(0.05f));
+  glow.center = {-0.35f, 0.32f};
+  glow.size = {0.9f, 0.5f};
+  ShapePart pill = Part(ShapeKind::RoundedRect, Color(0.9f, 0.4f, 0.2f, 0.8f));
+  pill.corner = 0.5f;
+  pill.size = {0.6f, 0.12f};
+  pill.outline = Color(1, 1, 1, 0.9f);
+  pill.outlineWidth = 0.1f;
+  ShapePart tilted = Part(ShapeKind::RoundedRect, Color(0.2f, 0.8f, 0.4f, 1));
+  tilted.corner = 0.2f;
+  tilted.size = {0.3f, 0.2f};
+  tilted.center = {0.2f, -0.25f};
+  tilted.rotation = 30;
+  ShapePart ring = Part(ShapeKind::Ring, Color(1, 1, 0, 0.7f));
+  ring.thickness = 0.1f;
+  ring.size = {0.4f, 0.4f};
+  ring.center = {0.25f, 0.25f};
+  art.parts = {sky, glow, pill, tilted, ring};
+  RasterImage whole = RasteriseArt(art, 700, 520);
+  struct Case {
+    platform::PixelWindow window;
+  } cases[] = {{{0, 0, whole.width, whole.height}}, {{100, 37, 413, 300}}, {{0, 200, 64, 521}}, {{690, 500, 9999, 9999}}};
+  for (const Case& c : cases) {
+    RasterImage part = RasteriseArt(art, 700, 520, 4096, &c.window);
+    int x1 = std::min(c.window.x1, whole.width), y1 = std::min(c.window.y1, whole.height);
+    ASSERT_EQ(part.width, x1 - c.window.x0);
+    ASSERT_EQ(part.height, y1 - c.window.y0);
+    int wrong = 0;
+    for (int y = 0; y < part.height; ++y)
+      for (int x = 0; x < part.width * 4; ++x)
+        wrong += part.rgba[size_t(y) * size_t(part.width) * 4 + size_t(x)] !=
+                 whole.rgba[(size_t(y + c.window.y0) * size_t(whole.width) + size_t(c.window.x0)) * 4 + size_t(x)];
+    EXPECT_EQ(wrong, 0) << c.window.x0 << "," << c.window.y0;
+    // The window sits where it is in the whole picture's art space.
+    EXPECT_NEAR(part.boundsMin.x, whole.boundsMin.x + float(c.window.x0) / 700, 1e-5);
+    EXPECT_NEAR(part.boundsMax.y, whole.boundsMax.y - float(c.window.y0) / 520, 1e-5);
+  }
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include "platform/sdl/art_cache.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/log.h"
@@ -9,6 +10,13 @@ namespace platform {
 namespace {
 // How far a borrowed texture may be stretched for a passing frame.
 constexpr float kBorrowShrink = 2.5f, kBorrowGrow = 2.f;
+// Art is drawn in part only past this many pixels (a 1024 x 1024 texture) and when the part
+// on screen is well under the whole.
+constexpr int64_t kPartialPixels = int64_t(1) << 20;
+constexpr double kPartialShare = 0.6;
+// Pixels of margin around the part on screen (also what linear filtering reads past it), and
+// the step the window's edges are rounded out to, so that a small move needs no new drawing.
+constexpr int kPartialMargin = 48, kPartialStep = 64;
 }  // namespace
 
 TexturePtr MakeTexture(SDL_Renderer* renderer, const uint8_t* rgba, int width, int height) {
@@ -51,6 +59,10 @@ ArtTexture* ArtCache::Borrow(const engine::SpriteArt* art, Sizes& sizes, int w, 
   for (size_t i = 0; i < sizes.cached.size();) {
     auto [cw, ch] = sizes.cached[i];
     ArtTexture* t = Lookup(art, cw, ch);
+    if (t && t->partial) {  // it may not hold the part this size needs
+      ++i;
+      continue;
+    }
     if (!t) {  // evicted since
       sizes.cached[i] = sizes.cached.back();
       sizes.cached.pop_back();
@@ -65,16 +77,44 @@ ArtTexture* ArtCache::Borrow(const engine::SpriteArt* art, Sizes& sizes, int w, 
   return best;
 }
 
-const ArtTexture* ArtCache::Rasterise(const engine::ArtRef& art, Sizes& sizes, int w, int h) {
-  RasterImage img = RasteriseArt(*art, float(w), float(h));
+bool ArtCache::WindowFor(const RasterLayout& whole, const ArtView& view, PixelWindow* window) {
+  if (int64_t(whole.width) * whole.height <= kPartialPixels) return false;
+  float bw = whole.boundsMax.x - whole.boundsMin.x, bh = whole.boundsMax.y - whole.boundsMin.y;
+  if (!(bw > 0) || !(bh > 0)) return false;
+  auto down = [](double v) { return int(std::floor(v / kPartialStep)) * kPartialStep; };
+  auto up = [](double v) { return int(std::ceil(v / kPartialStep)) * kPartialStep; };
+  double x0 = (view.lo.x - whole.boundsMin.x) / bw * whole.width - kPartialMargin;
+  double x1 = (view.hi.x - whole.boundsMin.x) / bw * whole.width + kPartialMargin;
+  double y0 = (whole.boundsMax.y - view.hi.y) / bh * whole.height - kPartialMargin;
+  double y1 = (whole.boundsMax.y - view.lo.y) / bh * whole.height + kPartialMargin;
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+  PixelWindow w{std::clamp(down(x0), 0, whole.width), std::clamp(down(y0), 0, whole.height),
+                std::clamp(up(x1), 0, whole.width), std::clamp(up(y1), 0, whole.height)};
+  if (w.x1 <= w.x0 || w.y1 <= w.y0) w = {0, 0, std::min(whole.width, kPartialStep), std::min(whole.height, kPartialStep)};
+  double share = double(w.x1 - w.x0) * double(w.y1 - w.y0) / (double(whole.width) * double(whole.height));
+  if (share > kPartialShare) return false;
+  *window = w;
+  return true;
+}
+
+const ArtTexture* ArtCache::Rasterise(const engine::ArtRef& art, Sizes& sizes, int w, int h, const ArtView* view) {
+  RasterLayout whole;
+  PixelWindow window;
+  bool partial = false;
+  if (view && standIns_ && !art->shadow) {
+    whole = LayoutArt(*art, float(w), float(h));
+    partial = WindowFor(whole, *view, &window);
+  }
+  RasterImage img = RasteriseArt(*art, float(w), float(h), 4096, partial ? &window : nullptr);
   TexturePtr tex = MakeTexture(renderer_, img.rgba.data(), img.width, img.height);
   if (!tex) {
     engine::Log::Warning(std::string("could not make a texture for art \"") + art->name + "\": " + SDL_GetError());
     return nullptr;
   }
   ++rasterised_;
-  sizes.cached.emplace_back(w, h);
-  ArtTexture entry{art, w, h, std::move(tex), img.width, img.height, img.boundsMin, img.boundsMax};
+  if (std::find(sizes.cached.begin(), sizes.cached.end(), std::pair{w, h}) == sizes.cached.end())
+    sizes.cached.emplace_back(w, h);
+  ArtTexture entry{art, w, h, std::move(tex), img.width, img.height, img.boundsMin, img.boundsMax, whole, window, partial};
   return &cache_.Insert(KeyOf(art.get(), w, h), std::move(entry), size_t(img.width) * size_t(img.height) * 4);
 }
 
@@ -88,12 +128,19 @@ void ArtCache::ForgetStaleArts() {
   }
 }
 
-const ArtTexture* ArtCache::Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight) {
+const ArtTexture* ArtCache::Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight, const ArtView* view) {
   if (!art || art->parts.empty()) return nullptr;
   int w = Quantise(pixelWidth), h = Quantise(pixelHeight);
   if (w <= 0 || h <= 0) return nullptr;
   const engine::SpriteArt* raw = art.get();
-  if (ArtTexture* hit = Lookup(raw, w, h)) return hit;
+  ArtTexture* hit = Lookup(raw, w, h);
+  if (hit && !hit->partial) return hit;
+  if (hit) {
+    // Drawn in part: enough while what shows stays inside it.
+    PixelWindow need;
+    if (view && WindowFor(hit->whole, *view, &need) && hit->part.Contains(need)) return hit;
+    return Rasterise(art, sizes_[raw], w, h, view);
+  }
 
   ForgetStaleArts();
   Sizes& sizes = sizes_[raw];
@@ -103,7 +150,7 @@ const ArtTexture* ArtCache::Get(const engine::ArtRef& art, float pixelWidth, flo
   sizes.missFrame = frame_;
   if (standIns_ && !settled)
     if (ArtTexture* near = Borrow(raw, sizes, w, h)) return near;
-  return Rasterise(art, sizes, w, h);
+  return Rasterise(art, sizes, w, h, view);
 }
 
 }  // namespace platform

@@ -7,6 +7,10 @@
 // asked for two frames running is drawn properly. A scale tween thus costs a few
 // rasterisations, not one a frame, and a picture at rest is always drawn at its own size.
 // Single pictures (headless screenshots) never borrow.
+//
+// In a window, art far larger than the window (the backgrounds that cover any shape of
+// screen) is drawn only as far as it shows, plus a margin: a texture of the part on screen,
+// drawn again larger should more of it come into view. Its pixels are those of the whole.
 #include <SDL.h>
 
 #include <unordered_map>
@@ -14,6 +18,7 @@
 
 #include "engine/display.h"
 #include "platform/sdl/lru_cache.h"
+#include "platform/sdl/shape_raster.h"
 #include "platform/sdl/sdl_handles.h"
 
 namespace platform {
@@ -24,6 +29,16 @@ struct ArtTexture {
   TexturePtr texture;
   int width = 0, height = 0;
   engine::Vec2 boundsMin, boundsMax;  // the art space the texture covers
+  // The whole image the texture is part of, and which pixels of it the texture holds.
+  RasterLayout whole;
+  PixelWindow part;
+  bool partial = false;
+};
+
+// The part of a node's art space (fractions of its rectangle, -0.5..0.5 from its centre)
+// that falls on the screen.
+struct ArtView {
+  engine::Vec2 lo, hi;
 };
 
 class ArtCache {
@@ -34,7 +49,8 @@ class ArtCache {
   void AllowStandIns(bool allow) { standIns_ = allow; }
   // A texture of `art` for a node rectangle of about that many pixels; null when there is
   // nothing to draw or the texture cannot be made.
-  const ArtTexture* Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight);
+  // With `view` (in a window only), art much larger than the screen may be drawn in part.
+  const ArtTexture* Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight, const ArtView* view = nullptr);
   void Clear();
   size_t Size() const { return cache_.Size(); }
   size_t Rasterised() const { return rasterised_; }
@@ -51,7 +67,9 @@ class ArtCache {
   static uint64_t KeyOf(const engine::SpriteArt* art, int w, int h);
   ArtTexture* Lookup(const engine::SpriteArt* art, int w, int h);
   ArtTexture* Borrow(const engine::SpriteArt* art, Sizes& sizes, int w, int h);
-  const ArtTexture* Rasterise(const engine::ArtRef& art, Sizes& sizes, int w, int h);
+  const ArtTexture* Rasterise(const engine::ArtRef& art, Sizes& sizes, int w, int h, const ArtView* view);
+  // The pixels of `whole` a view needs, with a margin; false when drawing it all is as good.
+  static bool WindowFor(const RasterLayout& whole, const ArtView& view, PixelWindow* window);
   void ForgetStaleArts();
 
   SDL_Renderer* renderer_;

@@ -74,6 +74,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), art_(renderer), tex
 void Renderer::Draw(engine::Engine& engine) {
   list_.Build(engine);
   art_.BeginFrame();
+  if (SDL_GetRendererOutputSize(sdl_, &outWidth_, &outHeight_) != 0) outWidth_ = outHeight_ = 0;
   SDL_RenderSetClipRect(sdl_, nullptr);
   clip_ = -1;
   SDL_Color bg = ToSdl(list_.Background());
@@ -98,6 +99,30 @@ bool Renderer::SetClip(int clip) {
   return true;
 }
 
+bool Renderer::ViewOf(const DrawItem& item, bool flipX, bool flipY, ArtView* view) const {
+  PixelRect screen{0, 0, outWidth_, outHeight_};
+  if (item.clip >= 0) screen = list_.Clips()[size_t(item.clip)];
+  const engine::Node& n = *item.node;
+  const Affine2& m = item.local;
+  float det = m.a * m.d - m.b * m.c;
+  if (screen.Empty() || !(std::fabs(det) > 1e-12f) || n.size.x == 0 || n.size.y == 0) return false;
+  Vec2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (Vec2 corner : {Vec2{float(screen.x), float(screen.y)}, Vec2{float(screen.x + screen.w), float(screen.y)},
+                      Vec2{float(screen.x), float(screen.y + screen.h)},
+                      Vec2{float(screen.x + screen.w), float(screen.y + screen.h)}}) {
+    // Window pixels back to the node's units, then to fractions of its rectangle.
+    Vec2 q{corner.x - m.tx, corner.y - m.ty};
+    Vec2 l{(m.d * q.x - m.c * q.y) / det, (-m.b * q.x + m.a * q.y) / det};
+    Vec2 f{l.x / n.size.x - 0.5f + n.pivot.x, l.y / n.size.y - 0.5f + n.pivot.y};
+    lo = {std::min(lo.x, f.x), std::min(lo.y, f.y)};
+    hi = {std::max(hi.x, f.x), std::max(hi.y, f.y)};
+  }
+  if (flipX) std::swap(lo.x, hi.x), lo.x = -lo.x, hi.x = -hi.x;  // the art is drawn mirrored
+  if (flipY) std::swap(lo.y, hi.y), lo.y = -lo.y, hi.y = -hi.y;
+  *view = {lo, hi};
+  return true;
+}
+
 void Renderer::DrawPart(const DrawItem& item) {
   if (!SetClip(item.clip)) return;
   switch (item.kind) {
@@ -114,7 +139,8 @@ void Renderer::DrawSprite(const DrawItem& item) {
   tint.a *= item.alpha;
   if (!sp.art || tint.a <= 0) return;
   float w = Length(item.local.ApplyLinear({sp.size.x, 0})), h = Length(item.local.ApplyLinear({0, sp.size.y}));
-  const ArtTexture* tex = art_.Get(sp.art, w, h);
+  ArtView view;
+  const ArtTexture* tex = art_.Get(sp.art, w, h, ViewOf(item, sp.flipX, sp.flipY, &view) ? &view : nullptr);
   if (tex) CopyRegion(*tex, item.local, sp, tex->boundsMin, tex->boundsMax, tint, sp.flipX, sp.flipY);
 }
 
@@ -131,7 +157,10 @@ void Renderer::DrawImage(const DrawItem& item) {
   const ArtTexture* tex = nullptr;
   if (img.art) {
     float w = Length(item.local.ApplyLinear({img.size.x, 0})), h = Length(item.local.ApplyLinear({0, img.size.y}));
-    tex = art_.Get(img.art, w, h);
+    // A part-filled image maps its whole rectangle onto the texture: it gets all of it.
+    ArtView view;
+    bool partial = method == engine::FillMethod::None && ViewOf(item, false, false, &view);
+    tex = art_.Get(img.art, w, h, partial ? &view : nullptr);
     if (!tex) return;
   }
   Vec2 lo = tex ? tex->boundsMin : Vec2{-0.5f, -0.5f}, hi = tex ? tex->boundsMax : Vec2{0.5f, 0.5f};

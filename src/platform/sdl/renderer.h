@@ -42,12 +42,15 @@ class Renderer {
   void DrawFan(const ArtTexture* tex, const Affine2& local, const engine::Node& n, const engine::Vec2* points,
                int count, engine::Color tint);
   bool SetClip(int clip);
+  // The part of the node's art space on screen (or in its clip), for art drawn in part.
+  bool ViewOf(const DrawItem& item, bool flipX, bool flipY, ArtView* view) const;
 
   SDL_Renderer* sdl_;
   ArtCache art_;
   TextCache text_;
   DrawList list_;
   int clip_ = -1;
+  int outWidth_ = 0, outHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
 };

@@ -25,8 +25,25 @@ struct RasterImage {
   uint8_t AlphaAt(engine::Vec2 p) const;
 };
 
+// The size and art-space bounds of the whole image RasteriseArt would draw, found without
+// drawing it.
+struct RasterLayout {
+  int width = 0, height = 0;
+  engine::Vec2 boundsMin, boundsMax;
+};
+
+// A rectangle of an image's pixels: columns x0..x1 and rows y0..y1 (ends excluded), row 0 the top.
+struct PixelWindow {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Contains(const PixelWindow& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+};
+
 // Draws `art` for a node rectangle of `pixelWidth` x `pixelHeight` pixels. Images are
 // limited to `maxSide` pixels a side (the art is drawn smaller and stretched beyond that).
-RasterImage RasteriseArt(const engine::SpriteArt& art, float pixelWidth, float pixelHeight, int maxSide = 4096);
+// With `window`, only that part of the whole image is drawn (same pixels, same art space);
+// art with a shadow is always drawn whole, since the shadow spreads across it.
+RasterImage RasteriseArt(const engine::SpriteArt& art, float pixelWidth, float pixelHeight, int maxSide = 4096,
+                         const PixelWindow* window = nullptr);
+RasterLayout LayoutArt(const engine::SpriteArt& art, float pixelWidth, float pixelHeight, int maxSide = 4096);
 
 }  // namespace platform
