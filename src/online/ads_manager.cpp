@@ -29,9 +29,7 @@ void AdsManager::Awake() {
   SafeAreaUI::SetBannerSource([]() -> std::optional<int> {
     AdsManager* ads = AdsManager::Instance();
     if (!ads) return std::nullopt;
-    // Asked by layouts every frame: what the game asked for and the cached height, never a
-    // call into the native helper.
-    return ads->GetRqBanner() ? ads->GetHeightBanner() : 0;
+    return ads->BannerRoom();
   });
 }
 
@@ -110,6 +108,15 @@ int AdsManager::GetHeightBanner() {
   if (Removed()) return 0;
   mHeiBanner = Config::BUILD_VIDEO_ON ? 50 : AdsHelper::getHeightBanner();
   return mHeiBanner;
+}
+
+int AdsManager::BannerRoom() {
+  if (!mRqShowBanner) return 0;
+  if (mHeiBanner > 5) return mHeiBanner;
+  const double now = engine::Time::unscaledTime();
+  if (now - lastBannerAsk_ < 1.0) return mHeiBanner;
+  lastBannerAsk_ = now;
+  return GetHeightBanner();
 }
 
 bool AdsManager::ShowInters(Callback callback, int typeInGame, int placement, const std::string& logPosition, bool) {

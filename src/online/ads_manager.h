@@ -34,6 +34,7 @@ class AdsManager : public SingletonX<AdsManager> {
   bool mRqShowBanner = false;
   bool mIsRqChl = false;
   int32_t mHeiBanner = 0;
+  double lastBannerAsk_ = -1e9;
 
   void Awake() override;
   void OnDestroy() override;
@@ -52,6 +53,9 @@ class AdsManager : public SingletonX<AdsManager> {
   bool IsShowingBanner() const;
   bool GetRqBanner() const { return mRqShowBanner; }
   int GetHeightBanner();
+  // The banner's height for layouts, which ask every frame: the cached height, the native
+  // helper asked again at most once a second while it has none (no advert loaded yet).
+  int BannerRoom();
 
   // Results from the native helper (any thread).
   void nativeOnShowFull(const std::string& text);

@@ -141,5 +141,19 @@ TEST_F(Boosters, TheBarAndTheLessonsStayAboveTheAdvertBanner) {
   EXPECT_FLOAT_EQ(Scr().objBottom->LocalPosition().y, barY);
 }
 
+TEST_F(Boosters, ABannerWithNoAdvertYetIsAskedForItsHeightOnceASecondNotEachFrame) {
+  StartAt(4);
+  const float barY = Scr().objBottom->LocalPosition().y;
+  native.SetIntResult("getHeightBanner", 0);  // nothing loaded yet
+  AdsManager::Instance()->ShowBanner();
+  const int before = native.CountOf("getHeightBanner");
+  h->RunFor(3);
+  EXPECT_LE(native.CountOf("getHeightBanner") - before, 4);
+  EXPECT_FLOAT_EQ(Scr().objBottom->LocalPosition().y, barY);
+  native.SetIntResult("getHeightBanner", 75);  // it loads: the bars move up within a second
+  h->RunFor(1.1);
+  EXPECT_FLOAT_EQ(Scr().objBottom->LocalPosition().y, barY + 150);
+}
+
 }  // namespace
 }  // namespace game_test
