@@ -112,8 +112,8 @@ class BoardProperties : public ::testing::Test {
   }
 
   // At rest, every stack shows the model's cell: the blocks of its current layer, which
-  // layer that is, the locks left, the curtain and the leaves, and no cover the model has
-  // taken off (bar one still fading).
+  // layer that is, the locks left, the curtain and the leaves, and its covers (bar one still
+  // fading off).
   ::testing::AssertionResult NodesShowTheModel() {
     const board::Board& position = gm->Position();
     for (size_t i = 0; i < gm->tubes.size(); ++i) {
@@ -132,6 +132,7 @@ class BoardProperties : public ::testing::Test {
       for (int k = 0; k < c.count; ++k) {
         const Ball* b = t->ballsInTube()[size_t(k)];
         if (b->IsCovered() && !b->IsUncovering() && !c.Covered(k)) return fail("shows a cover the model took off");
+        if (!b->IsCovered() && c.Covered(k)) return fail("shows no cover where the model has one");
       }
     }
     return ::testing::AssertionSuccess();

@@ -11,6 +11,12 @@ class SpecialHiddenTest : public BoardTest {
     for (const Ball* b : T(i)->ballsInTube()) out.push_back(b->IsCovered());
     return out;
   }
+  std::vector<bool> ModelCovered(int i) {
+    const board::StackCell& c = gm->Position().cells.at(size_t(i));
+    std::vector<bool> out;
+    for (int k = 0; k < c.count; ++k) out.push_back(c.Covered(k));
+    return out;
+  }
 };
 
 TEST_F(SpecialHiddenTest, OnlyTheTopAndItsColourStartUncovered) {
@@ -73,6 +79,25 @@ TEST_F(SpecialHiddenTest, UndoNeverCoversABlockAgain) {
   Idle();
   EXPECT_EQ(Current(0), File({4, 0, 5}));
   EXPECT_EQ(Covered(0), (std::vector<bool>{true, false, false}));
+}
+
+TEST_F(SpecialHiddenTest, UndoOfALayerAdvanceKeepsTheBoostersRevealForTheLayerComingBack) {
+  // The first layer finishes; the second comes up with its bottom and third blocks covered.
+  Load(R"({"levelNumber":9,"tubes":[
+    {"tubeType":5,"layers":[{"ballIds":[0,0,0]},{"ballIds":[1,2,1,2]}]},
+    {"layers":[{"ballIds":[0]}]},
+    {"layers":[{"ballIds":[]}]}]})");
+  Move(1, 0);
+  ASSERT_EQ(T(0)->idLayerBall, 1);
+  ASSERT_EQ(Covered(0), (std::vector<bool>{true, false, true, false}));
+  ASSERT_TRUE(gm->OpenHidden());
+  h.RunFor(1.0);
+  ASSERT_TRUE(gm->UndoLastMove());
+  Idle();
+  ASSERT_EQ(T(0)->idLayerBall, 0);
+  Move(1, 0);
+  EXPECT_EQ(Covered(0), (std::vector<bool>{true, false, false, false}));
+  EXPECT_EQ(ModelCovered(0), Covered(0)) << "the model and the stack see other covers";
 }
 
 }  // namespace

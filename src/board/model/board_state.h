@@ -30,8 +30,21 @@ struct StackCell {
   bool operator==(const StackCell&) const = default;
 };
 
+// The covers of a layer that is not current, as a player last saw it: undo took the stack
+// back down from it, and the covers that came off while it was current stay off when it
+// comes up again.
+struct SeenCovers {
+  int8_t stack = -1;
+  uint8_t layer = 0;
+  uint16_t covered = 0;
+  bool operator==(const SeenCovers&) const = default;
+};
+
 struct Board {
   std::vector<StackCell> cells;
+  // Only undo adds to it (and only for a layer whose covers changed), so a search that
+  // never undoes copies it empty. Never shrinks: what was seen stays seen.
+  std::vector<SeenCovers> seenCovers;
 
   bool operator==(const Board&) const = default;
   // The board as the level starts: first layers current, every lock shut, every curtain

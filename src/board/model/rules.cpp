@@ -182,12 +182,15 @@ TapOutcome Rules::Tap(const Board& s, const Selection& held, int tapped) const {
   return out;
 }
 
-void Rules::LoadLayer(StackCell& c, const StackSpec& stackInfo, int layer) const {
-  const LayerSpec& l = stackInfo.layers[size_t(layer)];
+void Rules::LoadLayer(Board& s, int i, int layer) const {
+  StackCell& c = s.cells[size_t(i)];
+  const LayerSpec& l = spec_.stacks[size_t(i)].layers[size_t(layer)];
   c.layer = uint8_t(layer);
   c.slots = l.slots;
   c.count = l.count;
   c.covered = l.covered;
+  for (const SeenCovers& seen : s.seenCovers)
+    if (seen.stack == i && seen.layer == layer) c.covered &= seen.covered;
 }
 
 template <bool kEvents>
@@ -214,7 +217,7 @@ void Rules::AfterTakeOut(Board& s, int i, MoveOutcome& out, Events* events) cons
   }
   if (c.count != 0 || !EmptiesToNextLayer(stackInfo.kind)) return;
   if (c.layer + 1 < stackInfo.LayerCount()) {
-    LoadLayer(c, stackInfo, c.layer + 1);
+    LoadLayer(s, i, c.layer + 1);
     out.sideEffects = true;
     if constexpr (kEvents) {
       Event e{EventKind::LayerAdvanced, int8_t(i)};
@@ -330,7 +333,7 @@ MoveOutcome Rules::Play(Board& s, int from, int to, int n, int color, Events* ev
   if (advance) {
     const StackSpec& dstSpec = spec_.stacks[size_t(to)];
     if (!CurrentCleared(dst, dstSpec)) dst.flags |= StackCell::kPastNotCleared;
-    LoadLayer(dst, dstSpec, dst.layer + 1);
+    LoadLayer(s, to, dst.layer + 1);
     out.sideEffects = true;
     if constexpr (kEvents) {
       Event e{EventKind::LayerAdvanced, int8_t(to)};
@@ -349,6 +352,15 @@ void Rules::Report(Events* events, const Board& s, int from, int to, bool fromWa
   if (out.won) events->push_back({EventKind::LevelWon});
 }
 
+void Rules::RememberCovers(Board& s, int i, const StackCell& leaving) const {
+  for (SeenCovers& seen : s.seenCovers)
+    if (seen.stack == i && seen.layer == leaving.layer) {
+      seen.covered &= leaving.covered;
+      return;
+    }
+  s.seenCovers.push_back({int8_t(i), leaving.layer, leaving.covered});
+}
+
 void Rules::Undo(Board& s, const UndoRecord& undo, Events* events) const {
   Push(events, {EventKind::BlocksMoved, undo.to, undo.from, undo.blocks, undo.color});
   auto restore = [&](int i, const StackCell& before) {
@@ -359,7 +371,10 @@ void Rules::Undo(Board& s, const UndoRecord& undo, Events* events) const {
     // In the same layer covers only ever came off since; a layer left behind was not touched.
     if (before.layer == now.layer) back.covered = uint16_t(before.covered & now.covered);
     const bool rewound = before.layer != now.layer;
-    now = back;
+    // The layer undo leaves keeps what came off there (by the Hidden booster, or by a move
+    // out of it since taken back) for when it comes up again.
+    if (rewound && now.covered != spec_.stacks[size_t(i)].layers[now.layer].covered) RememberCovers(s, i, now);
+    s.cells[size_t(i)] = back;
     if (rewound && events) {
       Event e{EventKind::LayerRewound, int8_t(i)};
       e.layer = int8_t(back.layer);

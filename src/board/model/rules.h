@@ -180,7 +180,11 @@ class Rules {
   // The move itself (ApplyKnown), with or without telling what changed.
   template <bool kEvents>
   MoveOutcome Play(Board& s, int from, int to, int n, int color, Events* events) const;
-  void LoadLayer(StackCell& c, const StackSpec& stackInfo, int layer) const;
+  // Makes `layer` of stack i current, as the file has it bar the covers a player saw come
+  // off there before undo took the stack back down.
+  void LoadLayer(Board& s, int i, int layer) const;
+  // Undo takes stack i down from the layer `leaving` is on.
+  void RememberCovers(Board& s, int i, const StackCell& leaving) const;
   template <bool kEvents>
   void Uncover(StackCell& c, int i, int slot, bool withEffect, Events* events) const;
   void Report(Events* events, const Board& s, int from, int to, bool fromWasComplete, bool toWasComplete,

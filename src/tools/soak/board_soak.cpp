@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 #include <regex>
 
@@ -121,6 +122,7 @@ class Soak {
     ++report_.boardsPlayed;
     if (!spec) return Problem(name, "the board was not built: " + why);
     SoakBoard board(std::move(*spec));
+    coversOff_.clear();
     const std::vector<int64_t> colours = ColourCount(board.Snapshot());
     std::uniform_real_distribution<double> roll(0, 1);
     const int64_t budget = std::min<int64_t>(options_.taps - report_.taps, std::max<int64_t>(1, options_.maxTapsPerBoard));
@@ -166,6 +168,22 @@ class Soak {
     if (used == events.empty() || !reported || (used == (before == board.Position()))) {
       Problem(name, std::string(key ? "the Key" : "the Hidden") + " booster and what it reports disagree");
       return false;
+    }
+    return CoversStayOff(board, name, key ? "the Key booster" : "the Hidden booster");
+  }
+
+  // Covers only ever come off, whatever is taken back: per stack and layer, a slot once seen
+  // uncovered never shows a cover again (a block put there since came uncovered; the one
+  // the file put there left it uncovered, or is still there uncovered).
+  bool CoversStayOff(const SoakBoard& board, const std::string& name, const std::string& after) {
+    const board::Board& s = board.Position();
+    for (size_t i = 0; i < s.cells.size(); ++i) {
+      const board::StackCell& c = s.cells[i];
+      uint16_t& off = coversOff_[{int(i), int(c.layer)}];
+      if (c.covered & off)
+        return Fail(name, "stack " + std::to_string(i) + ": a cover came back on layer " + std::to_string(c.layer) +
+                              " after " + after);
+      off |= uint16_t(~c.covered);
     }
     return true;
   }
@@ -215,11 +233,19 @@ class Soak {
       if (rules.Apply(solverWay, held.from, to).blocks != blocks || solverWay != after)
         return Fail(name, "the solver's way of playing the taps ends elsewhere" + where);
     }
+    if (!CoversStayOff(board, name, "the move" + where)) return false;
     if (out.won) return true;  // a won board takes no Back
+    // Now and then the Hidden booster comes between the move and its undo.
+    bool boosterBetween = false;
+    if (board.Spec().hasHidden && rng_() % 4 == 0) {
+      if (!Booster(board, name, false)) return false;
+      boosterBetween = true;
+    }
     board::Events back;
     rules.Undo(board.Position(), undo, &back);
     board.Follow(back);
     ++report_.undos;
+    if (!CoversStayOff(board, name, "undo of the move" + where)) return false;
     if (const std::string diff = UndoDifference(before, board.Position()); !diff.empty())
       return Fail(name, "undo did not restore the board" + where + ": " + diff);
     if (const std::string diff = DescribeDifference(beforeSnap, board.Snapshot()); !diff.empty())
@@ -236,7 +262,8 @@ class Soak {
     board::Events redo;
     rules.ApplyKnown(board.Position(), held.from, to, again.moves, first.picked.color, &redo);
     board.Follow(redo);
-    if (StackOf(board, held.from).kind != TubeType::Hidden && board.Position() != after)
+    if (!CoversStayOff(board, name, "the move made again" + where)) return false;
+    if (StackOf(board, held.from).kind != TubeType::Hidden && !boosterBetween && board.Position() != after)
       return Fail(name, "the move made again after undo ended elsewhere" + where);
     return true;
   }
@@ -251,6 +278,7 @@ class Soak {
   const SoakOptions& options_;
   SoakReport& report_;
   std::mt19937 rng_;
+  std::map<std::pair<int, int>, uint16_t> coversOff_;  // per stack and layer: slots seen uncovered
 };
 
 }  // namespace

@@ -4,7 +4,9 @@
 // it checks that no block was lost or made (the colours are conserved), that what the rules
 // report agrees with what changed, and after every move that undo puts the board back
 // exactly as it was before the move, that the move can then be made again with the same
-// result, and that the solver's way of playing the same taps gives the same board.
+// result, that the solver's way of playing the same taps gives the same board, and that no
+// cover a player has seen come off ever comes back (a Hidden booster comes now and then
+// between a move and its undo).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -227,6 +227,36 @@ TEST(BoardRulesTest, UndoTakesBackALayerAdvanceAndASpawnerAdvanceExactly) {
   EXPECT_FALSE(p.s.cells[4].CurtainShown()) << "undo does not close a curtain";
 }
 
+TEST(BoardRulesTest, UndoNeverCoversAgainWhatCameOffInALayerItLeaves) {
+  // A Hidden stack finishes its first layer; its second comes up with slots 0 and 2 covered.
+  // What takes a cover off there: the booster, or a move out of it (then taken back).
+  struct Case {
+    const char* what;
+    bool booster;
+  };
+  for (const Case& c : {Case{"the Hidden booster", true}, Case{"a move out, taken back", false}}) {
+    Play p({{5, 4, {{0, 0, 0}, {1, 2, 1, 2}}}, {0, 4, {{0}}}, {0, 4, {{}}}});
+    board::UndoRecord advance, out;
+    ASSERT_EQ(p.rules.Apply(p.s, 1, 0, nullptr, &advance).blocks, 1);
+    ASSERT_EQ(p.Layer(0), 1);
+    ASSERT_EQ(p.s.cells[0].covered, 0b0101);
+    if (c.booster) {
+      ASSERT_TRUE(p.rules.UseHidden(p.s));
+    } else {
+      ASSERT_EQ(p.rules.Apply(p.s, 0, 2, nullptr, &out).blocks, 1);
+      p.rules.Undo(p.s, out);
+    }
+    ASSERT_EQ(p.s.cells[0].covered, 0b0001) << c.what;
+    p.rules.Undo(p.s, advance);
+    ASSERT_EQ(p.Layer(0), 0);
+    for (int again = 0; again < 2; ++again) {
+      ASSERT_EQ(p.rules.Apply(p.s, 1, 0, nullptr, &advance).blocks, 1);
+      EXPECT_EQ(p.s.cells[0].covered, 0b0001) << c.what << ": a cover came back, time " << again;
+      p.rules.Undo(p.s, advance);
+    }
+  }
+}
+
 TEST(BoardRulesTest, AStackWithoutLayersTakesAndGivesNothing) {
   LevelData level = Level({{0, 4, {{1}}}, {0, 4, {{}}}});
   level.tubes[1].layers.clear();
