@@ -28,8 +28,10 @@ class SaveCoalescing : public DataFixture {
   void InFrame(std::function<void()> work) {
     auto* b = harness->Engine().Scenes().PersistentScene()->AddRoot<OneUpdate>();
     b->work = std::move(work);
+    const engine::Weak<OneUpdate> alive(b);
     harness->Frames(1);
-    engine::Destroy(b);
+    // The work may have ended the run, and the scenes with it.
+    if (OneUpdate* still = alive.get()) engine::Destroy(still);
     harness->Frames(1);
   }
   std::string ReadPrefs() const { return engine::ReadFile(harness->DataDir() / "prefs.json").value_or("<none>"); }
