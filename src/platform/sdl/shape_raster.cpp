@@ -462,7 +462,13 @@ RasterImage RasteriseArt(const engine::SpriteArt& art, float pixelWidth, float p
   // Bands are independent: a large picture shares them out among a few threads, each band
   // composed exactly as one thread would.
   const int bands = (dh + band - 1) / band;
+#ifdef __EMSCRIPTEN__
+  // A page's thread starts only once the main thread has gone back to the browser, so
+  // joining one here would wait for ever: the page composes every band itself.
+  const int helpers = 0;
+#else
   const int helpers = int64_t(dw) * dh >= kThreadedPixels ? std::min(bands, kRasterThreads) - 1 : 0;
+#endif
   std::atomic<int> next{0};
   auto work = [&] {
     std::vector<Premul> px;
