@@ -17,6 +17,7 @@
 #include "engine/camera.h"
 #include "engine/event_system.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "framework/driver_registry.h"
 #include "framework/sound_bank.h"
 #include "platform/backend.h"
@@ -25,6 +26,8 @@ namespace {
 constexpr double kFirstStep = 1.0 / 60;
 engine::Engine* gPageEngine = nullptr;  // the running game, for the page's questions below
 std::string gAnswer;
+bool gPageHidden = false;
+int gPageHides = 0;
 }  // namespace
 
 // What the page (and the browser test) may ask the running game between two frames: the
@@ -59,10 +62,29 @@ EMSCRIPTEN_KEEPALIVE const char* tindle_web_locate(const char* what) {
   return gAnswer.c_str();
 }
 
+// The page's visibilitychange (web/pre.js): a hidden tab is the desktop's minimised window.
+// It comes straight from the browser, not through a frame, because a hidden tab gets no
+// animation frames until it shows again. A hidden tab may be closed without a word, so the
+// settings are written out too.
+EMSCRIPTEN_KEEPALIVE void tindle_web_visibility(int hidden) {
+  if (!gPageEngine || (hidden != 0) == gPageHidden) return;
+  gPageHidden = hidden != 0;
+  if (gPageHidden) {
+    ++gPageHides;
+    gPageEngine->SetApplicationFocus(false);
+    gPageEngine->SetApplicationPaused(true);
+    engine::Prefs::Get().Save();
+  } else {
+    gPageEngine->SetApplicationPaused(false);
+    gPageEngine->SetApplicationFocus(true);
+  }
+}
+
 }  // extern "C"
 
 void GameApp::RunInBrowser() {
   gPageEngine = &engine_;
+  DriverRegistry::SetDumpSection("page", [] { return nlohmann::json{{"hidden", gPageHidden}, {"hides", gPageHides}}; });
   backend_->PumpEvents(engine_);
   engine_.Frame(kFirstStep);
   Phase("first frame");
