@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -28,6 +29,7 @@ engine::Engine* gPageEngine = nullptr;  // the running game, for the page's ques
 std::string gAnswer;
 bool gPageHidden = false;
 int gPageHides = 0;
+nlohmann::json gStartup = nlohmann::json::object();  // where the page's start went, for the test
 }  // namespace
 
 // What the page (and the browser test) may ask the running game between two frames: the
@@ -84,7 +86,9 @@ EMSCRIPTEN_KEEPALIVE void tindle_web_visibility(int hidden) {
 
 void GameApp::RunInBrowser() {
   gPageEngine = &engine_;
-  DriverRegistry::SetDumpSection("page", [] { return nlohmann::json{{"hidden", gPageHidden}, {"hides", gPageHides}}; });
+  DriverRegistry::SetDumpSection("page", [] {
+    return nlohmann::json{{"hidden", gPageHidden}, {"hides", gPageHides}, {"startup", gStartup}};
+  });
   backend_->PumpEvents(engine_);
   engine_.Frame(kFirstStep);
   Phase("first frame");
@@ -98,10 +102,18 @@ void GameApp::BrowserFrame() {
   double dt = std::chrono::duration<double>(now - browserLast_).count();
   browserLast_ = now;
   engine_.Frame(dt);
+  if (!browserShown_) Phase("first browser frame");
   backend_->Present(engine_);
   if (!browserShown_) {
     browserShown_ = true;
     Phase("first frame shown");
+    // Milliseconds of each start-up phase, and when (on the page's clock) main() began.
+    double total = 0;
+    for (auto& [name, ms] : phases_) {
+      gStartup[name] = std::round(ms);
+      total += ms;
+    }
+    gStartup["main at"] = std::round(emscripten_get_now() - total);
     // The page's own loading screen gives way to the game.
     EM_ASM({ if (Module.tindleFirstFrame) Module.tindleFirstFrame(); });
   }

@@ -74,6 +74,12 @@ async function openPage(page, url) {
   await page.waitForFunction('window.tindleFirstFrameAt', { timeout: 30000 });
   const firstFrame = await page.evaluate('window.tindleFirstFrameAt');
   console.log(`     first frame ${Math.round(firstFrame)} ms after the page's start (${Date.now() - started} ms wall)`);
+  // Where the time went: the downloads (on the page's clock), then the game's own start.
+  const loads = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter(r => /index\.(wasm|data|js|worker\.js)$/.test(r.name))
+      .map(r => `${r.name.replace(/.*\//, '')} ${Math.round(r.responseEnd)}`).join(', '));
+  const startup = (await dump(page)).page?.startup || {};
+  console.log(`     loaded: ${loads}; ${Object.entries(startup).map(([k, v]) => `${k} ${v}`).join(', ')}`);
   return firstFrame;
 }
 
