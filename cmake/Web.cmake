@@ -53,7 +53,7 @@ set(TINDLE_WEB_FONTS /usr/share/fonts/truetype/dejavu)
 target_link_options(tindle_web PRIVATE ${TINDLE_WEB_FLAGS}
   -sPTHREAD_POOL_SIZE=3 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js -sMAX_WEBGL_VERSION=2 -sENVIRONMENT=web,worker -sEXIT_RUNTIME=0 -sMINIFY_HTML=0
-  -sEXPORTED_RUNTIME_METHODS=[FS,ccall] -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json -sEXPORTED_FUNCTIONS=[_main,_tindle_web_dump,_tindle_web_locate]
+  -sEXPORTED_RUNTIME_METHODS=[FS,ccall] -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json -sEXPORTED_FUNCTIONS=[_main,_tindle_web_dump,_tindle_web_locate,_tindle_web_visibility]
   "SHELL:--preload-file ${TINDLE_WEB_FONTS}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file ${TINDLE_WEB_FONTS}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/index.html"

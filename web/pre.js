@@ -2,7 +2,8 @@
 // in before main() and written back after every save (the game asks through
 // Module.tindlePersist); the game is told where it is and where its online data is (this
 // page's own server).
-if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
+// (The workers run this file too, before they know they are workers: they have no document.)
+if (typeof document !== 'undefined' && (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD)) {
   var tindleBase = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
   Module['arguments'] = Module['arguments'] ||
       ['--data-dir', '/data/TindleSort', '--config-url', tindleBase + 'data/TindleSort/ConfigGameAnd.dat'];
@@ -15,6 +16,11 @@ if (typeof ENVIRONMENT_IS_PTHREAD === 'undefined' || !ENVIRONMENT_IS_PTHREAD) {
       if (err) console.warn('Tindle: the saved data could not be read from IndexedDB:', err);
       removeRunDependency('tindle-data');
     });
+  });
+  // A hidden tab pauses the game as a minimised window does (and gets no frames meanwhile).
+  document.addEventListener('visibilitychange', function () {
+    if (typeof runtimeInitialized !== 'undefined' && runtimeInitialized && Module['_tindle_web_visibility'])
+      Module['_tindle_web_visibility'](document.visibilityState === 'hidden' ? 1 : 0);
   });
   var tindlePersisting = false, tindlePersistAgain = false;
   Module['tindleSyncs'] = 0;

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -17,6 +18,7 @@
 #include "engine/camera.h"
 #include "engine/event_system.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "framework/driver_registry.h"
 #include "framework/sound_bank.h"
 #include "platform/backend.h"
@@ -25,6 +27,9 @@ namespace {
 constexpr double kFirstStep = 1.0 / 60;
 engine::Engine* gPageEngine = nullptr;  // the running game, for the page's questions below
 std::string gAnswer;
+bool gPageHidden = false;
+int gPageHides = 0;
+nlohmann::json gStartup = nlohmann::json::object();  // where the page's start went, for the test
 }  // namespace
 
 // What the page (and the browser test) may ask the running game between two frames: the
@@ -59,10 +64,31 @@ EMSCRIPTEN_KEEPALIVE const char* tindle_web_locate(const char* what) {
   return gAnswer.c_str();
 }
 
+// The page's visibilitychange (web/pre.js): a hidden tab is the desktop's minimised window.
+// It comes straight from the browser, not through a frame, because a hidden tab gets no
+// animation frames until it shows again. A hidden tab may be closed without a word, so the
+// settings are written out too.
+EMSCRIPTEN_KEEPALIVE void tindle_web_visibility(int hidden) {
+  if (!gPageEngine || (hidden != 0) == gPageHidden) return;
+  gPageHidden = hidden != 0;
+  if (gPageHidden) {
+    ++gPageHides;
+    gPageEngine->SetApplicationFocus(false);
+    gPageEngine->SetApplicationPaused(true);
+    engine::Prefs::Get().Save();
+  } else {
+    gPageEngine->SetApplicationPaused(false);
+    gPageEngine->SetApplicationFocus(true);
+  }
+}
+
 }  // extern "C"
 
 void GameApp::RunInBrowser() {
   gPageEngine = &engine_;
+  DriverRegistry::SetDumpSection("page", [] {
+    return nlohmann::json{{"hidden", gPageHidden}, {"hides", gPageHides}, {"startup", gStartup}};
+  });
   backend_->PumpEvents(engine_);
   engine_.Frame(kFirstStep);
   Phase("first frame");
@@ -76,10 +102,18 @@ void GameApp::BrowserFrame() {
   double dt = std::chrono::duration<double>(now - browserLast_).count();
   browserLast_ = now;
   engine_.Frame(dt);
+  if (!browserShown_) Phase("first browser frame");
   backend_->Present(engine_);
   if (!browserShown_) {
     browserShown_ = true;
     Phase("first frame shown");
+    // Milliseconds of each start-up phase, and when (on the page's clock) main() began.
+    double total = 0;
+    for (auto& [name, ms] : phases_) {
+      gStartup[name] = std::round(ms);
+      total += ms;
+    }
+    gStartup["main at"] = std::round(emscripten_get_now() - total);
     // The page's own loading screen gives way to the game.
     EM_ASM({ if (Module.tindleFirstFrame) Module.tindleFirstFrame(); });
   }

@@ -1,6 +1,7 @@
 #pragma once
-// tindle-tools serve: a file host on this machine for trying a level pack. It serves a folder
-// (what `pack` wrote) over HTTP on the loopback only, and prints one line per request.
+// tindle-tools serve: a file host on this machine for trying a level pack, or the web build
+// with its data. It serves a folder (what `pack` wrote, or the page) over HTTP on the loopback
+// only, with the headers a threaded web page needs, and prints one line per request.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +23,9 @@ class FolderServer {
   FolderServer& operator=(const FolderServer&) = delete;
 
   bool Start(const std::filesystem::path& folder, int port, RequestLog log, std::string* error);
+  // Also serves `dataFolder` (when not empty) under /data/.
+  bool Start(const std::filesystem::path& folder, const std::filesystem::path& dataFolder, int port, RequestLog log,
+             std::string* error);
   int Port() const;
   void Stop();
 

@@ -1,6 +1,7 @@
 // tindle-tools pack and serve: a folder of level files becomes a config and an archive, the
 // folder is served on the loopback, and a game pointed at it plays the new level 1.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,44 @@ TEST_F(PublishTest, APackedAndServedLevelReachesTheGame) {
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[0].rfind("GET /TindleSort/ConfigGameAnd.dat 200", 0), 0u) << requests[0];
   EXPECT_EQ(requests[1].rfind("GET /TindleSort/DataMap/7.zip 200", 0), 0u) << requests[1];
+}
+
+// The web build hosted with its data: every answer (a missing file's too) carries the
+// cross-origin isolation headers the threaded page needs, the WebAssembly goes out as
+// application/wasm (streamed compile), "/" is the page, and /data/ is the data folder.
+TEST(ServeTest, HostsTheWebPageWithItsIsolationHeadersAndTheDataUnderData) {
+  testing_support::TempDir work;
+  fs::create_directories(work.Path() / "page");
+  fs::create_directories(work.Path() / "data" / "TindleSort");
+  Write(work.Path() / "page" / "index.html", "<!doctype html>page");
+  Write(work.Path() / "page" / "index.wasm", std::string("\0asm\1\0\0\0", 8));
+  Write(work.Path() / "data" / "TindleSort" / "ConfigGameAnd.dat", "{\"ver_file\":3}");
+  FolderServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(work.Path() / "page", work.Path() / "data", 0, nullptr, &error)) << error;
+  httplib::Client client("127.0.0.1", server.Port());
+  struct Case {
+    std::string path;
+    int status;
+    std::string type, body;
+  };
+  for (const Case& c : std::vector<Case>{{"/", 200, "text/html", "<!doctype html>page"},
+                                         {"/index.wasm", 200, "application/wasm", std::string("\0asm\1\0\0\0", 8)},
+                                         {"/data/TindleSort/ConfigGameAnd.dat", 200, "application/json", "{\"ver_file\":3}"},
+                                         {"/missing.js", 404, "", ""}}) {
+    SCOPED_TRACE(c.path);
+    auto res = client.Get(c.path);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+    EXPECT_EQ(res->get_header_value("Cross-Origin-Opener-Policy"), "same-origin");
+    EXPECT_EQ(res->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
+    if (c.status != 200) continue;
+    EXPECT_EQ(res->get_header_value("Content-Type").rfind(c.type, 0), 0u) << res->get_header_value("Content-Type");
+    EXPECT_EQ(res->body, c.body);
+  }
+  FolderServer missing;
+  EXPECT_FALSE(missing.Start(work.Path() / "page", work.Path() / "nowhere", 0, nullptr, &error));
+  EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // chromium, accepts the policy and plays level 1 to a win by taps on the canvas, reloads the
 // page and checks that the progress survived in IndexedDB, opens the settings popup, and writes
 // screenshots at 540x960 and 1280x720 that must show the board's colours and no blank page.
+// Then on as a player goes: a Back booster on level 2; a hidden tab pausing the game; a save
+// of a player past level 10 (written into the page's data folder, as the game writes it)
+// opens the main scene; a level from its play button with a hint, a rewarded advert for a
+// booster and an interstitial on giving up; the shop with the test store's purchase dialog.
 //
 //   node web/test/browser_test.js [--page DIR] [--out DIR]
 //
@@ -70,6 +74,12 @@ async function openPage(page, url) {
   await page.waitForFunction('window.tindleFirstFrameAt', { timeout: 30000 });
   const firstFrame = await page.evaluate('window.tindleFirstFrameAt');
   console.log(`     first frame ${Math.round(firstFrame)} ms after the page's start (${Date.now() - started} ms wall)`);
+  // Where the time went: the downloads (on the page's clock), then the game's own start.
+  const loads = await page.evaluate(() => performance.getEntriesByType('resource')
+      .filter(r => /index\.(wasm|data|js|worker\.js)$/.test(r.name))
+      .map(r => `${r.name.replace(/.*\//, '')} ${Math.round(r.responseEnd)}`).join(', '));
+  const startup = (await dump(page)).page?.startup || {};
+  console.log(`     loaded: ${loads}; ${Object.entries(startup).map(([k, v]) => `${k} ${v}`).join(', ')}`);
   return firstFrame;
 }
 
@@ -121,7 +131,7 @@ function nextMove(board, from) {
 
 // The board's blocks are bright, saturated colours on the game's dark background: a picture
 // of the board holds at least two such hues in quantity, and no colour fills nearly all of it.
-function checkPicture(file, what) {
+function checkPicture(file, what, board = true) {
   const png = readPng(fs.readFileSync(file));
   const counts = new Map(), hues = new Map();
   let samples = 0;
@@ -142,7 +152,167 @@ function checkPicture(file, what) {
   const commonest = Math.max(...counts.values()) / samples;
   const strongHues = [...hues.values()].filter(n => n > samples * 0.0015).length;
   check(png.width > 0 && commonest < 0.9, `${what}: not blank (the commonest colour covers ${(commonest * 100).toFixed(0)}%)`);
-  check(strongHues >= 2, `${what}: the board's colours are present (${strongHues} bright hues)`);
+  if (board) check(strongHues >= 2, `${what}: the board's colours are present (${strongHues} bright hues)`);
+}
+
+const shown = (d, re) => (d.panels?.popups || []).some(p => p.shown && re.test(p.name));
+const boardUp = d => d.scene === 'GamePlay' && d.board?.state === 'Play' && !d.board?.moving;
+
+async function screenshot(page, name, what, board) {
+  const file = path.join(outDir, name);
+  await page.screenshot({ path: file });
+  checkPicture(file, what, board);
+}
+
+// One pour as a player makes it: the stack to take from, then the stack to put on.
+async function pour(page, d) {
+  const from = nextMove(d.board, -1);
+  if (from < 0) throw new Error('no pour on this board: ' + JSON.stringify(d.board).slice(0, 400));
+  const history = d.board.history;
+  await tapAt(page, `stack ${from}`, false);
+  await waitFor(page, 'the lifted block', s => (s.board?.selected || []).length > 0, 5);
+  await tapAt(page, `stack ${nextMove(d.board, from)}`, false);
+  return waitFor(page, 'the pour', s => s.board?.history > history && !s.board?.moving, 10);
+}
+
+// The page's data folder (the game's own files in IndexedDB), read and written from the page.
+const readData = (page, name) => page.evaluate(n => {
+  try { return FS.readFile('/data/TindleSort/' + n, { encoding: 'utf8' }); } catch (e) { return null; }
+}, name);
+const writeData = (page, files) => page.evaluate(f => new Promise((resolve, reject) => {
+  for (const [name, text] of Object.entries(f)) FS.writeFile('/data/TindleSort/' + name, text);
+  FS.syncfs(false, err => err ? reject(new Error(String(err))) : resolve());
+}), files);
+
+// Level 2 gives three Back boosters: one pour, then Back takes it back and costs one.
+async function backOnLevelTwo(page) {
+  let d = await waitFor(page, 'the board of level 2', boardUp, 20);
+  check(d.board.level === 2, `the resumed level is level 2 (got ${d.board.level})`);
+  const backs = d.user.mNumBoosterBack;
+  check(backs === 3, `level 2 gives three Back boosters (got ${backs})`);
+  d = await pour(page, d);
+  await tapAt(page, 'button btnBack', false);
+  d = await waitFor(page, 'the Back booster', s => s.user?.mNumBoosterBack === backs - 1 && s.board?.history === 0, 10)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d, 'the Back button undoes the pour and spends one booster');
+}
+
+// A hidden tab is a minimised window: the game hears of it at once (a hidden tab gets no
+// frames), records the interrupted play and writes its settings out; shown again, it goes on.
+async function hiddenTab(page) {
+  const level = (await dump(page)).board.level;
+  const setVisibility = state => page.evaluate(v => {
+    Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+    Object.defineProperty(document, 'hidden', { value: v === 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  await setVisibility('hidden');
+  const prefs = await readData(page, 'prefs.json') || '';
+  const logged = new RegExp(`"key_log_evt_end"\\s*:\\s*"${level - 1}=`).test(prefs);
+  const hidden = await dump(page);
+  check(hidden.page?.hidden === true && logged,
+        `a hidden tab pauses the game: the interrupted play of level ${level} is written to prefs.json`);
+  await setVisibility('visible');
+  const d = await dump(page);
+  check(d.page?.hidden === false && d.scene === 'GamePlay', 'the tab shown again goes on playing');
+}
+
+// The quickest honest way to the main scene: the player's save with ten levels won, written
+// into the page's data folder as the game writes it, and the page opened again. The house
+// adverts close themselves at the end of short countdowns, so a test needs no waiting.
+async function prepareHome(page, url) {
+  const save = await readData(page, 'userdata.dat');
+  if (!check(!!save && /"mLevel":\d+/.test(save), 'the save is in the page\'s data folder')) return false;
+  const past = save.replace(/"mLevel":\d+/, '"mLevel":10').replace(/"mNumBoosterBack":\d+/, '"mNumBoosterBack":0');
+  await writeData(page, {
+    'userdata.dat': past,
+    'desktop_adverts.json': JSON.stringify({ dismiss: 'end', openAdSeconds: 1, rewardedSeconds: 2,
+                                             rewardedClosableAfter: 1, interstitialSeconds: 2, banner: false }),
+  });
+  await openPage(page, url);
+  const d = await waitFor(page, 'the main scene', s => s.scene === 'Home', 30)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d && d.user.mLevel === 10, `a player past level 10 starts on the main scene (scene ${d?.scene})`);
+  if (!d) return false;
+  await waitFor(page, 'the open-app advert to end', s => s.ads?.showing === 'none', 10).catch(() => null);
+  await sleep(3000);
+  await screenshot(page, 'web_home_540x960.png', 'the main scene at 540x960', false);
+  return true;
+}
+
+// Level 11 from the play button: a hint marks two stacks; Back with none left plays a rewarded
+// advert and pays boosters; giving up plays an interstitial and starts the level again.
+async function levelFromHome(page) {
+  await tapAt(page, 'button btnPlay', false);
+  let d = await waitFor(page, 'level 11', s => boardUp(s) && s.board.level === 11, 20);
+  await sleep(3500);  // the loading cover lifts
+  await tapAt(page, 'button btnHint', false);
+  d = await waitFor(page, 'the hint', s => (s.assist?.hint || []).length === 2, 15)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d, `the bulb button marks the stacks of the next move (${JSON.stringify(d?.assist?.hint)})`);
+  await sleep(400);
+  await screenshot(page, 'web_hint_540x960.png', 'a hint at 540x960');
+
+  d = await dump(page);
+  check(d.user.mNumBoosterBack === 0 && d.game?.screen?.boosters?.back?.advert === true,
+        'with no Back booster left its button offers a video');
+  await tapAt(page, 'button btnBack', false);
+  d = await waitFor(page, 'the rewarded advert', s => s.ads?.showing === 'rewarded', 10)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d, 'the Back button plays a rewarded advert');
+  if (d) {
+    await sleep(500);
+    await screenshot(page, 'web_rewarded_540x960.png', 'the rewarded advert at 540x960', false);
+    d = await waitFor(page, 'the advert\'s reward', s => s.ads?.showing === 'none' && s.user?.mNumBoosterBack > 0, 15)
+        .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+    check(!!d, `the watched advert pays Back boosters (${d?.user?.mNumBoosterBack})`);
+  }
+
+  const lost = (await dump(page)).user.mLives;
+  await tapAt(page, 'button btnReplay', false);
+  d = await waitFor(page, 'the give-up popup', s => shown(s, /GiveUp/i), 10);
+  await sleep(600);
+  await tapAt(page, 'button btnAction', false);
+  d = await waitFor(page, 'the interstitial', s => s.ads?.showing === 'interstitial', 10)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d, 'giving up plays an interstitial advert');
+  if (d) {
+    await sleep(500);
+    await screenshot(page, 'web_interstitial_540x960.png', 'the interstitial at 540x960', false);
+  }
+  d = await waitFor(page, 'the level again', s => s.ads?.showing === 'none' && boardUp(s) && s.user.mLives === lost + 1, 20)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d, 'after the advert the level starts again, one life spent');
+}
+
+// Home by the settings' way home (it asks, as giving up does), then the shop: the mini
+// bundle through the test store's purchase dialog.
+async function shop(page) {
+  await sleep(3500);  // the loading cover of the restarted level lifts
+  await tapAt(page, 'button btnSetting', false);
+  await waitFor(page, 'the settings popup', s => shown(s, /Setting/i), 10);
+  await sleep(600);
+  await tapAt(page, 'button btnHome', false);
+  await waitFor(page, 'the give-up popup', s => shown(s, /GiveUp/i), 10);
+  await sleep(600);
+  await tapAt(page, 'button btnAction', false);
+  await waitFor(page, 'the main scene', s => s.scene === 'Home' && s.ads?.showing === 'none', 20);
+  await sleep(3500);
+  const gold = (await dump(page)).user.mGold;
+  await tapAt(page, 'button btnShop', false);
+  await waitFor(page, 'the shop', s => s.shop?.shown, 10);
+  await sleep(600);
+  await tapAt(page, 'button btnBuyMini', false);
+  let d = await waitFor(page, 'the purchase dialog', s => !!s.testStore?.dialog, 10)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d, `the bundle's button opens the test store's purchase dialog (${d?.testStore?.dialog})`);
+  if (!d) return;
+  await sleep(500);
+  await screenshot(page, 'web_store_540x960.png', 'the purchase dialog at 540x960', false);
+  await tapAt(page, 'button btnTestStoreBuy', false);
+  d = await waitFor(page, 'the purchase', s => s.user?.mGold >= gold + 5000, 10)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!d, `the purchase pays the bundle's gold (${gold} -> ${d?.user?.mGold})`);
 }
 
 async function main() {
@@ -218,6 +388,15 @@ async function main() {
     checkPicture(wide, 'the game at 1280x720');
     const d = await dump(page);
     check(d.board ? true : d.scene === 'Home', `the game goes on after turning to landscape (scene ${d.scene})`);
+
+    await page.setViewport({ width: 540, height: 960 });
+    await sleep(800);
+    await backOnLevelTwo(page);
+    await hiddenTab(page);
+    if (await prepareHome(page, url)) {
+      await levelFromHome(page);
+      await shop(page);
+    }
   } finally {
     await browser.close();
     server.kill();

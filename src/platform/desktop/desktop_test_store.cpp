@@ -112,7 +112,12 @@ void TestStoreDialog::Build() {
                                      "Buy with the test store", 50);
   GM_Button* cancel = ui_kit::AddButton(sheet, "btnTestStoreCancel", ui_kit::BlueButtonArt(), {820, 110}, {0, -225, 0},
                                         "Cancel", 46);
-  ui_kit::AddLabel(sheet, "Note", "Desktop build: no money is charged.",
+#ifdef __EMSCRIPTEN__
+  const char* note = "Web build: no money is charged.";
+#else
+  const char* note = "Desktop build: no money is charged.";
+#endif
+  ui_kit::AddLabel(sheet, "Note", note,
                    {.fontSize = 30, .color = pal::kInkSoft, .bold = false}, {0, -315, 0});
   buy->onClick.AddListener([this] { if (store) store->Confirm(); }, this);
   cancel->onClick.AddListener([this] { if (store) store->Cancel(); }, this);

@@ -130,6 +130,11 @@ void ArtCache::ForgetStaleArts() {
 
 const ArtTexture* ArtCache::Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight, const ArtView* view) {
   if (!art || art->parts.empty()) return nullptr;
+  if (maxSide_ > 0 && std::max(pixelWidth, pixelHeight) > float(maxSide_)) {
+    const float k = float(maxSide_) / std::max(pixelWidth, pixelHeight);
+    pixelWidth *= k;
+    pixelHeight *= k;
+  }
   int w = Quantise(pixelWidth), h = Quantise(pixelHeight);
   if (w <= 0 || h <= 0) return nullptr;
   const engine::SpriteArt* raw = art.get();

@@ -47,6 +47,10 @@ class ArtCache {
   // Called once per drawn frame: it is how a passing size is told from a settled one.
   void BeginFrame() { ++frame_; }
   void AllowStandIns(bool allow) { standIns_ = allow; }
+  // Art wider or taller than this many pixels (0: no limit) is drawn at this size and
+  // stretched. Only the backgrounds that overflow the screen are that large, and they are
+  // smooth; in the page (no native code) such a picture took a second to draw.
+  void LimitSide(int pixels) { maxSide_ = pixels; }
   // A texture of `art` for a node rectangle of about that many pixels; null when there is
   // nothing to draw or the texture cannot be made.
   // With `view` (in a window only), art much larger than the screen may be drawn in part.
@@ -76,6 +80,7 @@ class ArtCache {
   LruCache<ArtTexture> cache_;
   std::unordered_map<const engine::SpriteArt*, Sizes> sizes_;
   uint64_t frame_ = 1;
+  int maxSide_ = 0;
   bool standIns_ = false;
   size_t rasterised_ = 0;
 };

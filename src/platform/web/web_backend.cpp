@@ -4,6 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -115,6 +117,8 @@ class WebBackend final : public Backend {
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     if (pw <= 0 || ph <= 0) return;
     mapper_.SetSizes(pw, ph, ww, wh);
+    // The backgrounds that overflow the screen are drawn no larger than the screen.
+    renderer_->Art().LimitSide(std::max(pw, ph));
     engine::ScreenInfo& s = engine.Screen();
     s.width = pw;
     s.height = ph;
