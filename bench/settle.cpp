@@ -48,26 +48,6 @@ struct Sample {
 constexpr int kSamplesPerBoard = 4;
 constexpr int kLongestGame = 40;
 
-std::vector<board::Move> RandomPlay(const solver::SolverBoard& board, std::mt19937& rng, int length) {
-  const solver::Rules rules(board);
-  std::vector<board::Move> moves;
-  for (int step = 0; step < length; ++step) {
-    const solver::ReplayedPosition at = solver::ReplayPosition(board, moves);
-    std::vector<board::Move> options;
-    for (int from = 0; from < board.StackCount(); ++from)
-      for (int to = 0; to < board.StackCount(); ++to)
-        if (from != to && rules.MoveSize(at.state, from, to) > 0) options.push_back(board::Move::Pour(from, to));
-    if (at.pours > 0 && rng() % 8 == 0) options.push_back(board::Move::Undo());
-    if (options.empty()) break;
-    moves.push_back(options[rng() % options.size()]);
-    if (solver::ReplayPosition(board, moves).won) {
-      moves.pop_back();
-      break;
-    }
-  }
-  return moves;
-}
-
 struct Samples {
   std::filesystem::path folder;
   std::vector<solver::SolverBoard> boards;
@@ -113,7 +93,7 @@ const Samples& AllSamples() {
         s.levelNumber = n.number;
         s.levelFile = file.string();
         s.solverBoard = &out.boards.back();
-        s.moves = k == 0 ? std::vector<board::Move>{} : RandomPlay(out.boards.back(), rng, 1 + int(rng() % kLongestGame));
+        s.moves = k == 0 ? std::vector<board::Move>{} : solver::RandomGame(out.boards.back(), rng, 1 + int(rng() % kLongestGame));
         s.replayFile = (out.folder / (n.name + "-" + std::to_string(k) + ".txt")).string();
         engine::WriteFileAtomic(s.replayFile, board::FormatReplay(s.moves), nullptr);
         out.samples.push_back(std::move(s));

@@ -15,45 +15,13 @@
 #include "hub/config_list.h"
 #include "hub/world_messenger.h"
 #include "tools/solver/solver.h"
+#include "tools/validate/built_in_boards.h"
 #include "tools/validate/board_checks.h"
 #include "tools/validate/board_judge.h"
 #include "tools/validate/level_validation.h"
 
 namespace {
 
-struct Board {
-  std::string name;  // the file, "Level_26a"
-  int32_t kind = 0;  // the level's catalogue kind
-  solver::SolverBoard board;
-};
-
-// Every built-in board as the game lays it out, with what an earlier stage leaves behind.
-const std::vector<Board>& BuiltInBoards() {
-  static const std::vector<Board> boards = [] {
-    engine::Log::SetEnabled(false);
-    engine::Log::SetStderrEnabled(false);
-    const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
-    std::vector<Board> out;
-    for (int32_t i = 0; i < int32_t(kinds.size()); ++i) {
-      BoardContext context;
-      for (const char* stage : {"", "a", "b"}) {
-        const std::string name = "Level_" + std::to_string(i + 1) + stage;
-        const auto level = ParseLevelData(BuiltInLevelText("Levels/" + name), nullptr);
-        if (!level) break;
-        const BoardShapeReport shape = CheckBoardShape(*level, i, kinds[size_t(i)] == WorldMessenger::CFG_LEVEL_STACK);
-        solver::BoardSetup setup;
-        setup.stackHeights = StackHeights(shape);
-        setup.tubeNormalCapacity = context.tubeNormalCapacity;
-        setup.specialColorBefore = context.specialColorBefore;
-        if (auto built = solver::SolverBoard::Build(*level, setup, nullptr)) out.push_back({name, kinds[size_t(i)], *built});
-        context = NextStageContext(context, *level);
-      }
-    }
-    engine::Log::SetStderrEnabled(true);
-    return out;
-  }();
-  return boards;
-}
 
 constexpr double kSlowMs = 50;
 
@@ -68,8 +36,8 @@ double ThreadCpuMs() {
 // kind < 0: every board.
 void BM_BuiltInBoards(benchmark::State& state) {
   const int32_t kind = int32_t(state.range(0));
-  std::vector<const Board*> chosen;
-  for (const Board& b : BuiltInBoards())
+  std::vector<const BuiltInSolverBoard*> chosen;
+  for (const BuiltInSolverBoard& b : BuiltInSolverBoards())
     if (kind < 0 || b.kind == kind) chosen.push_back(&b);
   solver::SolveOptions options;
   options.shortest = true;
@@ -80,7 +48,7 @@ void BM_BuiltInBoards(benchmark::State& state) {
   for (auto _ : state) {
     ms.clear();
     cpuMs.clear();
-    for (const Board* b : chosen) {
+    for (const BuiltInSolverBoard* b : chosen) {
       const auto start = std::chrono::steady_clock::now();
       const double cpuStart = ThreadCpuMs();
       const solver::SolveResult r = solver::Solve(b->board, options);

@@ -11,6 +11,7 @@
 #include "hub/world_messenger.h"
 #include "tools/solver/position_settle.h"
 #include "tools/solver_fixture.h"
+#include "tools/validate/built_in_boards.h"
 #include "tools/validate/board_checks.h"
 #include "tools/validate/board_judge.h"
 #include "tools/validate/level_validation.h"
@@ -19,38 +20,6 @@ namespace {
 
 using solver::Verdict;
 
-struct NamedBoard {
-  std::string name;
-  solver::SolverBoard board;
-};
-
-// Every built-in board as the game lays it out, with what an earlier stage leaves behind.
-const std::vector<NamedBoard>& BuiltInBoards() {
-  static const std::vector<NamedBoard> boards = [] {
-    engine::Log::SetEnabled(false);
-    engine::Log::SetStderrEnabled(false);
-    const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
-    std::vector<NamedBoard> out;
-    for (int32_t i = 0; i < int32_t(kinds.size()); ++i) {
-      BoardContext context;
-      for (const char* stage : {"", "a", "b"}) {
-        const std::string name = "Level_" + std::to_string(i + 1) + stage;
-        const auto level = ParseLevelData(BuiltInLevelText("Levels/" + name), nullptr);
-        if (!level) break;
-        const BoardShapeReport shape = CheckBoardShape(*level, i, kinds[size_t(i)] == WorldMessenger::CFG_LEVEL_STACK);
-        solver::BoardSetup setup;
-        setup.stackHeights = StackHeights(shape);
-        setup.tubeNormalCapacity = context.tubeNormalCapacity;
-        setup.specialColorBefore = context.specialColorBefore;
-        if (auto built = solver::SolverBoard::Build(*level, setup, nullptr)) out.push_back({name, *built});
-        context = NextStageContext(context, *level);
-      }
-    }
-    engine::Log::SetStderrEnabled(true);
-    return out;
-  }();
-  return boards;
-}
 
 // Fewest moves from `start` to a win over every pair of taps and key uses while `keys`
 // last; -1 when none wins; nothing beyond `limit` states.
@@ -99,28 +68,6 @@ bool WinsFrom(const solver::SolverBoard& board, solver::SolverState s, const std
   return !moves.empty();
 }
 
-// A game of random legal moves (pours, now and then a key or a Back), stopped at a random
-// length or at a win just before it.
-std::vector<board::Move> RandomPlay(const solver::SolverBoard& board, std::mt19937& rng, int length, int keys) {
-  const solver::Rules rules(board);
-  std::vector<board::Move> moves;
-  for (int step = 0; step < length; ++step) {
-    const solver::ReplayedPosition at = solver::ReplayPosition(board, moves);
-    std::vector<board::Move> options;
-    for (int from = 0; from < board.StackCount(); ++from)
-      for (int to = 0; to < board.StackCount(); ++to)
-        if (from != to && rules.MoveSize(at.state, from, to) > 0) options.push_back(board::Move::Pour(from, to));
-    if (at.pours > 0 && rng() % 8 == 0) options.push_back(board::Move::Undo());
-    if (at.keysUsed < keys && rules.LocksLeft(at.state) > 0 && rng() % 4 == 0) options.push_back(board::Move::Key());
-    if (options.empty()) break;
-    moves.push_back(options[rng() % options.size()]);
-    if (solver::ReplayPosition(board, moves).won) {
-      moves.pop_back();
-      break;
-    }
-  }
-  return moves;
-}
 
 // The plain search gives up beyond this; most sampled positions stay well within it.
 constexpr size_t kBruteLimit = 20'000;
@@ -133,10 +80,10 @@ constexpr size_t kBruteLimit = 20'000;
 TEST(PositionSettle, VerdictsOnRandomPlayOfEveryBuiltInBoard) {
   std::mt19937 rng(16);
   int deadEnds = 0, deadEndsChecked = 0, finishable = 0, shortestChecked = 0, hintsChecked = 0, rewinds = 0;
-  for (const NamedBoard& b : BuiltInBoards()) {
+  for (const BuiltInSolverBoard& b : BuiltInSolverBoards()) {
     {
       const int keys = b.board.hasLockers ? int(rng() % 2) : 0;
-      const std::vector<board::Move> moves = RandomPlay(b.board, rng, 1 + int(rng() % 40), keys);
+      const std::vector<board::Move> moves = solver::RandomGame(b.board, rng, 1 + int(rng() % 40), keys);
       SCOPED_TRACE(b.name + " after " + board::FormatReplay(moves));
       solver::SettleOptions options;
       options.maxStates = 200'000;

@@ -179,4 +179,25 @@ ReplayedPosition CheckReplay(const SolverBoard& board, ReplayFile& replay) {
   return reached;
 }
 
+std::vector<board::Move> RandomGame(const SolverBoard& board, std::mt19937& rng, int length, int keys) {
+  const Rules rules(board);
+  std::vector<board::Move> moves;
+  for (int step = 0; step < length; ++step) {
+    const ReplayedPosition at = ReplayPosition(board, moves);
+    std::vector<board::Move> options;
+    for (int from = 0; from < board.StackCount(); ++from)
+      for (int to = 0; to < board.StackCount(); ++to)
+        if (from != to && rules.MoveSize(at.state, from, to) > 0) options.push_back(board::Move::Pour(from, to));
+    if (at.pours > 0 && rng() % 8 == 0) options.push_back(board::Move::Undo());
+    if (at.keysUsed < keys && rules.LocksLeft(at.state) > 0 && rng() % 4 == 0) options.push_back(board::Move::Key());
+    if (options.empty()) break;
+    moves.push_back(options[rng() % options.size()]);
+    if (ReplayPosition(board, moves).won) {
+      moves.pop_back();
+      break;
+    }
+  }
+  return moves;
+}
+
 }  // namespace solver

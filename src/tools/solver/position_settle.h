@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ struct ReplayedPosition {
 // block, a key with no lock left, an undo with nothing to take back) or any move after the
 // win stops it with an error.
 ReplayedPosition ReplayPosition(const SolverBoard& board, const std::vector<board::Move>& moves);
+
+// A game of random legal moves (pours, now and then a Back, and a Key while fewer than `keys`
+// were used), stopped at `length` moves or just before a win: the positions a player meets,
+// for the tests and benchmarks of settling.
+std::vector<board::Move> RandomGame(const SolverBoard& board, std::mt19937& rng, int length, int keys = 0);
 
 enum class Verdict {
   Finishable,    // `solution` finishes the level from here (none is shorter when

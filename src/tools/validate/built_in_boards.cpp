@@ -1,0 +1,35 @@
+#include "tools/validate/built_in_boards.h"
+
+#include "engine/log.h"
+#include "hub/config_list.h"
+#include "hub/world_messenger.h"
+#include "tools/validate/board_checks.h"
+#include "tools/validate/board_judge.h"
+#include "tools/validate/level_validation.h"
+
+const std::vector<BuiltInSolverBoard>& BuiltInSolverBoards() {
+  static const std::vector<BuiltInSolverBoard> boards = [] {
+    engine::Log::SetEnabled(false);
+    engine::Log::SetStderrEnabled(false);
+    const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
+    std::vector<BuiltInSolverBoard> out;
+    for (int32_t i = 0; i < int32_t(kinds.size()); ++i) {
+      BoardContext context;
+      for (const char* stage : {"", "a", "b"}) {
+        const std::string name = "Level_" + std::to_string(i + 1) + stage;
+        const auto level = ParseLevelData(BuiltInLevelText("Levels/" + name), nullptr);
+        if (!level) break;
+        const BoardShapeReport shape = CheckBoardShape(*level, i, kinds[size_t(i)] == WorldMessenger::CFG_LEVEL_STACK);
+        solver::BoardSetup setup;
+        setup.stackHeights = StackHeights(shape);
+        setup.tubeNormalCapacity = context.tubeNormalCapacity;
+        setup.specialColorBefore = context.specialColorBefore;
+        if (auto built = solver::SolverBoard::Build(*level, setup, nullptr)) out.push_back({name, kinds[size_t(i)], *built});
+        context = NextStageContext(context, *level);
+      }
+    }
+    engine::Log::SetStderrEnabled(true);
+    return out;
+  }();
+  return boards;
+}
