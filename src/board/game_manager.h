@@ -1,6 +1,6 @@
 #pragma once
 // GameManager: the one board controller of a play scene. It builds the stacks of a level and
-// the board model that plays them (board/model: the level's BoardSpec, the position Board
+// the board model that plays them (board/model: the level's BoardInfo, the position Board
 // and the Rules), takes at most one tap per frame and hands it to the model, which decides
 // and changes at once; the stacks and blocks then show what changed, block by block, with
 // the motions, sounds and log lines of the game. Nothing here decides a rule of the board.
@@ -65,7 +65,7 @@ class GameManager : public engine::Behaviour {
   // the taps, undo and boosters below; a board whose file the rules cannot take has no
   // model (logged) and takes no taps.
   bool HasModel() const { return rules_ != nullptr; }
-  const board::BoardSpec& Spec() const;
+  const board::BoardInfo& Info() const;
   const board::Board& Position() const { return position_; }
   const board::Rules* BoardRules() const { return rules_.get(); }
   // The run picked up, as the model sees it (empty when nothing is).
@@ -250,7 +250,7 @@ class GameManager : public engine::Behaviour {
   void SelectRun(Tube* tube, int32_t count);
   void React(Tube* tube, board::TapReaction reaction);
 
-  std::unique_ptr<board::BoardSpec> spec_;
-  std::unique_ptr<board::Rules> rules_;  // plays by *spec_
+  std::unique_ptr<board::BoardInfo> info_;
+  std::unique_ptr<board::Rules> rules_;  // plays by *info_
   board::Board position_;
 };

@@ -125,20 +125,20 @@ void GameManager::BuildBoard(const LevelData& level) {
 
 void GameManager::BuildModel(const board::BoardSetup& setup) {
   rules_.reset();
-  spec_.reset();
+  info_.reset();
   std::string why;
-  std::optional<board::BoardSpec> spec = board::BoardSpec::Build(levelData, setup, &why);
-  if (!spec) {
+  std::optional<board::BoardInfo> info = board::BoardInfo::Build(levelData, setup, &why);
+  if (!info) {
     engine::Log::Error("BuildBoard: level " + std::to_string(mLevel + 1) + " cannot be played: " + why + ".");
     position_ = {};
     return;
   }
-  spec_ = std::make_unique<board::BoardSpec>(std::move(*spec));
-  rules_ = std::make_unique<board::Rules>(*spec_);
-  position_ = board::Board::Initial(*spec_);
+  info_ = std::make_unique<board::BoardInfo>(std::move(*info));
+  rules_ = std::make_unique<board::Rules>(*info_);
+  position_ = board::Board::Initial(*info_);
 }
 
-const board::BoardSpec& GameManager::Spec() const {
-  static const board::BoardSpec kNone;
-  return spec_ ? *spec_ : kNone;
+const board::BoardInfo& GameManager::Info() const {
+  static const board::BoardInfo kNone;
+  return info_ ? *info_ : kNone;
 }

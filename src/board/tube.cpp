@@ -8,7 +8,7 @@
 #include "board/ball.h"
 #include "board/ball_template.h"
 #include "board/tube_internal.h"
-#include "board/model/board_spec.h"
+#include "board/model/board_info.h"
 #include "board/model/rules.h"
 #include "engine/log.h"
 #include "online/config.h"
@@ -135,7 +135,7 @@ int32_t Tube::ModelLayer() const {
 int32_t Tube::GetMaxBallCapacity() const {
   const board::StackCell* cell = ModelCell();
   if (!cell) return maxBallCapacity;
-  return gameManager->BoardRules()->Capacity(*cell, gameManager->Spec().stacks[size_t(boardIndex)]);
+  return gameManager->BoardRules()->Capacity(*cell, gameManager->Info().stacks[size_t(boardIndex)]);
 }
 
 engine::Vec3 Tube::GetBallPosition(int32_t index) const {
@@ -265,14 +265,14 @@ int32_t Tube::GetAllowedId() const {
 void Tube::ShowInitialState() {
   const board::StackCell* cell = ModelCell();
   if (!cell) return;
-  const board::StackSpec& spec = gameManager->Spec().stacks[size_t(boardIndex)];
+  const board::StackInfo& info = gameManager->Info().stacks[size_t(boardIndex)];
   // A Locker smaller than the level's ordinary stacks is a locked storage: it is drawn with
   // the storage frame and never completes by sorting.
-  if (tubeType == TubeType::Locker) SetShown(objStorage, spec.lockerFrame);
+  if (tubeType == TubeType::Locker) SetShown(objStorage, info.lockerFrame);
   if (tubeType != TubeType::Hidden) return;
-  for (size_t L = 0; L < ballLayers.size() && L < spec.layers.size(); ++L) {
+  for (size_t L = 0; L < ballLayers.size() && L < info.layers.size(); ++L) {
     auto& balls = ballLayers[L].ballsInTube;
     for (size_t k = 0; k < balls.size(); ++k)
-      if (balls[k]) balls[k]->SetCovered((spec.layers[L].covered >> k) & 1u);
+      if (balls[k]) balls[k]->SetCovered((info.layers[L].covered >> k) & 1u);
   }
 }

@@ -19,10 +19,10 @@ Placement PlaceGrid(size_t stackCount, size_t needed, size_t columns, float rowS
 
 }  // namespace
 
-Placement PlaceRows(size_t stackCount, const std::vector<RowSpec>& rows) {
+Placement PlaceRows(size_t stackCount, const std::vector<RowPlan>& rows) {
   Placement placed(stackCount);
   size_t i = 0;
-  for (const RowSpec& row : rows)
+  for (const RowPlan& row : rows)
     for (size_t j = 0; j < size_t(row.count) && i < stackCount; ++j, ++i)
       placed[i] = engine::Vec3(RowX(j, size_t(row.count), row.spacing), row.y, 0);
   return placed;

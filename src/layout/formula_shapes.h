@@ -7,14 +7,14 @@
 #include "layout/shape_tables.h"
 
 // One row of a board: `count` stacks in level order, centred on x = 0.
-struct RowSpec {
+struct RowPlan {
   int32_t count = 0;
   float spacing = 2;
   float y = 0;
 };
 
 // Consecutive rows, the first row taking the first stacks. Stacks past the last row stay.
-Placement PlaceRows(size_t stackCount, const std::vector<RowSpec>& rows);
+Placement PlaceRows(size_t stackCount, const std::vector<RowPlan>& rows);
 
 // Nine stacks on two diagonals, stretched vertically by `factor` (1.75 or 1.35).
 Placement PlaceCross(size_t stackCount, float factor);

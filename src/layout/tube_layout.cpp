@@ -43,7 +43,7 @@ TubeLayout FirstRule(const std::vector<Rule>& rules, const CapacityCensus& censu
   return Named(TubeLayout::kCreationRow, Placement(capacities.size()));
 }
 
-TubeLayout Rows(std::string name, size_t n, std::vector<RowSpec> rows) {
+TubeLayout Rows(std::string name, size_t n, std::vector<RowPlan> rows) {
   return Named(std::move(name), PlaceRows(n, rows));
 }
 

@@ -73,7 +73,7 @@ TEST(SpecialLeaves, AFinishedLayerDropsTheLeavesOfItsNeighbours) {
       }
     };
     g->BuildBoard(*level);
-    const std::vector<int>& targets = g->Spec().stacks.at(size_t(c.finisher)).leafTargets;
+    const std::vector<int>& targets = g->Info().stacks.at(size_t(c.finisher)).leafTargets;
     for (int i = 0; i < 4; ++i) {
       if (i == c.finisher) continue;
       EXPECT_EQ(std::count(targets.begin(), targets.end(), i) == 1, c.fallen[size_t(i)]) << c.what << " " << i;

@@ -9,12 +9,12 @@ namespace board {
 // complete, the blocks of a later layer would be left behind.
 bool CheckLayersPlayable(const LevelData& level, std::vector<std::string>* problems) {
   const size_t before = problems->size();
-  const std::optional<BoardSpec> spec = BoardSpec::Build(level, {}, nullptr);
-  if (!spec) return true;  // the level check names what keeps the board from being built
-  const Rules rules(*spec);
-  Board s = Board::Initial(*spec);
-  for (int i = 0; i < spec->StackCount(); ++i) {
-    const StackSpec& stack = spec->stacks[size_t(i)];
+  const std::optional<BoardInfo> info = BoardInfo::Build(level, {}, nullptr);
+  if (!info) return true;  // the level check names what keeps the board from being built
+  const Rules rules(*info);
+  Board s = Board::Initial(*info);
+  for (int i = 0; i < info->StackCount(); ++i) {
+    const StackInfo& stack = info->stacks[size_t(i)];
     StackCell& cell = s.cells[size_t(i)];
     const StackCell start = cell;
     for (int K = 0; K + 1 < stack.LayerCount() && stack.BlocksAfter(K); ++K) {

@@ -2,11 +2,11 @@
 
 namespace board {
 
-Board Board::Initial(const BoardSpec& spec) {
+Board Board::Initial(const BoardInfo& info) {
   Board s;
-  s.cells.resize(spec.stacks.size());
-  for (size_t i = 0; i < spec.stacks.size(); ++i) {
-    const StackSpec& stackInfo = spec.stacks[i];
+  s.cells.resize(info.stacks.size());
+  for (size_t i = 0; i < info.stacks.size(); ++i) {
+    const StackInfo& stackInfo = info.stacks[i];
     StackCell& c = s.cells[i];
     c.slots = stackInfo.layers[0].slots;
     c.count = stackInfo.layers[0].count;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/model/board_spec.h"
+#include "board/model/board_info.h"
 
 namespace board {
 
@@ -49,7 +49,7 @@ struct Board {
   bool operator==(const Board&) const = default;
   // The board as the level starts: first layers current, every lock shut, every curtain
   // and leaf shown, Hidden stacks' covers on.
-  static Board Initial(const BoardSpec& spec);
+  static Board Initial(const BoardInfo& info);
 };
 
 }  // namespace board

@@ -46,18 +46,18 @@ Completion CompletionOf(TubeType kind) {
 
 int Rules::Required(const Board& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];
-  return spec_.stacks[size_t(i)].layers[c.layer].required;
+  return info_.stacks[size_t(i)].layers[c.layer].required;
 }
 
 int Rules::OnlyColor(const Board& s, int i) const {
-  const TubeType kind = spec_.stacks[size_t(i)].kind;
+  const TubeType kind = info_.stacks[size_t(i)].kind;
   const bool colourStack = kind == TubeType::SpecialColor || kind == TubeType::SpecialColorToSpawner;
   return colourStack ? Required(s, i) : kNoColor;
 }
 
 bool Rules::StackComplete(const Board& s, int i) const {
   const StackCell& c = s.cells[size_t(i)];
-  const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+  const StackInfo& stackInfo = info_.stacks[size_t(i)];
   auto everyLayerCleared = [&] {
     return !(c.flags & StackCell::kPastNotCleared) && CurrentCleared(c, stackInfo) && stackInfo.clearedAfter[c.layer];
   };
@@ -72,7 +72,7 @@ bool Rules::StackComplete(const Board& s, int i) const {
 }
 
 bool Rules::LevelWon(const Board& s) const {
-  for (int i = 0; i < spec_.StackCount(); ++i)
+  for (int i = 0; i < info_.StackCount(); ++i)
     if (!StackDone(s, i)) return false;
   return true;
 }
@@ -85,7 +85,7 @@ int Rules::LocksLeft(const Board& s) const {
 
 int Rules::PickUp(const Board& s, int i, TapReaction* reaction) const {
   const StackCell& c = s.cells[size_t(i)];
-  const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+  const StackInfo& stackInfo = info_.stacks[size_t(i)];
   if (c.count == 0) return 0;
   if (stackInfo.plain) return CurrentCleared(c, stackInfo) ? 0 : UncoveredTopRun(c);
   if (c.CurtainShown()) return 0;
@@ -110,7 +110,7 @@ Selection Rules::PickUpRun(const Board& s, int i) const {
 
 Acceptance Rules::Accepts(const Board& s, int i) const {
   const StackCell& t = s.cells[size_t(i)];
-  const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+  const StackInfo& stackInfo = info_.stacks[size_t(i)];
   if (stackInfo.plain) {
     if (t.count == 0) return {Acceptance::kAnyColor, int8_t(stackInfo.capacity)};
     return {int8_t(packed::Top(t.slots, t.count)), int8_t(stackInfo.capacity - t.count)};
@@ -160,7 +160,7 @@ TapOutcome Rules::Tap(const Board& s, const Selection& held, int tapped) const {
     out.run = TapOutcome::Run::Kept;
     return out;
   }
-  if (spec_.stacks[size_t(tapped)].kind == TubeType::Spawner) {
+  if (info_.stacks[size_t(tapped)].kind == TubeType::Spawner) {
     pickUpTapped();
     return out;
   }
@@ -184,7 +184,7 @@ TapOutcome Rules::Tap(const Board& s, const Selection& held, int tapped) const {
 
 void Rules::LoadLayer(Board& s, int i, int layer) const {
   StackCell& c = s.cells[size_t(i)];
-  const LayerSpec& l = spec_.stacks[size_t(i)].layers[size_t(layer)];
+  const LayerInfo& l = info_.stacks[size_t(i)].layers[size_t(layer)];
   c.layer = uint8_t(layer);
   c.slots = l.slots;
   c.count = l.count;
@@ -208,7 +208,7 @@ void Rules::Uncover(StackCell& c, int i, int slot, bool withEffect, Events* even
 template <bool kEvents>
 void Rules::AfterTakeOut(Board& s, int i, MoveOutcome& out, Events* events) const {
   StackCell& c = s.cells[size_t(i)];
-  const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+  const StackInfo& stackInfo = info_.stacks[size_t(i)];
   // A covered top comes off with the blocks of its colour right under it.
   if (c.covered && c.count > 0 && c.Covered(c.count - 1)) {
     const int color = packed::Top(c.slots, c.count);
@@ -232,7 +232,7 @@ void Rules::AfterTakeOut(Board& s, int i, MoveOutcome& out, Events* events) cons
 template <bool kEvents>
 bool Rules::FinishLayer(Board& s, int i, MoveOutcome& out, Events* events) const {
   StackCell& c = s.cells[size_t(i)];
-  const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+  const StackInfo& stackInfo = info_.stacks[size_t(i)];
   switch (stackInfo.kind) {
     case TubeType::Storage: return false;
     case TubeType::Locker:
@@ -251,9 +251,9 @@ bool Rules::FinishLayer(Board& s, int i, MoveOutcome& out, Events* events) const
     e.color = int8_t(color);
     events->push_back(e);
   }
-  for (int j = 0; spec_.hasCurtains && j < spec_.StackCount(); ++j) {
+  for (int j = 0; info_.hasCurtains && j < info_.StackCount(); ++j) {
     StackCell& other = s.cells[size_t(j)];
-    if (other.CurtainShown() && spec_.stacks[size_t(j)].curtainColor == color) {
+    if (other.CurtainShown() && info_.stacks[size_t(j)].curtainColor == color) {
       other.flags &= uint8_t(~StackCell::kCurtainShown);
       out.changed |= uint64_t(1) << j;
       out.sideEffects = true;
@@ -310,7 +310,7 @@ MoveOutcome Rules::Play(Board& s, int from, int to, int n, int color, Events* ev
   StackCell& dst = s.cells[size_t(to)];
   // On a board of plain stacks nothing happens beyond the blocks changing stacks (and
   // covers coming off).
-  if (spec_.allPlain) {
+  if (info_.allPlain) {
     if (src.covered) AfterTakeOut<kEvents>(s, from, out, events);
     dst.slots = packed::Push(dst.slots, dst.count, color, n);
     dst.count = uint8_t(dst.count + n);
@@ -321,7 +321,7 @@ MoveOutcome Rules::Play(Board& s, int from, int to, int n, int color, Events* ev
     if constexpr (kEvents) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
     return out;
   }
-  if (src.covered || (src.count == 0 && EmptiesToNextLayer(spec_.stacks[size_t(from)].kind)))
+  if (src.covered || (src.count == 0 && EmptiesToNextLayer(info_.stacks[size_t(from)].kind)))
     AfterTakeOut<kEvents>(s, from, out, events);
   dst.slots = packed::Push(dst.slots, dst.count, color, n);
   dst.count = uint8_t(dst.count + n);
@@ -331,8 +331,8 @@ MoveOutcome Rules::Play(Board& s, int from, int to, int n, int color, Events* ev
   out.won = StackDone(s, to) && StackDone(s, from) && LevelWon(s);
   if constexpr (kEvents) Report(events, s, from, to, fromWasComplete, toWasComplete, out);
   if (advance) {
-    const StackSpec& dstSpec = spec_.stacks[size_t(to)];
-    if (!CurrentCleared(dst, dstSpec)) dst.flags |= StackCell::kPastNotCleared;
+    const StackInfo& dstInfo = info_.stacks[size_t(to)];
+    if (!CurrentCleared(dst, dstInfo)) dst.flags |= StackCell::kPastNotCleared;
     LoadLayer(s, to, dst.layer + 1);
     out.sideEffects = true;
     if constexpr (kEvents) {
@@ -373,7 +373,7 @@ void Rules::Undo(Board& s, const UndoRecord& undo, Events* events) const {
     const bool rewound = before.layer != now.layer;
     // The layer undo leaves keeps what came off there (by the Hidden booster, or by a move
     // out of it since taken back) for when it comes up again.
-    if (rewound && now.covered != spec_.stacks[size_t(i)].layers[now.layer].covered) RememberCovers(s, i, now);
+    if (rewound && now.covered != info_.stacks[size_t(i)].layers[now.layer].covered) RememberCovers(s, i, now);
     s.cells[size_t(i)] = back;
     if (rewound && events) {
       Event e{EventKind::LayerRewound, int8_t(i)};
@@ -386,9 +386,9 @@ void Rules::Undo(Board& s, const UndoRecord& undo, Events* events) const {
 }
 
 int Rules::UseKey(Board& s, Events* events) const {
-  for (int i = 0; i < spec_.StackCount(); ++i) {
+  for (int i = 0; i < info_.StackCount(); ++i) {
     StackCell& c = s.cells[size_t(i)];
-    const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+    const StackInfo& stackInfo = info_.stacks[size_t(i)];
     if (stackInfo.IsLocker() && c.locks > 0) {
       if (events) {
         Event e{EventKind::LockOpened, int8_t(i)};
@@ -403,11 +403,11 @@ int Rules::UseKey(Board& s, Events* events) const {
 }
 
 bool Rules::UseHidden(Board& s, Events* events) const {
-  if (!spec_.hasHidden) return false;
+  if (!info_.hasHidden) return false;
   bool any = false;
-  for (int i = 0; i < spec_.StackCount(); ++i) {
+  for (int i = 0; i < info_.StackCount(); ++i) {
     StackCell& c = s.cells[size_t(i)];
-    if (spec_.stacks[size_t(i)].kind != TubeType::Hidden || !c.covered) continue;
+    if (info_.stacks[size_t(i)].kind != TubeType::Hidden || !c.covered) continue;
     if (events)
       Uncover<true>(c, i, HighestCovered(c.covered), true, events);
     else

@@ -94,9 +94,9 @@ Completion CompletionOf(TubeType kind);
 
 class Rules {
  public:
-  explicit Rules(const BoardSpec& spec) : spec_(spec) {}
+  explicit Rules(const BoardInfo& info) : info_(info) {}
 
-  const BoardSpec& Spec() const { return spec_; }
+  const BoardInfo& Info() const { return info_; }
 
   // Blocks the first tap on stack i picks up (0 when it picks up nothing; `reaction`, when
   // given, says what the stack shows then).
@@ -136,7 +136,7 @@ class Rules {
   // The win test's verdict on one stack.
   bool StackDone(const Board& s, int i) const {
     const StackCell& c = s.cells[size_t(i)];
-    const StackSpec& stackInfo = spec_.stacks[size_t(i)];
+    const StackInfo& stackInfo = info_.stacks[size_t(i)];
     // One layer and nothing played before it: complete is cleared.
     if (stackInfo.plain) return CurrentCleared(c, stackInfo);
     // Blocks still to come up in a later layer are blocks not yet sorted, whatever the
@@ -156,16 +156,16 @@ class Rules {
   // kNoColor otherwise.
   int OnlyColor(const Board& s, int i) const;
   // Empty, or full of one colour (a lone block in a one-slot stack is not cleared).
-  bool CurrentCleared(const StackCell& c, const StackSpec& stackInfo) const {
+  bool CurrentCleared(const StackCell& c, const StackInfo& stackInfo) const {
     return c.count == 0 || (c.count != 1 && SortedAndFull(c, stackInfo));
   }
   // Slots usable right now: a Locker's locked slots are not.
-  int Capacity(const StackCell& c, const StackSpec& stackInfo) const {
+  int Capacity(const StackCell& c, const StackInfo& stackInfo) const {
     return stackInfo.IsLocker() ? stackInfo.capacity - c.locks : stackInfo.capacity;
   }
 
  private:
-  bool SortedAndFull(const StackCell& c, const StackSpec& stackInfo) const {
+  bool SortedAndFull(const StackCell& c, const StackInfo& stackInfo) const {
     return c.count == stackInfo.capacity && packed::OneColor(c.slots, c.count);
   }
   // What follows a move landing: a sorted and full layer opens the curtains of its colour
@@ -190,7 +190,7 @@ class Rules {
   void Report(Events* events, const Board& s, int from, int to, bool fromWasComplete, bool toWasComplete,
               const MoveOutcome& out) const;
 
-  const BoardSpec& spec_;
+  const BoardInfo& info_;
 };
 
 }  // namespace board

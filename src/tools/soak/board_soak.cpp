@@ -30,11 +30,11 @@ int32_t LevelIndexOf(const std::string& name) {
 // followed here from the events, so the colours can be counted over every layer).
 class SoakBoard {
  public:
-  SoakBoard(board::BoardSpec spec) : spec_(std::move(spec)), rules_(spec_), s_(board::Board::Initial(spec_)) {
-    past_.resize(spec_.stacks.size());
+  SoakBoard(board::BoardInfo info) : info_(std::move(info)), rules_(info_), s_(board::Board::Initial(info_)) {
+    past_.resize(info_.stacks.size());
   }
 
-  const board::BoardSpec& Spec() const { return spec_; }
+  const board::BoardInfo& Info() const { return info_; }
   const board::Rules& Rules() const { return rules_; }
   const board::Board& Position() const { return s_; }
   board::Board& Position() { return s_; }
@@ -42,8 +42,8 @@ class SoakBoard {
 
   BoardSnapshot Snapshot() const {
     BoardSnapshot out;
-    for (size_t i = 0; i < spec_.stacks.size(); ++i) {
-      const board::StackSpec& stack = spec_.stacks[i];
+    for (size_t i = 0; i < info_.stacks.size(); ++i) {
+      const board::StackInfo& stack = info_.stacks[i];
       const board::StackCell& c = s_.cells[i];
       StackSnapshot snap;
       snap.layer = c.layer;
@@ -63,7 +63,7 @@ class SoakBoard {
       auto& past = past_[size_t(e.stack)];
       if (e.kind == EventKind::LayerSorted) sortedColor = e.color;
       if (e.kind == EventKind::LayerAdvanced) {
-        const int held = e.bySorting ? spec_.stacks[size_t(e.stack)].capacity : 0;
+        const int held = e.bySorting ? info_.stacks[size_t(e.stack)].capacity : 0;
         past.push_back(std::vector<int32_t>(size_t(held), sortedColor));
       }
       if (e.kind == EventKind::LayerRewound) past.resize(size_t(e.layer));
@@ -77,7 +77,7 @@ class SoakBoard {
     return ids;
   }
 
-  board::BoardSpec spec_;
+  board::BoardInfo info_;
   board::Rules rules_;
   board::Board s_;
   board::Selection held_;
@@ -117,11 +117,11 @@ class Soak {
 
   void PlayBoard(const std::string& name, const LevelData& level) {
     std::string why;
-    std::optional<board::BoardSpec> spec =
-        board::BoardSpec::Build(level, board::SetupFromLayout(level, LevelIndexOf(name)), &why);
+    std::optional<board::BoardInfo> info =
+        board::BoardInfo::Build(level, board::SetupFromLayout(level, LevelIndexOf(name)), &why);
     ++report_.boardsPlayed;
-    if (!spec) return Problem(name, "the board was not built: " + why);
-    SoakBoard board(std::move(*spec));
+    if (!info) return Problem(name, "the board was not built: " + why);
+    SoakBoard board(std::move(*info));
     coversOff_.clear();
     const std::vector<int64_t> colours = ColourCount(board.Snapshot());
     std::uniform_real_distribution<double> roll(0, 1);
@@ -193,7 +193,7 @@ class Soak {
   int PickStack(SoakBoard& board, bool aimed) {
     std::vector<int> choice;
     const board::Selection& held = board.Held();
-    const int n = board.Spec().StackCount();
+    const int n = board.Info().StackCount();
     if (aimed && !held.Empty() && rng_() % 3 != 0)
       for (int i = 0; i < n; ++i)
         if (board.Rules().Movable(board.Position(), held.from, held.count, held.color, i) > 0) choice.push_back(i);
@@ -237,7 +237,7 @@ class Soak {
     if (out.won) return true;  // a won board takes no Back
     // Now and then the Hidden booster comes between the move and its undo.
     bool boosterBetween = false;
-    if (board.Spec().hasHidden && rng_() % 4 == 0) {
+    if (board.Info().hasHidden && rng_() % 4 == 0) {
       if (!Booster(board, name, false)) return false;
       boosterBetween = true;
     }
@@ -268,7 +268,7 @@ class Soak {
     return true;
   }
 
-  static const board::StackSpec& StackOf(const SoakBoard& board, int i) { return board.Spec().stacks[size_t(i)]; }
+  static const board::StackInfo& StackOf(const SoakBoard& board, int i) { return board.Info().stacks[size_t(i)]; }
 
   bool Fail(const std::string& board, const std::string& what) {
     Problem(board, what);

@@ -1,6 +1,6 @@
 #pragma once
-// The board around a level as the play scene builds it (board_spec.h), for the solver.
-#include "board/model/board_spec.h"
+// The board around a level as the play scene builds it (board_info.h), for the solver.
+#include "board/model/board_info.h"
 
 namespace solver {
 

@@ -9,7 +9,7 @@ namespace solver {
 namespace {
 
 // StackTerm for the kinds with more to them than a plain stack.
-int SpecialStackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
+int SpecialStackTerm(const StackInfo& stackInfo, const StackCell& c, bool* staysAt) {
   *staysAt = false;
   const int runs = packed::Runs(c.slots, c.count);
   const bool pastBroken = c.flags & StackCell::kPastNotCleared;
@@ -45,7 +45,7 @@ int SpecialStackTerm(const StackSpec& stackInfo, const StackCell& c, bool* stays
 
 // The moves stack i needs for its own blocks; `staysAt` is set when its bottom run may stay
 // (it can end as a full layer of one colour).
-inline int StackTerm(const StackSpec& stackInfo, const StackCell& c, bool* staysAt) {
+inline int StackTerm(const StackInfo& stackInfo, const StackCell& c, bool* staysAt) {
   if (!stackInfo.plain) return SpecialStackTerm(stackInfo, c, staysAt);
   *staysAt = c.count > 0;
   const int runs = packed::Runs(c.slots, c.count);
@@ -90,7 +90,7 @@ int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* ca
 void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
   total_ = board.impossible ? kDeadEnd : 0;
   capacities_ = 0;
-  for (const StackSpec& stackInfo : board.stacks) capacities_ |= uint32_t(1) << stackInfo.capacity;
+  for (const StackInfo& stackInfo : board.stacks) capacities_ |= uint32_t(1) << stackInfo.capacity;
   std::fill(&stayCaps_[0][0], &stayCaps_[0][0] + sizeof(stayCaps_), uint8_t(0));
   if (board.singleLayers) {
     std::copy(board.colorTotals, board.colorTotals + kColorCount, available_);
@@ -98,7 +98,7 @@ void BoundParts::Reset(const SolverBoard& board, const SolverState& s) {
     std::fill(available_, available_ + kColorCount, 0);
   }
   for (int i = 0; i < board.StackCount(); ++i) {
-    const StackSpec& stackInfo = board.stacks[size_t(i)];
+    const StackInfo& stackInfo = board.stacks[size_t(i)];
     const StackCell& c = s.cells[size_t(i)];
     bool stays = false;
     StackPart& part = stacks_[i];
@@ -147,7 +147,7 @@ int BoundParts::AfterMove(const SolverBoard& board, const SolverState& parent, c
   while (changed) {
     const int i = std::countr_zero(changed);
     changed &= changed - 1;
-    const StackSpec& stackInfo = board.stacks[size_t(i)];
+    const StackInfo& stackInfo = board.stacks[size_t(i)];
     const StackCell& c = child.cells[size_t(i)];
     const StackPart& old = stacks_[i];
     bool stays = false;
@@ -223,7 +223,7 @@ void BoundParts::Advance(const SolverBoard& board, const SolverState& parent, co
   while (changed) {
     const int i = std::countr_zero(changed);
     changed &= changed - 1;
-    const StackSpec& stackInfo = board.stacks[size_t(i)];
+    const StackInfo& stackInfo = board.stacks[size_t(i)];
     const StackCell& c = child.cells[size_t(i)];
     StackPart& part = stacks_[i];
     bool stays = false;

@@ -69,7 +69,7 @@ struct PlainView {
     int empties = 0;
     for (int i = 0; i < board.StackCount(); ++i) {
       const StackCell& c = s.cells[size_t(i)];
-      const StackSpec& stackInfo = board.stacks[size_t(i)];
+      const StackInfo& stackInfo = board.stacks[size_t(i)];
       room[i] = int8_t(stackInfo.capacity - c.count);
       if (c.count == 0) {
         run[i] = 0;
@@ -176,7 +176,7 @@ int MoveGenerator::Count(const SolverState& s, std::vector<SolverMove>* scratch)
 }
 
 void PlainMoveCounter::Add(const SolverBoard& board, const StackCell& c, int i, int sign, Figures& f) {
-  const StackSpec& stackInfo = board.stacks[size_t(i)];
+  const StackInfo& stackInfo = board.stacks[size_t(i)];
   if (c.count == 0) {
     int& empties = emptyOfClass_[stackInfo.symmetryClass];
     if (sign > 0 && empties++ == 0) ++f.emptyKinds;

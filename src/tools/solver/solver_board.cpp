@@ -9,13 +9,13 @@ namespace solver {
 namespace {
 
 // What the lower bound needs to know of the layers after each layer.
-void FillLaterLayerFacts(StackSpec& s) {
+void FillLaterLayerFacts(StackInfo& s) {
   const int layers = s.LayerCount();
   s.laterRunMoves.assign(size_t(layers), 0);
   s.laterBlocked.assign(size_t(layers), false);
   s.laterColors.assign(size_t(layers), std::vector<uint8_t>(kColorCount, 0));
   for (int L = layers - 2; L >= 0; --L) {
-    const LayerSpec& next = s.layers[size_t(L + 1)];
+    const LayerInfo& next = s.layers[size_t(L + 1)];
     s.laterBlocked[size_t(L)] = s.laterBlocked[size_t(L + 1)] ||
                                 (s.kind == TubeType::Ice && packed::Runs(next.slots, next.count) > 1);
     s.laterColors[size_t(L)] = s.laterColors[size_t(L + 1)];
@@ -24,7 +24,7 @@ void FillLaterLayerFacts(StackSpec& s) {
   for (int L = 0; L < layers; ++L) {
     int moves = 0;
     for (int M = L + 1; M < layers; ++M) {
-      const LayerSpec& layer = s.layers[size_t(M)];
+      const LayerInfo& layer = s.layers[size_t(M)];
       const int runs = packed::Runs(layer.slots, layer.count);
       if (s.kind == TubeType::Spawner || s.kind == TubeType::SpecialColorToSpawner) {
         // These come up one after another as each is emptied; an empty one ends the stack.
@@ -46,11 +46,11 @@ void FillLaterLayerFacts(StackSpec& s) {
 // are never read again once play starts. Position matters only for lock order (a key opens
 // the first Locker with a lock left) and for leaves (they fall by neighbours); such stacks
 // keep a class of their own.
-void AssignClasses(std::vector<StackSpec>& stacks) {
+void AssignClasses(std::vector<StackInfo>& stacks) {
   std::map<std::vector<int64_t>, int> classes;
   std::vector<int64_t> sig;
   for (size_t i = 0; i < stacks.size(); ++i) {
-    StackSpec& s = stacks[i];
+    StackInfo& s = stacks[i];
     const bool placed = s.IsLocker() || s.leaves || !s.leafTargets.empty();
     sig.clear();
     if (placed) {
@@ -61,7 +61,7 @@ void AssignClasses(std::vector<StackSpec>& stacks) {
       const TubeType kind = s.kind == TubeType::Hidden ? TubeType::Normal : s.kind;
       sig = {int64_t(kind), s.capacity, s.curtainColor, s.lockerFrame, s.layerless, s.LayerCount()};
       for (size_t L = 0; L < s.layers.size(); ++L) {
-        const LayerSpec& l = s.layers[L];
+        const LayerInfo& l = s.layers[L];
         sig.push_back(l.required);
         if (L > 0) sig.insert(sig.end(), {int64_t(l.slots), l.count});
       }
@@ -72,7 +72,7 @@ void AssignClasses(std::vector<StackSpec>& stacks) {
 }
 
 // Stacks that may end holding blocks: full of one colour, so two slots at least.
-bool CanEndFull(const StackSpec& s) {
+bool CanEndFull(const StackInfo& s) {
   switch (s.kind) {
     case TubeType::Storage:
     case TubeType::Spawner:
@@ -102,7 +102,7 @@ void ShareOut(const std::vector<int>& caps, const ColorEnds::Way& pool, size_t a
 void FillColorEnds(SolverBoard& board) {
   if (!board.singleLayers || board.hasLockers) return;
   ColorEnds::Way pool{};
-  for (const StackSpec& s : board.stacks)
+  for (const StackInfo& s : board.stacks)
     if (CanEndFull(s)) ++pool[size_t(s.capacity)];
   std::vector<int> caps;
   for (int cap = 2; cap <= kMaxCapacity; ++cap)
@@ -123,16 +123,16 @@ void FillColorEnds(SolverBoard& board) {
 }  // namespace
 
 std::optional<SolverBoard> SolverBoard::Build(const LevelData& level, const BoardSetup& setup, std::string* error) {
-  std::optional<board::BoardSpec> spec = board::BoardSpec::Build(level, setup, error);
-  if (!spec) return std::nullopt;
-  for (size_t i = 0; i < spec->stacks.size(); ++i)
-    if (spec->stacks[i].layerless) {
+  std::optional<board::BoardInfo> info = board::BoardInfo::Build(level, setup, error);
+  if (!info) return std::nullopt;
+  for (size_t i = 0; i < info->stacks.size(); ++i)
+    if (info->stacks[i].layerless) {
       if (error) *error = "stack " + std::to_string(i) + ": has no layers";
       return std::nullopt;
     }
   SolverBoard board;
-  static_cast<board::BoardSpec&>(board) = std::move(*spec);
-  for (StackSpec& s : board.stacks) FillLaterLayerFacts(s);
+  static_cast<board::BoardInfo&>(board) = std::move(*info);
+  for (StackInfo& s : board.stacks) FillLaterLayerFacts(s);
   AssignClasses(board.stacks);
   FillColorEnds(board);
   return board;

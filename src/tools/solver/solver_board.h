@@ -1,5 +1,5 @@
 #pragma once
-// The solver's board: the board model's static description of a level (board_spec.h) and
+// The solver's board: the board model's static description of a level (board_info.h) and
 // what the solver works out on top of it for its lower bound.
 #include <array>
 #include <cstdint>
@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "board/model/board_spec.h"
+#include "board/model/board_info.h"
 
 namespace solver {
 
 using board::kMaxCapacity;
 using board::kMaxStacks;
 using board::kNoColor;
-using LayerSpec = board::LayerSpec;
-using StackSpec = board::StackSpec;
+using LayerInfo = board::LayerInfo;
+using StackInfo = board::StackInfo;
 using BoardSetup = board::BoardSetup;
 using board::CountRuns;
 using board::RequiredColor;
@@ -29,7 +29,7 @@ struct ColorEnds {
   std::vector<Way> ways;
 };
 
-struct SolverBoard : board::BoardSpec {
+struct SolverBoard : board::BoardInfo {
   ColorEnds colorEnds[kColorCount];
   bool impossible = false;  // some colour can never end in full stacks
 

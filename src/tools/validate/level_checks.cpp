@@ -43,10 +43,10 @@ class LessonBoard {
   explicit LessonBoard(const LevelData& level) : level_(level) {
     board::BoardSetup setup;
     setup.keepFileColors = true;
-    spec_ = board::BoardSpec::Build(level, setup, nullptr);
-    if (spec_) {
-      rules_.emplace(*spec_);
-      s_ = board::Board::Initial(*spec_);
+    info_ = board::BoardInfo::Build(level, setup, nullptr);
+    if (info_) {
+      rules_.emplace(*info_);
+      s_ = board::Board::Initial(*info_);
     }
   }
   LessonBoard(const LessonBoard&) = delete;
@@ -66,7 +66,7 @@ class LessonBoard {
 
  private:
   LevelData level_;
-  std::optional<board::BoardSpec> spec_;
+  std::optional<board::BoardInfo> info_;
   std::optional<board::Rules> rules_;
   board::Board s_;
 };
@@ -140,9 +140,9 @@ std::vector<std::string> CheckKeyLesson(const LevelData& level, const BoardJudge
 }
 
 std::vector<std::string> CheckHiddenLesson(const LevelData& level) {
-  const std::optional<board::BoardSpec> spec = board::BoardSpec::Build(level, {}, nullptr);
-  if (spec)
-    for (const board::StackSpec& stack : spec->stacks)
+  const std::optional<board::BoardInfo> info = board::BoardInfo::Build(level, {}, nullptr);
+  if (info)
+    for (const board::StackInfo& stack : info->stacks)
       if (stack.kind == TubeType::Hidden && stack.layers[0].covered != 0) return {};
   return {"the Hidden lesson's level has no Hidden stack with a covered block"};
 }

@@ -37,24 +37,24 @@ inline LevelData Level(const std::vector<StackText>& stacks) {
   return level;
 }
 
-inline board::BoardSpec Spec(const LevelData& level, board::BoardSetup setup = {}) {
+inline board::BoardInfo Info(const LevelData& level, board::BoardSetup setup = {}) {
   setup.keepFileColors = true;
   std::string why;
-  auto spec = board::BoardSpec::Build(level, setup, &why);
-  EXPECT_TRUE(spec) << why;
-  return spec ? *spec : board::BoardSpec{};
+  auto info = board::BoardInfo::Build(level, setup, &why);
+  EXPECT_TRUE(info) << why;
+  return info ? *info : board::BoardInfo{};
 }
 
 // A board and its rules, played by taps as the game does.
 struct Play {
-  board::BoardSpec spec;
-  board::Rules rules{spec};
+  board::BoardInfo info;
+  board::Rules rules{info};
   board::Board s;
   board::Selection held;
   board::Events events;
 
   explicit Play(const std::vector<StackText>& stacks, const board::BoardSetup& setup = {})
-      : spec(Spec(Level(stacks), setup)), s(board::Board::Initial(spec)) {}
+      : info(Info(Level(stacks), setup)), s(board::Board::Initial(info)) {}
   Play(const Play&) = delete;
 
   // One tap; a tap that moves blocks plays them. Returns what the tap did.

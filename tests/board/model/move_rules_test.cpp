@@ -41,7 +41,7 @@ TEST(MoveRules, WhatTwoTapsMove) {
       {"the same stack twice moves nothing", {{0, 4, {{0, 1}}}, {0, 4, {{}}}}, 0, 0, 0},
   };
   for (const TapCase& c : cases) {
-    const board::BoardSpec board = Board(Level(c.stacks));
+    const board::BoardInfo board = Board(Level(c.stacks));
     const board::Rules rules(board);
     EXPECT_EQ(rules.MoveSize(board::Board::Initial(board), c.from, c.to), c.blocks) << c.what;
   }

@@ -260,9 +260,9 @@ TEST(BoardRulesTest, UndoNeverCoversAgainWhatCameOffInALayerItLeaves) {
 TEST(BoardRulesTest, AStackWithoutLayersTakesAndGivesNothing) {
   LevelData level = Level({{0, 4, {{1}}}, {0, 4, {{}}}});
   level.tubes[1].layers.clear();
-  const board::BoardSpec spec = Spec(level);
-  const board::Rules rules(spec);
-  board::Board s = board::Board::Initial(spec);
+  const board::BoardInfo info = Info(level);
+  const board::Rules rules(info);
+  board::Board s = board::Board::Initial(info);
   EXPECT_EQ(rules.MoveSize(s, 0, 1), 0);
   EXPECT_EQ(rules.PickUp(s, 1), 0);
   EXPECT_TRUE(rules.StackDone(s, 1));

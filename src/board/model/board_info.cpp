@@ -1,4 +1,4 @@
-#include "board/model/board_spec.h"
+#include "board/model/board_info.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +35,7 @@ std::vector<int> LeafTargets(int i, const std::vector<bool>& leaves, const std::
 }
 
 // Every later layer cleared as it stands, per layer.
-void FillClearedAfter(StackSpec& s) {
+void FillClearedAfter(StackInfo& s) {
   s.clearedAfter.assign(size_t(s.LayerCount()), true);
   for (int L = s.LayerCount() - 2; L >= 0; --L)
     s.clearedAfter[size_t(L)] = s.clearedAfter[size_t(L + 1)] && s.layers[size_t(L + 1)].cleared;
@@ -43,7 +43,7 @@ void FillClearedAfter(StackSpec& s) {
 
 // The covers a Hidden stack's layer starts with: every block but the top block and the
 // blocks of its colour.
-uint16_t StartCovers(const LayerSpec& layer) {
+uint16_t StartCovers(const LayerInfo& layer) {
   if (layer.count == 0) return 0;
   const int top = packed::Top(layer.slots, layer.count);
   uint16_t covered = 0;
@@ -95,8 +95,8 @@ int RequiredColor(TubeType kind, const std::optional<std::string>& allowedData, 
 int CountRuns(uint64_t slots, int count) { return packed::Runs(slots, count); }
 
 
-std::optional<BoardSpec> BoardSpec::Build(const LevelData& level, const BoardSetup& setup, std::string* error) {
-  auto fail = [&](const std::string& why) -> std::optional<BoardSpec> {
+std::optional<BoardInfo> BoardInfo::Build(const LevelData& level, const BoardSetup& setup, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<BoardInfo> {
     if (error) *error = why;
     return std::nullopt;
   };
@@ -116,7 +116,7 @@ std::optional<BoardSpec> BoardSpec::Build(const LevelData& level, const BoardSet
       break;
     }
 
-  BoardSpec board;
+  BoardInfo board;
   std::vector<bool> leaves(n);
   bool specialColorSoFar = setup.specialColorBefore;
   for (size_t i = 0; i < n; ++i) {
@@ -127,7 +127,7 @@ std::optional<BoardSpec> BoardSpec::Build(const LevelData& level, const BoardSet
       return fail(where + "maxBallCapacity " + std::to_string(t.maxBallCapacity) + " is outside 1..16");
     if (t.layers.size() > size_t(kMaxLayers))
       return fail(where + "has " + std::to_string(t.layers.size()) + " layers; a stack takes at most 32");
-    StackSpec s;
+    StackInfo s;
     s.kind = t.Type();
     s.capacity = t.maxBallCapacity;
     s.curtainColor = color(t.allowedBallId);
@@ -141,7 +141,7 @@ std::optional<BoardSpec> BoardSpec::Build(const LevelData& level, const BoardSet
       const auto& ids = t.layers[L].ballIds;
       if (int(ids.size()) > s.capacity)
         return fail(where + "layer " + std::to_string(L) + " holds more blocks than its capacity");
-      LayerSpec layer;
+      LayerInfo layer;
       for (int32_t fileId : ids) {
         if (fileId < 0 || fileId >= kColorCount) return fail(where + "colour id " + std::to_string(fileId) + " is outside 0..13");
         const int c = color(fileId);

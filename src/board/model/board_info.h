@@ -24,7 +24,7 @@ constexpr int kMaxStacks = 64;
 constexpr int kMaxLayers = 32;
 constexpr int kNoColor = -1;
 
-struct LayerSpec {
+struct LayerInfo {
   uint64_t slots = 0;  // four bits a slot, bottom slot lowest; colour + 1, 0 = empty
   uint8_t count = 0;
   int8_t required = kNoColor;  // the layer's required colour (game id), -1 for none
@@ -32,10 +32,10 @@ struct LayerSpec {
   uint16_t covered = 0;        // Hidden stacks: slots that start under a cover (bit k = slot k)
 };
 
-struct StackSpec {
+struct StackInfo {
   TubeType kind = TubeType::Normal;
   int capacity = 4;
-  std::vector<LayerSpec> layers;  // at least one; a stack the file gives no layer has one empty
+  std::vector<LayerInfo> layers;  // at least one; a stack the file gives no layer has one empty
   bool layerless = false;         // the file gives no layer: the stack takes and gives nothing
   int curtainColor = kNoColor;    // game colour whose finished layer opens the curtain
   bool leaves = false;            // starts covered by maple leaves
@@ -79,8 +79,8 @@ BoardSetup SetupFromLayout(const LevelData& level, int32_t mLevel);
 // Whether the layout changes anything for the rules: only when some stack has leaves.
 bool LayoutMatters(const LevelData& level);
 
-struct BoardSpec {
-  std::vector<StackSpec> stacks;
+struct BoardInfo {
+  std::vector<StackInfo> stacks;
   int colorTotals[kColorCount] = {};  // blocks of each colour over every layer
   bool hasLockers = false;
   bool hasHidden = false;
@@ -99,7 +99,7 @@ struct BoardSpec {
   // no stack, more than 64 stacks, an unknown kind, a capacity outside 1..16, more than 32
   // layers, a colour outside 0..13, or a layer over capacity. A stack without layers is
   // taken (it takes and gives nothing).
-  static std::optional<BoardSpec> Build(const LevelData& level, const BoardSetup& setup, std::string* error);
+  static std::optional<BoardInfo> Build(const LevelData& level, const BoardSetup& setup, std::string* error);
 };
 
 // The required colour of layer `layer` from a stack's `allowedData`, read exactly as the
