@@ -181,15 +181,18 @@ int BoundParts::AfterPlainMove(const SolverBoard& board, const SolverState& chil
               StackTerm(board.stacks[size_t(move.to)], to, &stays);
   const bool fromEmptied = from.count == 0 && oldFrom.stayColor >= 0;
   const bool toFilled = oldTo.stayColor < 0;
-  if (fromEmptied != toFilled || (fromEmptied && oldFrom.capacity != oldTo.capacity)) {
-    const int color = move.color;
-    uint8_t caps[kMaxCapacity + 1];
-    std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, caps);
-    if (fromEmptied) --caps[oldFrom.capacity];
-    if (toFilled) ++caps[oldTo.capacity];
-    total += PenaltyOf(board, color, caps, available_[color]) - penalty_[color];
-  }
+  total += PenaltyShift(board, move.color, oldFrom, oldTo, fromEmptied, toFilled);
   return std::min(total, kDeadEnd);
+}
+
+int BoundParts::PenaltyShift(const SolverBoard& board, int color, const StackPart& from, const StackPart& to,
+                             bool fromEmptied, bool toFilled) const {
+  if (fromEmptied == toFilled && !(fromEmptied && from.capacity != to.capacity)) return 0;
+  uint8_t caps[kMaxCapacity + 1];
+  std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, caps);
+  if (fromEmptied) --caps[from.capacity];
+  if (toFilled) ++caps[to.capacity];
+  return PenaltyOf(board, color, caps, available_[color]) - penalty_[color];
 }
 
 int BoundParts::AfterPlainMoveUnplayed(const SolverBoard& board, const SolverState& parent, const SolverMove& move) const {
@@ -205,14 +208,7 @@ int BoundParts::AfterPlainMoveUnplayed(const SolverBoard& board, const SolverSta
   int total = total_ - oldFrom.term - oldTo.term + std::max(0, fromRuns - 1) + std::max(0, toRuns - 1);
   const bool fromEmptied = from.count == move.blocks;
   const bool toFilled = to.count == 0;
-  if (fromEmptied != toFilled || (fromEmptied && oldFrom.capacity != oldTo.capacity)) {
-    const int color = move.color;
-    uint8_t caps[kMaxCapacity + 1];
-    std::copy(stayCaps_[color], stayCaps_[color] + kMaxCapacity + 1, caps);
-    if (fromEmptied) --caps[oldFrom.capacity];
-    if (toFilled) ++caps[oldTo.capacity];
-    total += PenaltyOf(board, color, caps, available_[color]) - penalty_[color];
-  }
+  total += PenaltyShift(board, move.color, oldFrom, oldTo, fromEmptied, toFilled);
   return std::min(total, kDeadEnd);
 }
 

@@ -47,6 +47,10 @@ class BoundParts {
   int AfterPlainMove(const SolverBoard& board, const SolverState& child, const SolverMove& move) const;
   // Bottom runs that must move, of those counted in `capsHistogram` (by capacity).
   int PenaltyOf(const SolverBoard& board, int color, const uint8_t* capsHistogram, int available) const;
+  // How a colour's penalty changes when a move of it empties a stack that kept it
+  // (`fromEmptied`) or fills an empty one (`toFilled`): only the stacks that keep it change.
+  int PenaltyShift(const SolverBoard& board, int color, const StackPart& from, const StackPart& to, bool fromEmptied,
+                   bool toFilled) const;
 
   StackPart stacks_[kMaxStacks];
   uint8_t stayCaps_[kColorCount][kMaxCapacity + 1] = {};  // staying bottom runs by capacity
