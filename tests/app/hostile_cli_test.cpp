@@ -15,6 +15,7 @@
 
 #include "engine/files.h"
 #include "support/harness.h"
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -23,41 +24,12 @@ namespace {
 const fs::path kBin = fs::path(TINDLE_BINARY_DIR);
 const fs::path kLevel1 = fs::path(TINDLE_FIXTURES) / ".." / ".." / "assets" / "datagame" / "Levels" / "Level_1.json";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;  // the sanitizer reserves terabytes of address space
-#else
-constexpr bool kSanitized = false;
-#endif
+using Result = testing_support::ProgramRun;
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs `args` (program first) with `env` prepended, in `cwd`, under the limits.
+// Under the limits a hostile input must keep a program within: 20 s and 4 GiB.
 Result RunProgram(const fs::path& scratch, const std::vector<std::string>& args, const std::string& env = "",
-           const std::string& cwd = "") {
-  std::string command = "cd " + Quote(cwd.empty() ? scratch.string() : cwd) + " && ";
-  if (!kSanitized) command += "ulimit -v 4194304 && ";
-  command += "env " + env + " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 20";
-  for (const std::string& a : args) command += " " + Quote(a);
-  const fs::path errFile = scratch / "stderr.txt";
-  command += " 2>" + Quote(errFile.string()) + " </dev/null";
-  Result r;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  r.err = engine::ReadFile(errFile).value_or("");
-  return r;
+                  const std::string& cwd = "") {
+  return testing_support::RunProgram(scratch, args, {env, cwd, 20, true});
 }
 
 std::string Tools() { return (kBin / "tindle-tools").string(); }
@@ -256,7 +228,7 @@ TEST_F(HostileCommandLine, GameRefusesWhatItCannotReadOrWrite) {
 TEST_F(HostileCommandLine, EmptyXdgDataHomeMeansTheHomeFolder) {
   testing_support::TempDir dir;
   const Result r = RunProgram(dir.Path(), {Game(), "--headless", "--now", "1732579200"},
-                       "XDG_DATA_HOME= HOME=" + Quote(dir.Path().string()));
+                       "XDG_DATA_HOME= HOME=" + testing_support::ShellQuote(dir.Path().string()));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir.Path() / ".local/share/Tindle/TindleSort/userdata.dat")) << r.err;
 }

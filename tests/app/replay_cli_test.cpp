@@ -14,6 +14,7 @@
 #include "board/model/move_text.h"
 #include "engine/files.h"
 #include "support/harness.h"
+#include "support/run_program.h"
 
 namespace fs = std::filesystem;
 
@@ -22,26 +23,8 @@ namespace {
 const fs::path kBin = fs::path(TINDLE_BINARY_DIR);
 const fs::path kLevel = fs::path(TINDLE_FIXTURES) / ".." / ".." / "assets" / "datagame" / "Levels" / "Level_40.json";
 
-struct Result {
-  int code = -1;
-  std::string out, err;
-};
-
-Result RunProgram(const fs::path& scratch, const std::vector<std::string>& args) {
-  std::string command = "cd '" + scratch.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60";
-  for (const std::string& a : args) command += " '" + a + "'";
-  const fs::path errFile = scratch / "stderr.txt";
-  command += " 2>'" + errFile.string() + "' </dev/null";
-  Result r;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  r.err = engine::ReadFile(errFile).value_or("");
-  return r;
-}
+using Result = testing_support::ProgramRun;
+using testing_support::RunProgram;
 
 TEST(ReplayCli, ASolutionWrittenByTheToolPlaysToAWinInTheGameAndPartOfItIsSolvedOn) {
   testing_support::TempDir dir;
