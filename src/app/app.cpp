@@ -62,12 +62,13 @@ int RefuseBusyFolder(const AppOptions& o, const std::filesystem::path& folder, c
               << "; close that game and import again; nothing was changed\n";
     return 2;
   }
-  const std::string text = lock.BusyText(folder) +
-                           ". Only one game can play on a data folder at a time, so this one does not start and "
-                           "the other game's save stays as it is. Close it first, or play on another folder with "
-                           "--data-dir DIR.";
+  std::string text = lock.BusyText(folder) +
+                     ". Only one game can play on a data folder at a time, so this one does not start and "
+                     "the other game's save stays as it is. Close it first, or play on another folder with "
+                     "--data-dir DIR.";
   std::cerr << "tindle: " << text << "\n";
 #ifndef __EMSCRIPTEN__
+  text[0] = 'A';  // "another ...", now the first word
   if (!o.headless) platform::ShowErrorBox("Tindle Sort! is already running", text);
 #endif
   return 2;
