@@ -54,14 +54,14 @@ TEST_F(DataFolderRun, WhileAGameHoldsTheFolderNeitherASecondGameNorAnImportTouch
   ASSERT_EQ(Play().code, 0);
   ASSERT_TRUE(fs::exists(data / "userdata.dat"));
   const fs::path exported = dir.Path() / "export.json";
-  const ProgramRun exportRun =
-      RunProgram(dir.Path(), {kGame.string(), "--data-dir", data.string(), "--export-save", exported.string()});
-  ASSERT_EQ(exportRun.code, 0) << exportRun.err << " (an export only reads: a game may run)";
   {
     // This test stands in for the running game: it holds the folder as the game does.
     const data_folder::FolderLock game = data_folder::FolderLock::Take(data);
     ASSERT_TRUE(game.Held()) << game.error();
     const auto before = Snapshot(data);
+    const ProgramRun exportRun =
+        RunProgram(dir.Path(), {kGame.string(), "--data-dir", data.string(), "--export-save", exported.string()});
+    ASSERT_EQ(exportRun.code, 0) << exportRun.err << " (an export only reads: a game may play on)";
     const std::string holder = "(process " + std::to_string(::getpid()) + ") is using the data folder " + data.string();
 
     const ProgramRun import = Import(exported);
