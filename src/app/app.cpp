@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -9,13 +10,18 @@
 #include "board/board_scene.h"
 #include "board/level_data.h"
 #include "board/level_file.h"
+#include "data/backup_folder.h"
+#include "data/data_folder_lock.h"
+#include "data/former_player.h"
 #include "data/kest_user_data.h"
 #include "data/save_transfer.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/platform.h"
 #include "online/build_switches.h"
 #include "platform/backend.h"
 #include "platform/sdl/headless_backend.h"
+#include "platform/sdl/message_box.h"
 #include "platform/sdl/window_backend.h"
 #include "platform/sdl/window_state.h"
 #ifdef __EMSCRIPTEN__
@@ -46,6 +52,26 @@ bool PrepareDataFolder(const std::filesystem::path& dir, std::string* error) {
     return false;
   }
   return true;
+}
+
+// A second game on a folder would write over the save the first one keeps in memory: it
+// does not start, and says why where the player looks (a launcher shows no terminal).
+int RefuseBusyFolder(const AppOptions& o, const std::filesystem::path& folder, const data_folder::FolderLock& lock) {
+  if (!o.importSave.empty()) {
+    std::cerr << "tindle: import refused: " << lock.BusyText(folder)
+              << "; close that game and import again; nothing was changed\n";
+    return 2;
+  }
+  std::string text = lock.BusyText(folder) +
+                     ". Only one game can play on a data folder at a time, so this one does not start and "
+                     "the other game's save stays as it is. Close it first, or play on another folder with "
+                     "--data-dir DIR.";
+  std::cerr << "tindle: " << text << "\n";
+#ifndef __EMSCRIPTEN__
+  text[0] = 'A';  // "another ...", now the first word
+  if (!o.headless) platform::ShowErrorBox("Tindle Sort! is already running", text);
+#endif
+  return 2;
 }
 
 // --replay: the file must play on the level before the run starts; the play scene plays it.
@@ -142,7 +168,13 @@ int RunApp(int argc, char** argv) {
   }
   engine::Platform::SetDataFolder(dataFolder);
   if (!o.exportSave.empty()) return save_transfer::RunExport(dataFolder, o.exportSave, std::cout, std::cerr);
+  // Held to the end of the run; the kernel lets go of it if the game dies.
+  const data_folder::FolderLock lock = data_folder::FolderLock::Take(dataFolder);
+  if (lock.state() == data_folder::FolderLock::State::Busy) return RefuseBusyFolder(o, dataFolder, lock);
+  if (lock.state() == data_folder::FolderLock::State::Unavailable)
+    engine::Log::Warning("Data folder: " + lock.error() + "; another game could start on this folder too");
   if (!o.importSave.empty()) return save_transfer::RunImport(dataFolder, o.importSave, std::cout, std::cerr);
+  if (lock.Held()) former_player::SetAsideLeftovers(dataFolder, backup_folder::UtcStamp(std::time(nullptr)));
   Config::LoadBuildSwitches(dataFolder);
   if (o.buildVideo) Config::BUILD_VIDEO_ON = true;
   if (o.buildVideoEdt) Config::BUILD_VIDEO_EDT_ON = true;

@@ -52,9 +52,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       "Your save (userdata.dat), settings (prefs.json) and level stats (level_stats.json) live in the data folder:\n"
       "  $XDG_DATA_HOME/Tindle/TindleSort/, or ~/.local/share/Tindle/TindleSort/ when XDG_DATA_HOME is unset or empty\n"
       "  (--data-dir DIR chooses another).\n"
-      "Back them up with the game closed:  tindle --export-save FILE\n"
-      "and bring them back with:           tindle --import-save FILE\n"
-      "(the data before an import is copied to backups/ in the data folder).");
+      "Back them up with:                  tindle --export-save FILE\n"
+      "and bring them back (game closed):  tindle --import-save FILE\n"
+      "(the data before an import is copied to backups/ in the data folder).\n"
+      "One game plays on a data folder at a time; a second one on the same folder does not start.");
   auto* widthOpt = app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   auto* heightOpt = app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");

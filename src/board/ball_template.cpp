@@ -56,9 +56,14 @@ engine::Node* PartsRoot(Ball& ball) {
 
 }  // namespace
 
+void ColourBallTrail(engine::ParticleBurst& trail, int colorId) {
+  trail.startColor = board_art::TrailColor(colorId);
+  trail.endColor = board_art::BlockColor(colorId).WithAlpha(0);
+}
+
 std::unique_ptr<engine::Node> CreateBallTrail(int colorId) {
   auto trail = std::make_unique<BallTrail>();
-  engine::Color c = board_art::BallColor(colorId);
+  ColourBallTrail(*trail, colorId);
   trail->looping = true;
   trail->duration = 0.05f;
   trail->count = 6;
@@ -70,8 +75,6 @@ std::unique_ptr<engine::Node> CreateBallTrail(int colorId) {
   trail->emitRadius = 0.16f;
   trail->startSize = board_art::kBallSize * 0.6f;
   trail->endSize = 0.04f;
-  trail->startColor = engine::Lerp(c, engine::Color::White(), 0.25f).WithAlpha(0.45f);
-  trail->endColor = c.WithAlpha(0);
   trail->simulationSpace = engine::ParticleSpace::World;
   // Above the blocks at rest, under the flying ones.
   trail->sortingLayer = "ballmove";

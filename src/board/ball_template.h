@@ -5,6 +5,7 @@
 
 #include "board/ball.h"
 #include "engine/node.h"
+#include "engine/particles.h"
 
 // A new block of colour `colorId` (0..13) under `parent` (null: no block). Its picture is
 // the colour's block picture already; the board loader still calls SetSprite with
@@ -24,3 +25,5 @@ void AddBallDoneEffect(Ball& ball);  // fxDone
 // The trail effect of a colour: a detached node whose particles only flow while the block
 // moves, as a trail does.
 std::unique_ptr<engine::Node> CreateBallTrail(int colorId);
+// A trail's colours for a block of `colorId` in the palette the player chose.
+void ColourBallTrail(engine::ParticleBurst& trail, int colorId);

@@ -1,6 +1,7 @@
 #include "board/block_look.h"
 
 #include "board/ball.h"
+#include "board/ball_template.h"
 #include "board/board_art.h"
 #include "board/game_manager.h"
 #include "data/play_options.h"
@@ -19,10 +20,20 @@ engine::Sprite* SymbolOf(engine::Node& parts) {
   return nullptr;
 }
 
+// The aura and the trail exist once the block was first picked up.
+void DressSelection(Ball& ball) {
+  if (ball.auraLayer) {
+    ball.auraLayer->art = board_art::BallAuraArt();
+    ball.auraLayer->color = board_art::AuraColor(ball.id);
+  }
+  if (auto* trail = dynamic_cast<engine::ParticleBurst*>(ball.objMoveEff)) ColourBallTrail(*trail, ball.id);
+}
+
 }  // namespace
 
 void Dress(Ball& ball) {
   if (ball._spriteRenderer) ball._spriteRenderer->art = board_art::BallArt(ball.id);
+  DressSelection(ball);
   engine::Node& parts = ball.sortingGroup ? static_cast<engine::Node&>(*ball.sortingGroup) : ball;
   engine::Sprite* symbol = SymbolOf(parts);
   const bool on = PlayOptions::ColourSymbols();
@@ -46,8 +57,11 @@ void Dress(Ball& ball) {
 void Restyle() {
   engine::Engine* e = engine::Engine::TryGet();
   if (!e) return;
-  if (GameManager* gm = GameManager::Instance)
+  if (GameManager* gm = GameManager::Instance) {
     for (size_t id = 0; id < gm->ballSprites.size(); ++id) gm->ballSprites[id] = board_art::BallArt(int(id));
+    // A block picked up later takes its aura colour from here.
+    for (size_t id = 0; id < gm->colorsOut.size(); ++id) gm->colorsOut[id] = board_art::AuraColor(int(id));
+  }
   e->ForEachLiveRoot([](engine::Node& root) {
     root.ForEachDescendant([](engine::Node& n) {
       if (auto* ball = dynamic_cast<Ball*>(&n); ball && !ball->IsDestroyed()) Dress(*ball);

@@ -1,6 +1,7 @@
 #pragma once
-// How blocks look by the player's choices: the block picture in the palette chosen, and the
-// colour symbol over it while symbols are on. A block is dressed when it is made; changing a
+// How blocks look by the player's choices: the block picture in the palette chosen, the
+// colour symbol over it while symbols are on, and its selection aura and trail in the same
+// palette. A block is dressed when it is made; changing a
 // choice dresses every block in the scene again at once.
 class Ball;
 class GameManager;

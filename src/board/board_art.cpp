@@ -272,22 +272,46 @@ ArtRef BallArt(int colorId) {
   });
 }
 
+Color BlockColor(int colorId) {
+  return PlayOptions::HighContrast() ? HighContrastColor(colorId) : BallColor(colorId);
+}
+
+Color TrailColor(int colorId) {
+  const Color c = BlockColor(colorId);
+  if (!PlayOptions::HighContrast()) return engine::Lerp(c, Color::White(), 0.25f).WithAlpha(0.45f);
+  // A pale wisp would blur the colours apart again; the darkest are lifted off the dark
+  // background they fly over.
+  return (Luminance(c) < 0.2f ? Lighter(c, 0.4f) : c).WithAlpha(0.85f);
+}
+
 Color AuraColor(int colorId) {
-  // The aura must show around the block's own colour: a light version of it.
-  Color c = BallColor(colorId);
+  // The aura must show around the block's own colour: a light version of it. In high
+  // contrast it stays nearer the colour itself, so the glow says which colour was lifted.
+  const Color c = BlockColor(colorId);
+  if (PlayOptions::HighContrast()) return Luminance(c) < 0.2f ? Lighter(c, 0.55f) : Lighter(c, 0.15f);
   return Luminance(c) < 0.35f ? Lighter(c, 0.6f) : Lighter(c, 0.45f);
 }
 
 ArtRef BallAuraArt() {
-  static ArtRef art = [] {
+  static const ArtRef soft = [] {
     auto a = NewArt("ball-aura");
     for (int i = 0; i < 5; ++i) {
       float s = 1.0f - 0.1f * float(i);
       a->parts.push_back(Part(ShapeKind::Ellipse, {0, 0}, {s, s}, Color(1, 1, 1, 0.12f + 0.05f * float(i))));
     }
-    return a;
+    return ArtRef(a);
   }();
-  return art;
+  static const ArtRef strong = [] {
+    auto a = NewArt("ball-aura-contrast");
+    for (int i = 0; i < 4; ++i) {
+      float s = 0.96f - 0.1f * float(i);
+      a->parts.push_back(Part(ShapeKind::Ellipse, {0, 0}, {s, s}, Color(1, 1, 1, 0.3f + 0.12f * float(i))));
+    }
+    // The rim is not tinted away: black stays black whatever the aura colour.
+    a->parts.push_back(Ring({0, 0}, {1, 1}, 0.05f, Color::Hex(0x101010).WithAlpha(0.9f)));
+    return ArtRef(a);
+  }();
+  return PlayOptions::HighContrast() ? strong : soft;
 }
 
 ArtRef BallOutlineArt() {

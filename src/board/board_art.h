@@ -39,9 +39,17 @@ engine::ArtRef BallArt(int colorId);
 // The bold symbol drawn over a block of that colour while colour symbols are on: a shape
 // of its own per colour, told apart by its outline alone (block_symbols.cpp).
 engine::ArtRef SymbolArt(int colorId);
-// The aura colour of a picked-up block (GameManager's colorsOut).
+// A block's colour in the palette the player chose (normal or high contrast): what its
+// trail and aura are made of.
+engine::Color BlockColor(int colorId);
+// Where a moving block's trail starts: a pale wisp of its colour, or in high contrast the
+// palette's colour itself, nearly opaque.
+engine::Color TrailColor(int colorId);
+// The aura colour of a picked-up block (GameManager's colorsOut), in the palette chosen.
 engine::Color AuraColor(int colorId);
-engine::ArtRef BallAuraArt();     // soft glow, tinted by the aura colour
+// The glow round a picked-up block, tinted by the aura colour: soft, or in high contrast
+// stronger and with a dark rim that keeps it apart from a neighbour of a like colour.
+engine::ArtRef BallAuraArt();
 engine::ArtRef BallOutlineArt();  // bright ring around a picked-up block
 engine::ArtRef HiddenCoverArt();  // the "?" block over a hidden one
 engine::ArtRef BallIceArt();      // frost over a frozen block

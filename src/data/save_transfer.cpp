@@ -1,12 +1,12 @@
 #include "data/save_transfer.h"
 
-#include <chrono>
 #include <ctime>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "data/backup_folder.h"
 #include "data/level_stats.h"
 #include "data/save_config.h"
 #include "data/save_text.h"
@@ -87,37 +87,22 @@ std::string PrefsText(const nlohmann::json& prefs) {
   return nlohmann::ordered_json(prefs).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
 
 // Copies the current files into a fresh folder under backups/; false when any copy failed.
 bool BackUp(const fs::path& folder, const std::vector<std::optional<std::string>>& current, fs::path* where,
             std::string* error) {
-  const fs::path base = folder / std::string(kBackupFolder);
-  std::error_code ec;
-  fs::path dir = base / ("import-" + UtcStamp());
-  for (int n = 2; fs::exists(dir, ec) && n < 1000; ++n) dir = base / ("import-" + UtcStamp() + "-" + std::to_string(n));
-  fs::create_directories(dir, ec);
-  if (ec) {
-    *error = "cannot make the backup folder " + dir.string() + ": " + ec.message();
-    return false;
-  }
+  const std::optional<fs::path> dir = backup_folder::Make(folder, "import", backup_folder::UtcStamp(std::time(nullptr)), error);
+  if (!dir) return false;
   const std::vector<Part> parts = Parts(folder);
   for (size_t i = 0; i < parts.size(); ++i) {
     if (!current[i]) continue;
     std::string why;
-    if (!engine::WriteFileAtomic(dir / parts[i].file.filename(), *current[i], &why)) {
+    if (!engine::WriteFileAtomic(*dir / parts[i].file.filename(), *current[i], &why)) {
       *error = "cannot back up " + parts[i].file.filename().string() + ": " + why;
       return false;
     }
   }
-  *where = dir;
+  *where = *dir;
   return true;
 }
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/backup_folder.h"
+
 namespace engine {
 class AtomicFileWriter;
 }
@@ -26,7 +28,7 @@ namespace save_transfer {
 
 constexpr std::string_view kFormat = "tindle-save-export";
 constexpr int kVersion = 1;
-constexpr std::string_view kBackupFolder = "backups";
+constexpr std::string_view kBackupFolder = backup_folder::kFolder;
 
 // The three files' texts; nothing where the file is not there.
 struct Bundle {

@@ -2,7 +2,6 @@
 // save file of its data folder, and shows the saved fields in its state dump.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "data_fixture.h"
 #include "engine/files.h"
 #include "support/harness.h"
+#include "support/run_program.h"
 
 using data_testing::FixtureText;
 using data_testing::kDayStart;
@@ -24,14 +24,11 @@ const std::filesystem::path kGame = std::filesystem::path(TINDLE_BINARY_DIR) / "
 nlohmann::json RunGame(const std::filesystem::path& dataDir, int64_t now) {
   const auto script = dataDir.parent_path() / (dataDir.filename().string() + "-dump.txt");
   EXPECT_TRUE(engine::WriteFileAtomic(script, "dump\n", nullptr));
-  const std::string command = kGame.string() + " --headless --data-dir " + dataDir.string() + " --now " +
-                              std::to_string(now) + " --script " + script.string() + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << command;
-  }
+  const testing_support::ProgramRun run =
+      testing_support::RunProgram(dataDir.parent_path(), {kGame.string(), "--headless", "--data-dir", dataDir.string(),
+                                                          "--now", std::to_string(now), "--script", script.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string& out = run.out;
   std::filesystem::remove(script);
   auto dump = nlohmann::json::parse(out.substr(0, out.find('\n')), nullptr, false);
   EXPECT_TRUE(dump.is_object() && dump.contains("user")) << out;

@@ -24,11 +24,12 @@ TEST(WindowStateFile, WhatIsKeptIsReadBackAndAMissingFileIsNoError) {
   engine::LogCapture log;
   EXPECT_FALSE(platform::LoadWindowState(file));
   EXPECT_FALSE(log.Contains("ignored"));
-  for (const WindowState s : {WindowState{720, 1280, false}, WindowState{1920, 1080, true}}) {
+  for (const WindowState s : {WindowState{720, 1280, false}, WindowState{1920, 1080, true},
+                              WindowState{700, 1000, false, true}, WindowState{700, 1000, true, true}}) {
     ASSERT_TRUE(platform::SaveWindowState(file, s));
     EXPECT_EQ(platform::LoadWindowState(file), s);
   }
-  // An older file without the full-screen flag is a windowed one.
+  // An older file without the full-screen or maximised flag is a normal window.
   std::string why;
   EXPECT_EQ(platform::ParseWindowState(R"({"width": 600, "height": 900})", &why), (WindowState{600, 900, false})) << why;
 }
@@ -44,6 +45,7 @@ TEST(WindowStateFile, ABadFileIsLoggedAndIgnored) {
       {R"({"width": 10, "height": 900})", "\"width\" must be from"},
       {R"({"width": 600, "height": 99999999999})", "\"height\" must be from"},
       {R"({"width": 600, "height": 900, "fullscreen": "yes"})", "\"fullscreen\""},
+      {R"({"width": 600, "height": 900, "maximized": 1})", "\"maximized\""},
   };
   testing_support::TempDir dir;
   const auto file = dir.Path() / platform::kWindowStateFile;
@@ -62,6 +64,61 @@ TEST(WindowStateFile, ABadFileIsLoggedAndIgnored) {
   EXPECT_FALSE(platform::LoadWindowState(dir.Path() / "folder"));
   EXPECT_FALSE(platform::SaveWindowState(dir.Path() / "missing" / platform::kWindowStateFile, {}));
   EXPECT_TRUE(log.Contains("cannot keep the window's size"));
+}
+
+// The events of a session, as the desktop sends them, and the state kept at its end.
+TEST(WindowStateTracker, TheNormalSizeSurvivesMaximisingMinimisingAndFullScreen) {
+  using platform::WindowStateTracker;
+  enum Step { Resize, Maximize, Minimize, Restore, FullOn, FullOff, Frames };
+  struct Event {
+    Step step;
+    int w = 0, h = 0;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    WindowState kept;
+  };
+  const Case cases[] = {
+      {"a resize is the new normal size", {{Frames}, {Resize, 800, 1100}}, {800, 1100, false, false}},
+      {"maximised: the screen's size is not the normal one",
+       {{Frames}, {Maximize}, {Resize, 1920, 1050}},
+       {700, 1000, false, true}},
+      {"the size that comes just before the word maximised is the maximised one",
+       {{Frames}, {Resize, 1920, 1050}, {Maximize}},
+       {700, 1000, false, true}},
+      {"a resize well before maximising stays",
+       {{Resize, 800, 1100}, {Frames}, {Maximize}, {Resize, 1920, 1050}},
+       {800, 1100, false, true}},
+      {"back from maximised, resized again",
+       {{Frames}, {Maximize}, {Resize, 1920, 1050}, {Frames}, {Restore}, {Resize, 700, 1000}, {Frames},
+        {Resize, 650, 990}},
+       {650, 990, false, false}},
+      {"minimised and back: still maximised",
+       {{Frames}, {Maximize}, {Frames}, {Minimize}, {Resize, 1, 1}, {Restore}},
+       {700, 1000, false, true}},
+      {"full screen from maximised and back",
+       {{Frames}, {Maximize}, {Frames}, {FullOn}, {Resize, 1920, 1080}, {FullOff}},
+       {700, 1000, false, true}},
+      {"a side no window has is not kept", {{Frames}, {Resize, 100, 20000}}, {700, 1000, false, false}},
+  };
+  for (const Case& c : cases) {
+    WindowStateTracker t(WindowState{700, 1000, false, false});
+    for (const Event& e : c.events) {
+      switch (e.step) {
+        case Resize: t.Resized(e.w, e.h); break;
+        case Maximize: t.Maximized(); break;
+        case Minimize: t.Minimized(); break;
+        case Restore: t.Restored(); break;
+        case FullOn: t.SetFullscreen(true); break;
+        case FullOff: t.SetFullscreen(false); break;
+        case Frames:
+          for (int i = 0; i < 30; ++i) t.NextFrame();
+          break;
+      }
+    }
+    EXPECT_EQ(t.State(), c.kept) << c.what << ": kept " << platform::WindowStateText(t.State());
+  }
 }
 
 TEST(WindowStateFile, TheWindowOpensAsItWasLeftAndF11IsKeptForTheNextRun) {
@@ -98,6 +155,54 @@ TEST(WindowStateFile, TheWindowOpensAsItWasLeftAndF11IsKeptForTheNextRun) {
   window->PumpEvents(e);
   EXPECT_EQ(e.Screen().width, 600);
   EXPECT_EQ(e.Screen().height, 800);
+}
+
+// A maximised window is kept as such the moment the desktop says so, with the normal size to
+// come back to; a size asked for on the command line opens a normal window.
+TEST(WindowStateFile, AMaximisedWindowIsKeptWithItsNormalSize) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "runs on the dummy video driver";
+  testing_support::TempDir dir;
+  const auto file = dir.Path() / platform::kWindowStateFile;
+  ASSERT_TRUE(platform::SaveWindowState(file, {700, 1000, false}));
+  platform::WindowOptions o;
+  o.stateFile = file;
+  std::string error;
+  auto window = platform::CreateWindowBackend(o, &error);
+  ASSERT_TRUE(window) << error;
+  engine::Engine e;
+  auto send = [&](Uint8 event, int w = 0, int h = 0) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = event;
+    ev.window.data1 = w, ev.window.data2 = h;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1);
+  };
+  for (int i = 0; i < 20; ++i) window->PumpEvents(e);
+  send(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1050);
+  send(SDL_WINDOWEVENT_MAXIMIZED);
+  window->PumpEvents(e);
+  EXPECT_EQ(platform::LoadWindowState(file), (WindowState{700, 1000, false, true})) << "kept at once";
+  window.reset();
+  EXPECT_EQ(platform::LoadWindowState(file), (WindowState{700, 1000, false, true}));
+
+  // The next run opens maximised; un-maximised, it is a normal window again.
+  window = platform::CreateWindowBackend(o, &error);
+  ASSERT_TRUE(window) << error;
+  for (int i = 0; i < 20; ++i) window->PumpEvents(e);
+  EXPECT_EQ(e.Screen().width, 700) << "made at the normal size";
+  send(SDL_WINDOWEVENT_RESTORED);
+  window->PumpEvents(e);
+  window.reset();
+  EXPECT_EQ(platform::LoadWindowState(file), (WindowState{700, 1000, false, false}));
+
+  ASSERT_TRUE(platform::SaveWindowState(file, {700, 1000, false, true}));
+  o.width = 600, o.height = 800, o.sizeGiven = true;
+  window = platform::CreateWindowBackend(o, &error);
+  ASSERT_TRUE(window) << error;
+  window->PumpEvents(e);
+  window.reset();
+  EXPECT_EQ(platform::LoadWindowState(file), (WindowState{600, 800, false, false}));
 }
 
 }  // namespace

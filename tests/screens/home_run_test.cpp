@@ -3,7 +3,6 @@
 // after a restart.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "engine/files.h"
 #include "home_fixture.h"
 #include "support/harness.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -21,14 +21,11 @@ const std::filesystem::path kGame = std::filesystem::path(TINDLE_BINARY_DIR) / "
 std::vector<nlohmann::json> RunGame(const std::filesystem::path& data, int64_t now, const std::string& script) {
   const auto file = data.parent_path() / "script.txt";
   EXPECT_TRUE(engine::WriteFileAtomic(file, script, nullptr));
-  const std::string command = kGame.string() + " --headless --data-dir " + data.string() + " --now " +
-                              std::to_string(now) + " --script " + file.string() + " 2>/dev/null";
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    EXPECT_EQ(pclose(p), 0) << command;
-  }
+  const testing_support::ProgramRun run =
+      testing_support::RunProgram(data.parent_path(), {kGame.string(), "--headless", "--data-dir", data.string(),
+                                                       "--now", std::to_string(now), "--script", file.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string& out = run.out;
   std::vector<nlohmann::json> dumps;
   size_t start = 0;
   for (size_t end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)

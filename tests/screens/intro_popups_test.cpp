@@ -3,7 +3,6 @@
 // the trails and particle effects, and the popups shown over a real play-like scene.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -17,6 +16,7 @@
 #include "framework/panel_registry.h"
 #include "screens/intro/intro_popups.h"
 #include "support/harness.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -325,14 +325,11 @@ TEST(IntroPopupsRun, ScriptedCloseButtonsWalkThroughTheSpawnerAndReloaderIntros)
   const auto script = dir.Path() / "intro.txt";
   ASSERT_TRUE(engine::WriteFileAtomic(
       script, "wait 1.5\ndump\nbutton btnClose\nwait 0.6\ndump\nbutton btnClose\nwait 0.6\ndump\n", nullptr));
-  const std::string command = game.string() + " --headless --intro 31 --data-dir " + (dir.Path() / "data").string() +
-                              " --now 1732579200 --script " + script.string() + " 2>/dev/null";
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-  }
+  const testing_support::ProgramRun run = testing_support::RunProgram(
+      dir.Path(), {game.string(), "--headless", "--intro", "31", "--data-dir", (dir.Path() / "data").string(), "--now",
+                   "1732579200", "--script", script.string()});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string& out = run.out;
   std::vector<nlohmann::json> dumps;
   for (size_t at = 0, nl; (nl = out.find('\n', at)) != std::string::npos; at = nl + 1) {
     auto j = nlohmann::json::parse(out.substr(at, nl - at), nullptr, false);

@@ -2,9 +2,7 @@
 // through the board's taps win the level, and a move the board cannot play stops the run
 // with its line.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 
 #include "engine/files.h"
 #include "support/harness.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -32,20 +31,15 @@ ScriptRun PlayScript(const fs::path& dir, const std::string& script) {
   fs::create_directories(data);
   EXPECT_TRUE(engine::WriteFileAtomic(data / "desktop_adverts.json", R"({"available": false})", nullptr));
   EXPECT_TRUE(engine::WriteFileAtomic(dir / "script.txt", script, nullptr));
-  const std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " + kGame.string() +
-                              " --headless --data-dir " + data.string() + " --level-file " + kRow.string() +
-                              " --script " + (dir / "script.txt").string() + " 2>" + (dir / "err.txt").string();
+  const testing_support::ProgramRun program =
+      testing_support::RunProgram(dir, {kGame.string(), "--headless", "--data-dir", data.string(), "--level-file",
+                                        kRow.string(), "--script", (dir / "script.txt").string()});
   ScriptRun run;
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    const int status = pclose(p);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
+  run.code = program.code;
+  const std::string& out = program.out;
   for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1)
     run.dumps.push_back(nlohmann::json::parse(out.substr(start, end - start), nullptr, false));
-  run.err = engine::ReadFile(dir / "err.txt").value_or("");
+  run.err = program.err;
   return run;
 }
 

@@ -19,5 +19,6 @@ for size in "540 960" "1280 720"; do
   set -- $size
   run keys "$root/assets/datagame/Levels/Level_318.json" "$1" "$2"
   run looks "$here/every_colour.json" "$1" "$2"
+  run selection "$here/selection_board.json" "$1" "$2"
 done
 echo "pictures written to $here"

@@ -60,19 +60,24 @@ class WindowBackend final : public Backend {
     if (SDL_GetNumVideoDisplays() < 1) return Fail(error, NoDisplayError("no video display found"));
     if (IsInvisibleFallback()) return Fail(error, NoDisplayError("SDL found no screen to show a window on"));
     stateFile_ = o.stateFile;
-    state_ = {std::max(o.width, kMinWidth), std::max(o.height, kMinHeight), o.fullscreen};
+    WindowState opening{std::max(o.width, kMinWidth), std::max(o.height, kMinHeight), o.fullscreen};
     if (!stateFile_.empty())
       if (std::optional<WindowState> kept = LoadWindowState(stateFile_)) {
-        if (!o.sizeGiven) state_.width = std::max(kept->width, kMinWidth), state_.height = std::max(kept->height, kMinHeight);
-        state_.fullscreen = o.fullscreen || kept->fullscreen;
+        if (!o.sizeGiven) opening.width = std::max(kept->width, kMinWidth), opening.height = std::max(kept->height, kMinHeight);
+        opening.fullscreen = o.fullscreen || kept->fullscreen;
+        // A size asked for is a normal window of that size.
+        opening.maximized = kept->maximized && !o.sizeGiven;
         saved_ = *kept;
       }
+    tracker_ = WindowStateTracker(opening);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, state_.width,
-                                   state_.height, flags));
+    // Made at the normal size and maximised after: un-maximising comes back to that size.
+    window_.reset(SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opening.width,
+                                   opening.height, flags));
     if (!window_) return Fail(error, std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
-    if (state_.fullscreen) SetFullscreen(true);
+    if (opening.maximized) SDL_MaximizeWindow(window_.get());
+    if (opening.fullscreen) SetFullscreen(true);
     sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdlRenderer_) {
       engine::Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
@@ -88,15 +93,13 @@ class WindowBackend final : public Backend {
   bool PumpEvents(engine::Engine& engine) override {
     engine.Input().BeginFrame();
     UpdateSizes(engine);
+    tracker_.NextFrame();
     bool open = true;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        UpdateSizes(engine);
-        NoteWindowedSize();
-      }
+      if (ev.type == SDL_WINDOWEVENT) NoteWindowEvent(ev.window, engine);
       if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
-        SetFullscreen(!state_.fullscreen);
+        SetFullscreen(!tracker_.State().fullscreen);
         KeepState();
         continue;
       }
@@ -139,20 +142,35 @@ class WindowBackend final : public Backend {
       engine::Log::Warning(std::string("cannot switch full screen ") + (on ? "on" : "off") + ": " + SDL_GetError());
       return;
     }
-    state_.fullscreen = on;
+    tracker_.SetFullscreen(on);
   }
 
-  // The windowed size is the one to come back to; a full-screen window's is the screen's.
-  void NoteWindowedSize() {
-    if (state_.fullscreen || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) return;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_.get(), &w, &h);
-    if (w >= kMinWindowSide && h >= kMinWindowSide) state_.width = w, state_.height = h;
+  // The normal size is the one to come back to; a full-screen or maximised window's is the
+  // screen's. The state is kept as soon as the window is maximised or back, as F11 is.
+  void NoteWindowEvent(const SDL_WindowEvent& w, engine::Engine& engine) {
+    switch (w.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        UpdateSizes(engine);
+        // Flags SDL has seen already (the same batch of desktop events) go first.
+        if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) tracker_.Maximized();
+        tracker_.Resized(w.data1, w.data2);
+        break;
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        tracker_.Maximized();
+        KeepState();
+        break;
+      case SDL_WINDOWEVENT_MINIMIZED: tracker_.Minimized(); break;
+      case SDL_WINDOWEVENT_RESTORED:
+        tracker_.Restored();
+        KeepState();
+        break;
+      default: break;
+    }
   }
 
   void KeepState() {
-    if (stateFile_.empty() || !window_ || (saved_ && *saved_ == state_)) return;
-    if (SaveWindowState(stateFile_, state_)) saved_ = state_;
+    if (stateFile_.empty() || !window_ || (saved_ && *saved_ == tracker_.State())) return;
+    if (SaveWindowState(stateFile_, tracker_.State())) saved_ = tracker_.State();
   }
 
   static bool Fail(std::string* error, std::string text) {
@@ -175,7 +193,7 @@ class WindowBackend final : public Backend {
 
   bool videoStarted_ = false;
   std::filesystem::path stateFile_;
-  WindowState state_;
+  WindowStateTracker tracker_{WindowState{}};
   std::optional<WindowState> saved_;  // what the file holds
   WindowPtr window_;
   RendererPtr sdlRenderer_;

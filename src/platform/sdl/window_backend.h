@@ -1,7 +1,7 @@
 #pragma once
 // The desktop window: portrait, resizable, high-DPI aware, drawn with a vsynced renderer and
 // paced to 60 frames a second. F11 switches full screen on and off; with a state file the
-// window opens at the size (and full-screen state) it had when the last run ended.
+// window opens at the size it had when the last run ended, full screen or maximised if it was.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -44,11 +44,24 @@ std::optional<WindowState> ParseWindowState(const std::string& text, std::string
     }
     s.fullscreen = full->get<bool>();
   }
+  auto max = parsed->find("maximized");
+  if (max != parsed->end()) {
+    if (!max->is_boolean()) {
+      if (error) *error = "\"maximized\" must be true or false";
+      return std::nullopt;
+    }
+    s.maximized = max->get<bool>();
+  }
   return s;
 }
 
 std::string WindowStateText(const WindowState& state) {
-  return nlohmann::json{{"width", state.width}, {"height", state.height}, {"fullscreen", state.fullscreen}}.dump() + "\n";
+  return nlohmann::json{{"width", state.width},
+                        {"height", state.height},
+                        {"fullscreen", state.fullscreen},
+                        {"maximized", state.maximized}}
+             .dump() +
+         "\n";
 }
 
 std::optional<WindowState> LoadWindowState(const std::filesystem::path& file) {
@@ -66,6 +79,35 @@ bool SaveWindowState(const std::filesystem::path& file, const WindowState& state
   if (engine::WriteFileAtomic(file, WindowStateText(state), &why)) return true;
   engine::Log::Warning("Window: cannot keep the window's size in " + file.string() + " (" + why + ")");
   return false;
+}
+
+void WindowStateTracker::Resized(int width, int height) {
+  if (state_.fullscreen || state_.maximized || minimized_) return;
+  if (width < kMinWindowSide || height < kMinWindowSide || width > kMaxWindowSide || height > kMaxWindowSide) return;
+  if (width == state_.width && height == state_.height) return;
+  sizeBefore_[0] = state_.width, sizeBefore_[1] = state_.height;
+  state_.width = width, state_.height = height;
+  resizedAt_ = frame_;
+}
+
+void WindowStateTracker::Maximized() {
+  minimized_ = false;
+  if (state_.maximized) return;
+  state_.maximized = true;
+  if (frame_ - resizedAt_ <= kMaximiseSettleFrames) {
+    state_.width = sizeBefore_[0], state_.height = sizeBefore_[1];
+    resizedAt_ = -1000;
+  }
+}
+
+void WindowStateTracker::Minimized() { minimized_ = true; }
+
+void WindowStateTracker::Restored() {
+  if (minimized_) {
+    minimized_ = false;  // as it was: maximised or not
+    return;
+  }
+  state_.maximized = false;
 }
 
 }  // namespace platform

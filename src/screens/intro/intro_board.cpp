@@ -253,7 +253,7 @@ IntroTrail* AddTrail(const MiniBoard& board, engine::Image* block, int colorId) 
 }
 
 void IntroTrail::SetBlockColour(int colorId) {
-  const Color c = board_art::BallColor(colorId);
+  const Color c = board_art::BlockColor(colorId);  // the board's palette, high contrast too
   startColor = engine::Lerp(c, Color::White(), 0.3f).WithAlpha(0.5f);
   endColor = c.WithAlpha(0);
 }
