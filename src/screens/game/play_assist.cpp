@@ -157,19 +157,20 @@ void PlayAssist::OnBoard() {
   if (notice_) notice_->Hide();
   if (watch_) watch_->Forget();
 
-  // The best solution builds the same stage again: it starts from what came before it.
-  const BoardContext before = watching_ ? contextBefore_ : context_;
-  contextBefore_ = before;
   solver::BoardSetup setup;
   for (Tube* t : gm_->tubes) setup.stackHeights.push_back(t->WorldPosition().y);
-  setup.tubeNormalCapacity = before.tubeNormalCapacity;
-  setup.specialColorBefore = before.specialColorBefore;
+  setup.tubeNormalCapacity = context_.tubeNormalCapacity;
+  setup.specialColorBefore = context_.specialColorBefore;
   std::string why;
   auto built = solver::SolverBoard::Build(gm_->levelData, setup, &why);
-  context_ = NextStageContext(before, gm_->levelData);
+  context_ = NextStageContext(context_, gm_->levelData);
   board_ = built ? std::make_shared<const solver::SolverBoard>(std::move(*built)) : nullptr;
   if (!board_) engine::Log::Warning("PlayAssist: no hints on this board: " + why);
 
+  if (watching_) {
+    AskBest();
+    return;
+  }
   if (g_pendingReplay) {
     std::vector<board::Move> moves = std::move(*g_pendingReplay);
     g_pendingReplay.reset();
@@ -227,30 +228,14 @@ void PlayAssist::OnMove(const board::Move& move) {
       replay_files::SaveWon(replay_files::BoardName(gm_->mLevel, gm_->mStage), moves_);
     return;
   }
-  Ask();
+  // The best solution playing needs no notice or hint.
+  if (!watching_) Ask();
 }
 
 void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   if (watchQuestion_ != 0 && answer.question == watchQuestion_) {
-    // The best solution from the board's start, asked by WatchBest.
     watchQuestion_ = 0;
-    if (answer.settled.verdict != solver::Verdict::Finishable) {
-      ShowNote("806", "No solution is known for this board.");
-      return;
-    }
-    std::vector<board::Move> best = solver::ToMoves(answer.settled.solution);
-    GM_Menu* menu = GM_Menu::Instance();
-    if (auto* victory = menu ? menu->GetPopupByName<PopupVictory>() : nullptr; victory && victory->IsShown())
-      victory->OnCloseClick();
-    watching_ = true;
-    // The board won again must pay nothing: the victory flow credits only a player's board.
-    wasDesigner_ = gm_->designerLevel;
-    gm_->designerLevel = true;
-    gm_->mGameState = GameState::Play;
-    const LevelData level = gm_->levelData;
-    gm_->BuildBoard(level);
-    ShowShowcase(true, int(best.size()));
-    StartCoroutine(PlayMoves(std::move(best), false));
+    OnBest(answer);
     return;
   }
   latest_ = std::move(answer);
@@ -332,7 +317,40 @@ engine::Routine PlayAssist::RewindMoves(int depth) {
 }
 
 void PlayAssist::WatchBest() {
-  if (!gm_ || !board_ || !watch_ || watching_) return;
+  if (!gm_ || !gm_->scr || !watch_ || watching_ || gm_->mGameState != GameState::Wait) return;
+  GM_Menu* menu = GM_Menu::Instance();
+  if (auto* victory = menu ? menu->GetPopupByName<PopupVictory>() : nullptr; victory && victory->IsShown())
+    victory->OnCloseClick();
+  watching_ = true;
+  wasDesigner_ = gm_->designerLevel;
+  playerMoves_ = gm_->movesMade;
+  playerWin_ = gm_->wonLevel;
+  // The boards won again must pay nothing: the victory flow credits only a player's board.
+  gm_->designerLevel = true;
+  gm_->mGameState = GameState::Play;
+  gm_->movesMade = 0;
+  gm_->scr->ShowMoves(0);
+  // From the level's first board, with nothing left over from its stages.
+  gm_->mStage = 0;
+  gm_->tubeNormalCapacity = -1;
+  gm_->lvContainSpecialColor = false;
+  context_ = {};
+  ShowShowcase(true, 0);
+  bool built = false;
+  if (!wasDesigner_) {
+    built = gm_->LoadLevel(0);
+  } else if (gm_->designerBoard) {
+    gm_->BuildBoard(*gm_->designerBoard);
+    built = true;
+  }
+  if (!built) StartCoroutine(EndWatch(false));
+}
+
+void PlayAssist::AskBest() {
+  if (!board_ || !watch_) {
+    StartCoroutine(EndWatch(false));
+    return;
+  }
   PositionWatch::Question q;
   q.board = board_;
   q.options.maxStates = kMaxStates;
@@ -342,16 +360,36 @@ void PlayAssist::WatchBest() {
   asking_ = true;
 }
 
-void PlayAssist::OnLevelWon() {
-  if (watching_) StartCoroutine(EndWatch());
+void PlayAssist::OnBest(const PositionWatch::Answer& answer) {
+  if (!watching_) return;
+  if (answer.settled.verdict != solver::Verdict::Finishable) {
+    ShowNote("806", "No solution is known for this board.");
+    StartCoroutine(EndWatch(false));
+    return;
+  }
+  std::vector<board::Move> best = solver::ToMoves(answer.settled.solution);
+  ShowShowcase(true, int(best.size()));
+  StartCoroutine(PlayMoves(std::move(best), false));
 }
 
-engine::Routine PlayAssist::EndWatch() {
-  // The victory flow has read the board's kind by now; the popup it shows is the player's.
-  co_await engine::Wait(0.5);
+void PlayAssist::OnLevelWon() {
+  if (watching_) StartCoroutine(EndWatch(true));
+}
+
+engine::Routine PlayAssist::EndWatch(bool solved) {
+  // After a win the victory flow reads the board's kind at once and sets its result, and
+  // shows its popup 1.5 s later: the player's kind and win are back before it reads them.
+  if (solved) co_await engine::Wait(0.5);
   gm_->designerLevel = wasDesigner_;
+  gm_->movesMade = playerMoves_;
+  gm_->wonLevel = playerWin_;
+  if (gm_->scr) gm_->scr->ShowMoves(playerMoves_);
   watching_ = false;
   ShowShowcase(false, 0);
+  if (solved) co_return;
+  // A watch that could not play: the level stays won and the player's victory comes back.
+  gm_->mGameState = GameState::Wait;
+  if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
 }
 
 void PlayAssist::ShowShowcase(bool shown, int moves) {
@@ -367,6 +405,8 @@ void PlayAssist::ShowShowcase(bool shown, int moves) {
     ui_kit::AddLabel(plate, "Text", "", text);
   }
   showcase_->SetActive(shown);
+  // The caption waits for the count; the guard is up from the start.
+  if (engine::Node* plate = showcase_->Find("Caption")) plate->SetActive(moves > 0);
   if (auto* label = dynamic_cast<engine::TextLabel*>(showcase_->Find("Text")))
     label->text = FormatText(LocalText("808", "Best solution: {0} moves"), {std::to_string(moves)});
 }
@@ -439,25 +479,6 @@ class NoticesSwitch : public engine::Behaviour {
   GM_Button* button_;
 };
 
-class VictoryAssist : public engine::Behaviour {
- public:
-  VictoryAssist(engine::TextLabel* hints, GM_Button* watch) : Behaviour("VictoryAssist"), hints_(hints), watch_(watch) {}
-  void OnEnable() override {
-    PlayAssist* a = PlayAssist::Instance();
-    hints_->text = a ? FormatText(LocalText("804", "Hints used: {0}"), {std::to_string(a->HintsUsed())}) : "";
-    watch_->SetActive(a != nullptr);
-  }
-  void Start() override {
-    watch_->onClick.AddListener([] {
-      if (PlayAssist* a = PlayAssist::Instance()) a->WatchBest();
-    }, this);
-  }
-
- private:
-  engine::TextLabel* hints_;
-  GM_Button* watch_;
-};
-
 }  // namespace
 
 GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at) {
@@ -470,10 +491,23 @@ GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at) {
   return button;
 }
 
-void AddVictoryAssist(engine::Node* frame, engine::Vec3 hintsAt, engine::Vec3 watchAt) {
+VictoryAssistLines AddVictoryAssist(engine::Node* frame) {
   ui_kit::LabelStyle small{.fontSize = 38, .color = ui_kit::palette::kInk};
-  engine::TextLabel* hints = ui_kit::AddLabel(frame, "txtHintsUsed", "", small, hintsAt);
-  GM_Button* watch = ui_kit::AddButton(frame, "btnWatchBest", ui_kit::BlueButtonArt(), {560, 100}, watchAt,
-                                       LocalText("803", "Watch the best solution"), 40);
-  frame->AddChild<VictoryAssist>(hints, watch);
+  VictoryAssistLines lines;
+  lines.hints = ui_kit::AddLabel(frame, "txtHintsUsed", "", small);
+  lines.watch = ui_kit::AddButton(frame, "btnWatchBest", ui_kit::BlueButtonArt(), {560, 100}, {},
+                                  LocalText("803", "Watch the best solution"), 40);
+  lines.watch->onClick.AddListener([] {
+    if (PlayAssist* a = PlayAssist::Instance()) a->WatchBest();
+  }, lines.watch);
+  return lines;
+}
+
+void ShowVictoryAssist(const VictoryAssistLines& lines) {
+  PlayAssist* a = PlayAssist::Instance();
+  // The count only where hints were offered (not over the first level's lesson).
+  const bool hinted = a && a->HintButton() && a->HintButton()->ActiveSelf();
+  lines.hints->text = hinted ? FormatText(LocalText("804", "Hints used: {0}"), {std::to_string(a->HintsUsed())}) : "";
+  lines.hints->SetActive(hinted);
+  lines.watch->SetActive(a != nullptr);
 }

@@ -383,6 +383,11 @@ void ScreenGame::CallbackRw(BoosterItem booster) {
 void ScreenGame::InitMultiStage(int32_t mStageCur) {
   if (mStageCur < 0 || mStageCur > 2) return;
   holderVisualStages->SetActive(true);
+  // The first board again (the best solution played from the start) lights no later stage.
+  if (mStageCur == 0) {
+    nodeStage2->SetActive(false);
+    nodeStage3->SetActive(false);
+  }
   engine::DOKill(fillProgressStage);
   engine::DOFillAmount(fillProgressStage, fillStages[size_t(mStageCur)], kStageFillSeconds).OnComplete([this, mStageCur] {
     if (mStageCur == 1) nodeStage2->SetActive(true);
