@@ -201,6 +201,39 @@ TEST_F(Assist, HintsFollowedToTheWinTakeTheShortestWayAndTheWinIsKept) {
   EXPECT_EQ(solver::ReadReplayText(*engine::ReadFile(replay_files::PathOf("Level_42"))).moves, file.moves);
 }
 
+// The Hidden booster can leave a revealed block over a covered one of its colour, which a
+// pick-up then leaves behind; the search plays Hidden stacks as Normal ones. Hints after it
+// must still be moves of a way that wins on the board.
+TEST_F(Assist, AfterTheHiddenBoosterHintsFollowedStillWinTheBoard) {
+  Open(4);  // level 5: its lesson has the player use the Hidden booster first
+  ASSERT_TRUE(h->TapButton("btnHidden"));
+  h->RunFor(1.5);
+  ASSERT_FALSE(A()->Moves().empty());
+  ASSERT_EQ(A()->Moves()[0].kind, board::MoveKind::Hidden);
+  const solver::SolverBoard board = RulesBoard();
+  // The search's own way from here does not play on the board: the case the hints must meet.
+  std::vector<board::Move> plan = A()->Moves();
+  for (const board::Move& m : solver::ToMoves(A()->Latest()->settled.solution)) plan.push_back(m);
+  ASSERT_FALSE(solver::ReplayPosition(board, plan).won);
+
+  for (int step = 0; step < 30 && Gm().mGameState == GameState::Play; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(h->TapButton("btnHint"));
+    h->Frames(2);
+    ASSERT_EQ(A()->Marks().Marked().size(), 2u) << "no hint";
+    const auto index = [&](const std::string& name) {
+      for (size_t i = 0; i < Gm().tubes.size(); ++i)
+        if (Gm().tubes[i]->Name() == name) return int(i);
+      return -1;
+    };
+    const int from = index(A()->Marks().Marked()[0]), to = index(A()->Marks().Marked()[1]);
+    const size_t before = A()->Moves().size();
+    Play(board::Move::Pour(from, to));
+    ASSERT_EQ(A()->Moves().size(), before + 1) << "the board refused the hinted move";
+  }
+  EXPECT_EQ(Gm().mGameState, GameState::Wait) << "hints followed did not win the board";
+}
+
 TEST_F(Assist, TheBestOfAStagedLevelPlaysEveryBoardInTurnAndPaysNothing) {
   Open(25);  // level 26: three boards
   WinBoard(0.6);

@@ -495,7 +495,7 @@ VictoryAssistLines AddVictoryAssist(engine::Node* frame) {
   ui_kit::LabelStyle small{.fontSize = 38, .color = ui_kit::palette::kInk};
   VictoryAssistLines lines;
   lines.hints = ui_kit::AddLabel(frame, "txtHintsUsed", "", small);
-  lines.watch = ui_kit::AddButton(frame, "btnWatchBest", ui_kit::BlueButtonArt(), {560, 100}, {},
+  lines.watch = ui_kit::AddButton(frame, "btnWatchBest", ui_kit::BlueButtonArt(), {640, 100}, {},
                                   LocalText("803", "Watch the best solution"), 40);
   lines.watch->onClick.AddListener([] {
     if (PlayAssist* a = PlayAssist::Instance()) a->WatchBest();
