@@ -398,16 +398,18 @@ void PlayAssist::ShowShowcase(bool shown, int moves) {
     showcase_ = gm_->scr->AddChild<engine::Node>("objShowcase");
     // Taps on the board and the bar wait until the solution has played.
     ui_kit::AddImage(showcase_, "TapGuard", ui_kit::BackdropArt(), {4200, 4200}, {}, true)->color = Color::Clear();
-    auto* plate = ui_kit::AddImage(showcase_, "Caption", assist_art::NoticePanelArt(), {760, 110});
-    plate->anchor = {0.5f, 1};
-    plate->SetLocalPosition({0, -250, 0});
+    // Where the dead-end notice shows: on the screen's bottom edge, under the board and
+    // clear of a second row of stacks, whatever the window's shape.
+    caption_ = ui_kit::AddImage(gm_->scr, "objShowcaseCaption", assist_art::NoticePanelArt(), {760, 110}, {0, kNoticeY, 0});
+    caption_->anchor = {0.5f, 0};
     ui_kit::LabelStyle text{.fontSize = 46, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
-    ui_kit::AddLabel(plate, "Text", "", text);
+    ui_kit::AddLabel(caption_, "Text", "", text);
+    gm_->scr->AddChild<BannerLift>()->Lift(caption_);
   }
   showcase_->SetActive(shown);
   // The caption waits for the count; the guard is up from the start.
-  if (engine::Node* plate = showcase_->Find("Caption")) plate->SetActive(moves > 0);
-  if (auto* label = dynamic_cast<engine::TextLabel*>(showcase_->Find("Text")))
+  caption_->SetActive(shown && moves > 0);
+  if (auto* label = dynamic_cast<engine::TextLabel*>(caption_->Find("Text")))
     label->text = FormatText(LocalText("808", "Best solution: {0} moves"), {std::to_string(moves)});
 }
 

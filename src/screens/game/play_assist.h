@@ -25,6 +25,7 @@ class DeadEndNotice;
 class GameManager;
 class GM_Button;
 namespace engine {
+class Image;
 class TextLabel;
 }
 
@@ -102,7 +103,8 @@ class PlayAssist : public engine::Behaviour {
   HintMarks marks_;
   DeadEndNotice* notice_ = nullptr;
   GM_Button* btnHint_ = nullptr;
-  engine::Node* showcase_ = nullptr;  // the caption and tap guard while a solution plays
+  engine::Node* showcase_ = nullptr;   // the tap guard while a solution plays
+  engine::Image* caption_ = nullptr;  // and its caption
   int32_t hintsUsed_ = 0;
   int64_t played_ = 0;  // moves the board took (every kind)
   bool hintWanted_ = false;
