@@ -16,6 +16,7 @@
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
 #include "framework/text_keys.h"
+#include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
 #include "screens/game/assist_art.h"
 #include "screens/game/dead_end_notice.h"
@@ -486,7 +487,11 @@ class NoticesSwitch : public engine::Behaviour {
 GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at) {
   engine::Image* row = ui_kit::AddImage(frame, "btnNoticesRow", ui_kit::InsetArt(), {720, 130}, at);
   ui_kit::LabelStyle text{.fontSize = 48, .color = ui_kit::palette::kInk, .align = engine::TextAlign::Left};
-  auto* caption = ui_kit::AddLabel(row, "Label", LocalText("805", "Dead-end notices"), text, {-300, 0, 0});
+  const std::string name = LocalText("805", "Dead-end notices");
+  // The caption ends short of the switch, in every language: a long one is set smaller.
+  constexpr float kRoom = 400;
+  while (text.fontSize > 32 && text_metrics::PreferredSize(name, text.fontSize, text.bold).x > kRoom) text.fontSize -= 2;
+  auto* caption = ui_kit::AddLabel(row, "Label", name, text, {-300, 0, 0});
   caption->pivot = {0, 0.5f};
   GM_Button* button = ui_kit::AddButton(row, "btnNotices", ui_kit::SwitchArt(true), {170, 90}, {240, 0, 0}, "");
   row->AddChild<NoticesSwitch>(button);
