@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/files.h"
+#include "engine/input.h"
 #include "hub/best_moves.h"
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/play_assist.h"
@@ -247,10 +248,17 @@ TEST_F(Assist, TheBestOfAStagedLevelPlaysEveryBoardInTurnAndPaysNothing) {
   const WonLevel won = *Gm().wonLevel;
   const int32_t moves = Gm().movesMade;
 
+  const int32_t backs = User().mNumBoosterBack;
   ASSERT_TRUE(h->TapButton("btnWatchBest"));
   // The moves each board took while the solution played, in the order the boards came.
   std::vector<std::pair<int32_t, size_t>> boards;
   for (int frame = 0; frame < 60 * 90 && (frame < 30 || A()->Watching()); ++frame) {
+    // The keys a player may press meanwhile: a stack's, the Back booster's, the settings'.
+    if (frame == 200)
+      for (int key : {int('1'), int('2'), engine::KeyCtrl | 'z', int(engine::KeyEscape)}) {
+        h->PressKey(key);
+        h->Frames(1);
+      }
     h->Frames(1);
     if (!A()->Watching()) continue;
     if (boards.empty() || boards.back().first != Gm().mStage) boards.push_back({Gm().mStage, 0});
@@ -267,6 +275,7 @@ TEST_F(Assist, TheBestOfAStagedLevelPlaysEveryBoardInTurnAndPaysNothing) {
   h->RunFor(1.5);
   ASSERT_NE(Shown<PopupVictory>(), nullptr) << "the player's victory comes back";
   EXPECT_EQ(User().mGold, gold) << "the second win paid";
+  EXPECT_EQ(User().mNumBoosterBack, backs) << "a key pressed while the solution played spent a booster";
   EXPECT_EQ(User().mLevel, level);
   EXPECT_EQ(Gm().movesMade, moves);
   ASSERT_TRUE(Gm().wonLevel);

@@ -87,6 +87,7 @@ void PlayAssist::PlayOnStart(std::vector<board::Move> moves) {
 }
 
 bool PlayAssist::ReplayRunning() { return g_replayRunning; }
+bool PlayAssist::BoardHeld() { return g_instance && g_instance->watching_; }
 int PlayAssist::ReplayExitCode() { return g_replayExit; }
 
 bool PlayAssist::NoticesOn() { return engine::Prefs::Get().GetInt(kNoticesKey, 1) != 0; }
@@ -444,7 +445,15 @@ engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromC
     if (played_ == before) refused = "move " + std::to_string(i + 1) + " (" + board::FormatMove(m) + ") was refused by the board";
   }
   co_await engine::WaitWhile([gm] { return gm->isMoving; });
-  if (!fromCommandLine) co_return;
+  if (!fromCommandLine) {
+    // The board went its own way: the player's victory comes back rather than a board that
+    // waits for ever behind the guard.
+    if (!refused.empty() && watching_) {
+      engine::Log::Warning("PlayAssist: the best solution's " + refused + "; it stops");
+      StartCoroutine(EndWatch(false));
+    }
+    co_return;
+  }
   const bool won = gm->mGameState == GameState::Wait;
   if (!refused.empty()) {
     engine::Log::Error("Replay: " + refused);

@@ -75,6 +75,8 @@ class PlayAssist : public engine::Behaviour {
   DeadEndNotice* Notice() const { return notice_; }
   GM_Button* HintButton() const { return btnHint_; }
   bool Watching() const { return watching_; }
+  // A solution is playing on the board: the screen's keys and buttons wait until it ends.
+  static bool BoardHeld();
 
  private:
   void Install(GameManager& gm);
