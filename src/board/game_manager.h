@@ -124,6 +124,8 @@ class GameManager : public engine::Behaviour {
   void CountMove();
   // Set when the level is won: the moves, the level's best and the stars (level_result.h).
   std::optional<WonLevel> wonLevel;
+  // A board of this level was won by the designers' key, not by play: the win keeps nothing.
+  bool boardSkipped = false;
   engine::SkeletonAnim* mAnimStage = nullptr;
   engine::Sprite* bgr = nullptr;
   engine::ArtRef sprBgHard, sprBgSpecial;

@@ -190,7 +190,7 @@ engine::Routine GameManager::Victory() {
   Kest_UserData* store = Store();
   if (designerLevel || !store) {
     // A designer's board: the victory shows, nothing is credited or saved.
-    wonLevel = SettleWin(mLevel + 1, movesMade, {}, false);
+    wonLevel = SettleWin(mLevel + 1, movesMade, {}, false, !boardSkipped);
     co_await engine::Wait(kVictoryPopupDelay);
     if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
     co_return;
@@ -201,7 +201,7 @@ engine::Routine GameManager::Victory() {
   user.winStreak += 1;
   GameHelper::SetFirUserProperty("win_streak", std::to_string(user.winStreak));
   const int32_t won = user.mLevel;
-  wonLevel = SettleWin(won + 1, movesMade, PlayedBoards(won + 1, playStack), true);
+  wonLevel = SettleWin(won + 1, movesMade, PlayedBoards(won + 1, playStack), true, !boardSkipped);
   if (won == 5 || won == 15)
     if (MyApp* app = MyApp::Instance()) app->RequestDeviceNotify();
   if (won == 6) GameHelper::rate();

@@ -47,12 +47,16 @@ void GameManager::CheckLevelCompletion() {
 }
 
 engine::Routine GameManager::_GoVictory() {
+  // The designers' key wins a board the rules have not seen won.
+  const bool wonByPlay = rules_ && rules_->LevelWon(position_);
   if (playStack == 0 && (mStage == 0 || mStage == 1) && multiLevel) {
+    if (!wonByPlay) boardSkipped = true;
     ++mStage;
     LoadLevel(mStage);
     co_return;
   }
   if (mGameState == GameState::Wait) co_return;  // this board's win was already taken
+  if (!wonByPlay) boardSkipped = true;
   mGameState = GameState::Wait;
   if (onLevelWon) onLevelWon();
   if (playScene) co_await Victory();

@@ -20,15 +20,16 @@ std::vector<std::pair<std::string, std::string>> PlayedBoards(int32_t number, in
 }
 
 WonLevel SettleWin(int32_t number, int32_t moves, const std::vector<std::pair<std::string, std::string>>& boards,
-                   bool keep) {
+                   bool keep, bool earned) {
   WonLevel w;
   w.number = number;
   w.moves = moves;
+  w.earned = earned;
   w.best = best_moves::BestOf(best_moves::Shipped(), boards);
-  w.stars = w.best ? StarsFor(moves, *w.best) : 0;
+  w.stars = w.best && earned ? StarsFor(moves, *w.best) : 0;
   if (keep) {
     LevelStats& stats = LevelStats::Get();
-    w.newRecord = stats.Record(number, moves, w.stars);
+    if (earned) w.newRecord = stats.Record(number, moves, w.stars);
     w.record = stats.Result(number);
   }
   return w;

@@ -2,10 +2,13 @@
 // says "Moves N · Best M" with its stars, and the result is kept in the stats file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/level_stats.h"
 #include "framework/ui_kit.h"
 #include "hub/best_moves.h"
 #include "screens/game/popup_victory.h"
+#include "screens/game/replay_files.h"
 #include "screens/game_fixture.h"
 #include "screens/play_support.h"
 
@@ -128,6 +131,32 @@ TEST_F(MovesBest, AMultiStageLevelCountsOnOverItsBoardsAgainstTheSumOfTheirBests
   ASSERT_TRUE(Gm().wonLevel);
   EXPECT_EQ(Gm().wonLevel->best, sum);
   EXPECT_EQ(Gm().wonLevel->moves, 1);
+  // Two boards the key won: one move says nothing of how the level plays.
+  EXPECT_FALSE(Gm().wonLevel->earned);
+  EXPECT_EQ(Gm().wonLevel->stars, 0);
+  EXPECT_FALSE(LevelStats::Get().Result(26)) << "a designer's win was kept as the player's best";
+}
+
+TEST_F(MovesBest, TheDesignersKeyWinKeepsNothingAndShowsNoStars) {
+  StartAt(kLevel);
+  WorldMessenger::Instance()->developmentBuild = true;
+  const std::vector<solver::SolverMove> moves = Shortest();
+  ASSERT_FALSE(moves.empty());
+  play_support::Play(*h, moves[0].from, moves[0].to);
+  const int32_t gold = User().mGold;
+  h->PressKey(engine::KeyShift | 't');
+  PopupVictory* victory = AwaitVictory();
+  ASSERT_TRUE(victory);
+  ASSERT_TRUE(Gm().wonLevel);
+  EXPECT_FALSE(Gm().wonLevel->earned);
+  EXPECT_FALSE(victory->frame->Find("Stars")->ActiveSelf()) << "stars shown that were not earned";
+  EXPECT_EQ(victory->txtResult->text, "Won with the designers' key: nothing kept");
+  EXPECT_FALSE(LevelStats::Get().Result(kLevel + 1));
+  EXPECT_FALSE(std::filesystem::exists(h->DataDir() / "level_stats.json"));
+  EXPECT_FALSE(std::filesystem::exists(replay_files::PathOf("Level_14")));
+  // The designers' way through the levels still pays and goes on, as before.
+  EXPECT_EQ(User().mGold, gold + PopupVictory::kVictoryGold);
+  EXPECT_EQ(User().mLevel, kLevel + 1);
 }
 
 TEST_F(MovesBest, WithOnlyTheLastStagePlayedTheBestIsThatBoardsAlone) {

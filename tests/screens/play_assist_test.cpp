@@ -3,9 +3,12 @@
 // solution played on the board again without paying twice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 
 #include "engine/files.h"
+#include "engine/input.h"
+#include "hub/best_moves.h"
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_victory.h"
@@ -197,6 +200,89 @@ TEST_F(Assist, HintsFollowedToTheWinTakeTheShortestWayAndTheWinIsKept) {
   EXPECT_EQ(User().mLevel, 42);
   // The player's own moves stay the ones kept.
   EXPECT_EQ(solver::ReadReplayText(*engine::ReadFile(replay_files::PathOf("Level_42"))).moves, file.moves);
+}
+
+// The Hidden booster can leave a revealed block over a covered one of its colour, which a
+// pick-up then leaves behind; the search plays Hidden stacks as Normal ones. Hints after it
+// must still be moves of a way that wins on the board.
+TEST_F(Assist, AfterTheHiddenBoosterHintsFollowedStillWinTheBoard) {
+  Open(4);  // level 5: its lesson has the player use the Hidden booster first
+  ASSERT_TRUE(h->TapButton("btnHidden"));
+  h->RunFor(1.5);
+  ASSERT_FALSE(A()->Moves().empty());
+  ASSERT_EQ(A()->Moves()[0].kind, board::MoveKind::Hidden);
+  const solver::SolverBoard board = RulesBoard();
+  // The search's own way from here does not play on the board: the case the hints must meet.
+  std::vector<board::Move> plan = A()->Moves();
+  for (const board::Move& m : solver::ToMoves(A()->Latest()->settled.solution)) plan.push_back(m);
+  ASSERT_FALSE(solver::ReplayPosition(board, plan).won);
+
+  for (int step = 0; step < 30 && Gm().mGameState == GameState::Play; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(h->TapButton("btnHint"));
+    h->Frames(2);
+    ASSERT_EQ(A()->Marks().Marked().size(), 2u) << "no hint";
+    const auto index = [&](const std::string& name) {
+      for (size_t i = 0; i < Gm().tubes.size(); ++i)
+        if (Gm().tubes[i]->Name() == name) return int(i);
+      return -1;
+    };
+    const int from = index(A()->Marks().Marked()[0]), to = index(A()->Marks().Marked()[1]);
+    const size_t before = A()->Moves().size();
+    Play(board::Move::Pour(from, to));
+    ASSERT_EQ(A()->Moves().size(), before + 1) << "the board refused the hinted move";
+  }
+  EXPECT_EQ(Gm().mGameState, GameState::Wait) << "hints followed did not win the board";
+}
+
+TEST_F(Assist, TheBestOfAStagedLevelPlaysEveryBoardInTurnAndPaysNothing) {
+  Open(25);  // level 26: three boards
+  WinBoard(0.6);
+  h->RunFor(1.2);
+  WinBoard(0.6);
+  h->RunFor(1.2);
+  WinBoard(2);
+  ASSERT_NE(Shown<PopupVictory>(), nullptr);
+  const int32_t gold = User().mGold, level = User().mLevel;
+  ASSERT_TRUE(Gm().wonLevel);
+  const WonLevel won = *Gm().wonLevel;
+  const int32_t moves = Gm().movesMade;
+
+  const int32_t backs = User().mNumBoosterBack;
+  ASSERT_TRUE(h->TapButton("btnWatchBest"));
+  // The moves each board took while the solution played, in the order the boards came.
+  std::vector<std::pair<int32_t, size_t>> boards;
+  for (int frame = 0; frame < 60 * 90 && (frame < 30 || A()->Watching()); ++frame) {
+    // The keys a player may press meanwhile: a stack's, the Back booster's, the settings'.
+    if (frame == 200)
+      for (int key : {int('1'), int('2'), engine::KeyCtrl | 'z', int(engine::KeyEscape)}) {
+        h->PressKey(key);
+        h->Frames(1);
+      }
+    h->Frames(1);
+    if (!A()->Watching()) continue;
+    if (boards.empty() || boards.back().first != Gm().mStage) boards.push_back({Gm().mStage, 0});
+    boards.back().second = std::max(boards.back().second, A()->Moves().size());
+  }
+  EXPECT_FALSE(A()->Watching());
+  const BestMovesTable& table = best_moves::Shipped();
+  const std::vector<std::pair<int32_t, size_t>> expected = {{0, size_t(table.at("Level_26").moves)},
+                                                            {1, size_t(table.at("Level_26a").moves)},
+                                                            {2, size_t(table.at("Level_26b").moves)}};
+  EXPECT_EQ(boards, expected) << "not every board's shortest solution played, in turn";
+  EXPECT_EQ(Gm().mGameState, GameState::Wait);
+  EXPECT_FALSE(log.Contains("PlayAssist:")) << "a board built again parted from the rules' board";
+  h->RunFor(1.5);
+  ASSERT_NE(Shown<PopupVictory>(), nullptr) << "the player's victory comes back";
+  EXPECT_EQ(User().mGold, gold) << "the second win paid";
+  EXPECT_EQ(User().mNumBoosterBack, backs) << "a key pressed while the solution played spent a booster";
+  EXPECT_EQ(User().mLevel, level);
+  EXPECT_EQ(Gm().movesMade, moves);
+  ASSERT_TRUE(Gm().wonLevel);
+  EXPECT_EQ(Gm().wonLevel->moves, won.moves);
+  EXPECT_EQ(Gm().wonLevel->earned, won.earned);
+  for (const char* board : {"Level_26", "Level_26a", "Level_26b"})
+    EXPECT_FALSE(std::filesystem::exists(replay_files::PathOf(board))) << board << ": the watched solution was kept";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/physics.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_menu.h"
+#include "screens/game/play_assist.h"
 
 namespace keyboard_play {
 namespace {
@@ -183,8 +184,9 @@ void KeyboardPlay::Update() {
   if (input.GetMouseButtonDown()) keyboardInUse_ = false;
   if (!input.KeysDown().empty()) {
     keyboardInUse_ = true;
-    // Keys meant for a popup (Tab, Enter on its buttons) are the popup's.
-    if (!PopupUp()) HandleKeys(*gm);
+    // Keys meant for a popup (Tab, Enter on its buttons) are the popup's; a solution playing
+    // holds the stacks.
+    if (!PopupUp() && !PlayAssist::BoardHeld()) HandleKeys(*gm);
   }
   if (focus_ >= int(gm->tubes.size())) focus_ = -1;  // a smaller board came up
   SyncLabels(*gm);

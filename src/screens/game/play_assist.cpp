@@ -16,6 +16,7 @@
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
 #include "framework/text_keys.h"
+#include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
 #include "screens/game/assist_art.h"
 #include "screens/game/dead_end_notice.h"
@@ -86,6 +87,7 @@ void PlayAssist::PlayOnStart(std::vector<board::Move> moves) {
 }
 
 bool PlayAssist::ReplayRunning() { return g_replayRunning; }
+bool PlayAssist::BoardHeld() { return g_instance && g_instance->watching_; }
 int PlayAssist::ReplayExitCode() { return g_replayExit; }
 
 bool PlayAssist::NoticesOn() { return engine::Prefs::Get().GetInt(kNoticesKey, 1) != 0; }
@@ -157,19 +159,20 @@ void PlayAssist::OnBoard() {
   if (notice_) notice_->Hide();
   if (watch_) watch_->Forget();
 
-  // The best solution builds the same stage again: it starts from what came before it.
-  const BoardContext before = watching_ ? contextBefore_ : context_;
-  contextBefore_ = before;
   solver::BoardSetup setup;
   for (Tube* t : gm_->tubes) setup.stackHeights.push_back(t->WorldPosition().y);
-  setup.tubeNormalCapacity = before.tubeNormalCapacity;
-  setup.specialColorBefore = before.specialColorBefore;
+  setup.tubeNormalCapacity = context_.tubeNormalCapacity;
+  setup.specialColorBefore = context_.specialColorBefore;
   std::string why;
   auto built = solver::SolverBoard::Build(gm_->levelData, setup, &why);
-  context_ = NextStageContext(before, gm_->levelData);
+  context_ = NextStageContext(context_, gm_->levelData);
   board_ = built ? std::make_shared<const solver::SolverBoard>(std::move(*built)) : nullptr;
   if (!board_) engine::Log::Warning("PlayAssist: no hints on this board: " + why);
 
+  if (watching_) {
+    AskBest();
+    return;
+  }
   if (g_pendingReplay) {
     std::vector<board::Move> moves = std::move(*g_pendingReplay);
     g_pendingReplay.reset();
@@ -227,30 +230,14 @@ void PlayAssist::OnMove(const board::Move& move) {
       replay_files::SaveWon(replay_files::BoardName(gm_->mLevel, gm_->mStage), moves_);
     return;
   }
-  Ask();
+  // The best solution playing needs no notice or hint.
+  if (!watching_) Ask();
 }
 
 void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   if (watchQuestion_ != 0 && answer.question == watchQuestion_) {
-    // The best solution from the board's start, asked by WatchBest.
     watchQuestion_ = 0;
-    if (answer.settled.verdict != solver::Verdict::Finishable) {
-      ShowNote("806", "No solution is known for this board.");
-      return;
-    }
-    std::vector<board::Move> best = solver::ToMoves(answer.settled.solution);
-    GM_Menu* menu = GM_Menu::Instance();
-    if (auto* victory = menu ? menu->GetPopupByName<PopupVictory>() : nullptr; victory && victory->IsShown())
-      victory->OnCloseClick();
-    watching_ = true;
-    // The board won again must pay nothing: the victory flow credits only a player's board.
-    wasDesigner_ = gm_->designerLevel;
-    gm_->designerLevel = true;
-    gm_->mGameState = GameState::Play;
-    const LevelData level = gm_->levelData;
-    gm_->BuildBoard(level);
-    ShowShowcase(true, int(best.size()));
-    StartCoroutine(PlayMoves(std::move(best), false));
+    OnBest(answer);
     return;
   }
   latest_ = std::move(answer);
@@ -332,7 +319,40 @@ engine::Routine PlayAssist::RewindMoves(int depth) {
 }
 
 void PlayAssist::WatchBest() {
-  if (!gm_ || !board_ || !watch_ || watching_) return;
+  if (!gm_ || !gm_->scr || !watch_ || watching_ || gm_->mGameState != GameState::Wait) return;
+  GM_Menu* menu = GM_Menu::Instance();
+  if (auto* victory = menu ? menu->GetPopupByName<PopupVictory>() : nullptr; victory && victory->IsShown())
+    victory->OnCloseClick();
+  watching_ = true;
+  wasDesigner_ = gm_->designerLevel;
+  playerMoves_ = gm_->movesMade;
+  playerWin_ = gm_->wonLevel;
+  // The boards won again must pay nothing: the victory flow credits only a player's board.
+  gm_->designerLevel = true;
+  gm_->mGameState = GameState::Play;
+  gm_->movesMade = 0;
+  gm_->scr->ShowMoves(0);
+  // From the level's first board, with nothing left over from its stages.
+  gm_->mStage = 0;
+  gm_->tubeNormalCapacity = -1;
+  gm_->lvContainSpecialColor = false;
+  context_ = {};
+  ShowShowcase(true, 0);
+  bool built = false;
+  if (!wasDesigner_) {
+    built = gm_->LoadLevel(0);
+  } else if (gm_->designerBoard) {
+    gm_->BuildBoard(*gm_->designerBoard);
+    built = true;
+  }
+  if (!built) StartCoroutine(EndWatch(false));
+}
+
+void PlayAssist::AskBest() {
+  if (!board_ || !watch_) {
+    StartCoroutine(EndWatch(false));
+    return;
+  }
   PositionWatch::Question q;
   q.board = board_;
   q.options.maxStates = kMaxStates;
@@ -342,16 +362,36 @@ void PlayAssist::WatchBest() {
   asking_ = true;
 }
 
-void PlayAssist::OnLevelWon() {
-  if (watching_) StartCoroutine(EndWatch());
+void PlayAssist::OnBest(const PositionWatch::Answer& answer) {
+  if (!watching_) return;
+  if (answer.settled.verdict != solver::Verdict::Finishable) {
+    ShowNote("806", "No solution is known for this board.");
+    StartCoroutine(EndWatch(false));
+    return;
+  }
+  std::vector<board::Move> best = solver::ToMoves(answer.settled.solution);
+  ShowShowcase(true, int(best.size()));
+  StartCoroutine(PlayMoves(std::move(best), false));
 }
 
-engine::Routine PlayAssist::EndWatch() {
-  // The victory flow has read the board's kind by now; the popup it shows is the player's.
-  co_await engine::Wait(0.5);
+void PlayAssist::OnLevelWon() {
+  if (watching_) StartCoroutine(EndWatch(true));
+}
+
+engine::Routine PlayAssist::EndWatch(bool solved) {
+  // After a win the victory flow reads the board's kind at once and sets its result, and
+  // shows its popup 1.5 s later: the player's kind and win are back before it reads them.
+  if (solved) co_await engine::Wait(0.5);
   gm_->designerLevel = wasDesigner_;
+  gm_->movesMade = playerMoves_;
+  gm_->wonLevel = playerWin_;
+  if (gm_->scr) gm_->scr->ShowMoves(playerMoves_);
   watching_ = false;
   ShowShowcase(false, 0);
+  if (solved) co_return;
+  // A watch that could not play: the level stays won and the player's victory comes back.
+  gm_->mGameState = GameState::Wait;
+  if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
 }
 
 void PlayAssist::ShowShowcase(bool shown, int moves) {
@@ -360,14 +400,18 @@ void PlayAssist::ShowShowcase(bool shown, int moves) {
     showcase_ = gm_->scr->AddChild<engine::Node>("objShowcase");
     // Taps on the board and the bar wait until the solution has played.
     ui_kit::AddImage(showcase_, "TapGuard", ui_kit::BackdropArt(), {4200, 4200}, {}, true)->color = Color::Clear();
-    auto* plate = ui_kit::AddImage(showcase_, "Caption", assist_art::NoticePanelArt(), {760, 110});
-    plate->anchor = {0.5f, 1};
-    plate->SetLocalPosition({0, -250, 0});
+    // Where the dead-end notice shows: on the screen's bottom edge, under the board and
+    // clear of a second row of stacks, whatever the window's shape.
+    caption_ = ui_kit::AddImage(gm_->scr, "objShowcaseCaption", assist_art::NoticePanelArt(), {760, 110}, {0, kNoticeY, 0});
+    caption_->anchor = {0.5f, 0};
     ui_kit::LabelStyle text{.fontSize = 46, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
-    ui_kit::AddLabel(plate, "Text", "", text);
+    ui_kit::AddLabel(caption_, "Text", "", text);
+    gm_->scr->AddChild<BannerLift>()->Lift(caption_);
   }
   showcase_->SetActive(shown);
-  if (auto* label = dynamic_cast<engine::TextLabel*>(showcase_->Find("Text")))
+  // The caption waits for the count; the guard is up from the start.
+  caption_->SetActive(shown && moves > 0);
+  if (auto* label = dynamic_cast<engine::TextLabel*>(caption_->Find("Text")))
     label->text = FormatText(LocalText("808", "Best solution: {0} moves"), {std::to_string(moves)});
 }
 
@@ -401,7 +445,15 @@ engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromC
     if (played_ == before) refused = "move " + std::to_string(i + 1) + " (" + board::FormatMove(m) + ") was refused by the board";
   }
   co_await engine::WaitWhile([gm] { return gm->isMoving; });
-  if (!fromCommandLine) co_return;
+  if (!fromCommandLine) {
+    // The board went its own way: the player's victory comes back rather than a board that
+    // waits for ever behind the guard.
+    if (!refused.empty() && watching_) {
+      engine::Log::Warning("PlayAssist: the best solution's " + refused + "; it stops");
+      StartCoroutine(EndWatch(false));
+    }
+    co_return;
+  }
   const bool won = gm->mGameState == GameState::Wait;
   if (!refused.empty()) {
     engine::Log::Error("Replay: " + refused);
@@ -439,41 +491,39 @@ class NoticesSwitch : public engine::Behaviour {
   GM_Button* button_;
 };
 
-class VictoryAssist : public engine::Behaviour {
- public:
-  VictoryAssist(engine::TextLabel* hints, GM_Button* watch) : Behaviour("VictoryAssist"), hints_(hints), watch_(watch) {}
-  void OnEnable() override {
-    PlayAssist* a = PlayAssist::Instance();
-    hints_->text = a ? FormatText(LocalText("804", "Hints used: {0}"), {std::to_string(a->HintsUsed())}) : "";
-    watch_->SetActive(a != nullptr);
-  }
-  void Start() override {
-    watch_->onClick.AddListener([] {
-      if (PlayAssist* a = PlayAssist::Instance()) a->WatchBest();
-    }, this);
-  }
-
- private:
-  engine::TextLabel* hints_;
-  GM_Button* watch_;
-};
-
 }  // namespace
 
 GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at) {
   engine::Image* row = ui_kit::AddImage(frame, "btnNoticesRow", ui_kit::InsetArt(), {720, 130}, at);
   ui_kit::LabelStyle text{.fontSize = 48, .color = ui_kit::palette::kInk, .align = engine::TextAlign::Left};
-  auto* caption = ui_kit::AddLabel(row, "Label", LocalText("805", "Dead-end notices"), text, {-300, 0, 0});
+  const std::string name = LocalText("805", "Dead-end notices");
+  // The caption ends short of the switch, in every language: a long one is set smaller.
+  constexpr float kRoom = 400;
+  while (text.fontSize > 32 && text_metrics::PreferredSize(name, text.fontSize, text.bold).x > kRoom) text.fontSize -= 2;
+  auto* caption = ui_kit::AddLabel(row, "Label", name, text, {-300, 0, 0});
   caption->pivot = {0, 0.5f};
   GM_Button* button = ui_kit::AddButton(row, "btnNotices", ui_kit::SwitchArt(true), {170, 90}, {240, 0, 0}, "");
   row->AddChild<NoticesSwitch>(button);
   return button;
 }
 
-void AddVictoryAssist(engine::Node* frame, engine::Vec3 hintsAt, engine::Vec3 watchAt) {
+VictoryAssistLines AddVictoryAssist(engine::Node* frame) {
   ui_kit::LabelStyle small{.fontSize = 38, .color = ui_kit::palette::kInk};
-  engine::TextLabel* hints = ui_kit::AddLabel(frame, "txtHintsUsed", "", small, hintsAt);
-  GM_Button* watch = ui_kit::AddButton(frame, "btnWatchBest", ui_kit::BlueButtonArt(), {560, 100}, watchAt,
-                                       LocalText("803", "Watch the best solution"), 40);
-  frame->AddChild<VictoryAssist>(hints, watch);
+  VictoryAssistLines lines;
+  lines.hints = ui_kit::AddLabel(frame, "txtHintsUsed", "", small);
+  lines.watch = ui_kit::AddButton(frame, "btnWatchBest", ui_kit::BlueButtonArt(), {640, 100}, {},
+                                  LocalText("803", "Watch the best solution"), 40);
+  lines.watch->onClick.AddListener([] {
+    if (PlayAssist* a = PlayAssist::Instance()) a->WatchBest();
+  }, lines.watch);
+  return lines;
+}
+
+void ShowVictoryAssist(const VictoryAssistLines& lines) {
+  PlayAssist* a = PlayAssist::Instance();
+  // The count only where hints were offered (not over the first level's lesson).
+  const bool hinted = a && a->HintButton() && a->HintButton()->ActiveSelf();
+  lines.hints->text = hinted ? FormatText(LocalText("804", "Hints used: {0}"), {std::to_string(a->HintsUsed())}) : "";
+  lines.hints->SetActive(hinted);
+  lines.watch->SetActive(a != nullptr);
 }

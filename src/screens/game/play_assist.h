@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "board/level_result.h"
 #include "engine/behaviour.h"
 #include "engine/routine.h"
 #include "screens/game/hint_marks.h"
@@ -23,6 +24,10 @@
 class DeadEndNotice;
 class GameManager;
 class GM_Button;
+namespace engine {
+class Image;
+class TextLabel;
+}
 
 class PlayAssist : public engine::Behaviour {
  public:
@@ -57,8 +62,9 @@ class PlayAssist : public engine::Behaviour {
   void Hint();
   // The notice's Rewind: one Back booster (or, with none, the Back button's advert or shop).
   void Rewind();
-  // The victory popup's "Watch the best solution": the board of the stage just won again,
-  // played by a shortest solution with its real motion.
+  // The victory popup's "Watch the best solution": the level's boards from the first, each
+  // played by a shortest solution of its own with the board's real motion and the stage
+  // changes between them; the win it ends in pays nothing, and the victory shows again.
   void WatchBest();
 
   int32_t HintsUsed() const { return hintsUsed_; }
@@ -69,6 +75,8 @@ class PlayAssist : public engine::Behaviour {
   DeadEndNotice* Notice() const { return notice_; }
   GM_Button* HintButton() const { return btnHint_; }
   bool Watching() const { return watching_; }
+  // A solution is playing on the board: the screen's keys and buttons wait until it ends.
+  static bool BoardHeld();
 
  private:
   void Install(GameManager& gm);
@@ -83,26 +91,31 @@ class PlayAssist : public engine::Behaviour {
   int32_t KeysHeld() const;
   engine::Routine RewindMoves(int depth);
   engine::Routine PlayMoves(std::vector<board::Move> moves, bool fromCommandLine);
-  engine::Routine EndWatch();
+  void AskBest();
+  void OnBest(const PositionWatch::Answer& answer);
+  engine::Routine EndWatch(bool solved);
   void ShowShowcase(bool shown, int moves);
 
   GameManager* gm_ = nullptr;
   std::unique_ptr<PositionWatch> watch_;
   std::shared_ptr<const solver::SolverBoard> board_;
-  BoardContext context_;        // what the stages so far leave to the next board
-  BoardContext contextBefore_;  // what the board being played started from
+  BoardContext context_;  // what the stages so far leave to the next board
   std::vector<board::Move> moves_;
   std::optional<PositionWatch::Answer> latest_;
   HintMarks marks_;
   DeadEndNotice* notice_ = nullptr;
   GM_Button* btnHint_ = nullptr;
-  engine::Node* showcase_ = nullptr;  // the caption and tap guard while a solution plays
+  engine::Node* showcase_ = nullptr;   // the tap guard while a solution plays
+  engine::Image* caption_ = nullptr;  // and its caption
   int32_t hintsUsed_ = 0;
   int64_t played_ = 0;  // moves the board took (every kind)
   bool hintWanted_ = false;
   bool rewinding_ = false;
   bool watching_ = false;
-  bool wasDesigner_ = false;  // the board's kind before the best solution played
+  // What the player's win left, put back once the best solution has played.
+  bool wasDesigner_ = false;
+  int32_t playerMoves_ = 0;
+  std::optional<WonLevel> playerWin_;
   uint64_t watchQuestion_ = 0;
   bool asking_ = false;
   bool warnedMismatch_ = false;
@@ -110,5 +123,12 @@ class PlayAssist : public engine::Behaviour {
 
 // The settings popup's row that turns the dead-end notices on and off.
 GM_Button* AddNoticesSwitch(engine::Node* frame, engine::Vec3 at);
-// The victory popup's count of hints and its "Watch the best solution" button.
-void AddVictoryAssist(engine::Node* frame, engine::Vec3 hintsAt, engine::Vec3 watchAt);
+// The victory popup's count of hints and its "Watch the best solution" button: built once
+// (the popup places them), then shown for the level just won, or hidden where they do not
+// apply.
+struct VictoryAssistLines {
+  engine::TextLabel* hints = nullptr;
+  GM_Button* watch = nullptr;
+};
+VictoryAssistLines AddVictoryAssist(engine::Node* frame);
+void ShowVictoryAssist(const VictoryAssistLines& lines);

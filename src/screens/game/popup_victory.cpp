@@ -48,39 +48,39 @@ void ShowToastText(const char* key, const char* fallback) {
 }  // namespace
 
 PopupVictory::PopupVictory() : CardPopup("PopupVictory") {
-  BuildCard({900, 1340}, LocalText("117", "Victory!"), "");
-  // Three stars over the card's top, the middle one raised.
-  const float xs[3] = {-210, 0, 210}, ys[3] = {390, 430, 390}, sizes[3] = {170, 210, 170};
+  // Sized and laid out on every showing to what it holds (LayOut).
+  BuildCard({kCardWidth, 1200}, LocalText("117", "Victory!"), "");
+  starsRow_ = frame->AddChild<engine::Node>("Stars");
+  // Three stars under the ribbon, the middle one raised.
+  const float xs[3] = {-210, 0, 210}, ys[3] = {-40, 0, -40}, sizes[3] = {170, 210, 170};
   for (int i = 0; i < 3; ++i)
-    stars_[size_t(i)] = ui_kit::AddImage(frame, "Star" + std::to_string(i + 1), ui_kit::StarArt(pal::kGold),
+    stars_[size_t(i)] = ui_kit::AddImage(starsRow_, "Star" + std::to_string(i + 1), ui_kit::StarArt(pal::kGold),
                                          {sizes[i], sizes[i]}, {xs[i], ys[i], 0});
   ui_kit::LabelStyle done{.fontSize = 58, .color = pal::kInk};
-  ui_kit::AddLabel(frame, "Subtitle", LocalText("118", "Level Complete!"), done, {0, 250, 0});
+  subtitle_ = ui_kit::AddLabel(frame, "Subtitle", LocalText("118", "Level Complete!"), done);
   ui_kit::LabelStyle result{.fontSize = 42, .color = Color::Hex(0x6a5a80)};
-  txtResult = ui_kit::AddLabel(frame, "txtResult", "", result, {0, 182, 0});
+  txtResult = ui_kit::AddLabel(frame, "txtResult", "", result);
 
   // The wallet: coins fly here and it counts up.
-  engine::Image* wallet = ui_kit::AddImage(frame, "Wallet", ui_kit::PillArt(Color::Hex(0x3b2a4d), Color::Hex(0x5a4470)), {360, 96},
-                                           {0, 100, 0});
-  mTargetPoint = ui_kit::AddImage(wallet, "mTargetPoint", ui_kit::CoinArt(), {110, 110}, {-170, 2, 0});
+  wallet_ = ui_kit::AddImage(frame, "Wallet", ui_kit::PillArt(Color::Hex(0x3b2a4d), Color::Hex(0x5a4470)), {360, 96});
+  mTargetPoint = ui_kit::AddImage(wallet_, "mTargetPoint", ui_kit::CoinArt(), {110, 110}, {-170, 2, 0});
   ui_kit::LabelStyle gold{.fontSize = 54, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.4f}};
-  txtCoinMe = ui_kit::AddLabel(wallet, "txtCoinMe", "0", gold, {20, 0, 0});
-  fbCoin = AddCoinSparkle(frame, mTargetPoint->WorldPosition() - frame->WorldPosition());
+  txtCoinMe = ui_kit::AddLabel(wallet_, "txtCoinMe", "0", gold, {20, 0, 0});
+  fbCoin = AddCoinSparkle(wallet_, mTargetPoint->LocalPosition());
 
   // What the level paid.
-  engine::Image* reward = ui_kit::AddImage(frame, "Reward", ui_kit::InsetArt(), {420, 170}, {0, -60, 0});
-  mStartCoinNormal = ui_kit::AddImage(reward, "mStartCoinNormal", ui_kit::CoinArt(), {120, 120}, {-90, 0, 0});
+  reward_ = ui_kit::AddImage(frame, "Reward", ui_kit::InsetArt(), {420, 170});
+  mStartCoinNormal = ui_kit::AddImage(reward_, "mStartCoinNormal", ui_kit::CoinArt(), {120, 120}, {-90, 0, 0});
   ui_kit::LabelStyle plus{.fontSize = 72, .color = pal::kInk};
-  ui_kit::AddLabel(reward, "Amount", "+" + std::to_string(kVictoryGold), plus, {60, 0, 0});
+  ui_kit::AddLabel(reward_, "Amount", "+" + std::to_string(kVictoryGold), plus, {60, 0, 0});
 
-  btnContinueAds = ui_kit::AddButton(frame, "btnContinueAds", ui_kit::BlueButtonArt(), {560, 140}, {0, -295, 0},
+  assist_ = AddVictoryAssist(frame);
+  btnContinueAds = ui_kit::AddButton(frame, "btnContinueAds", ui_kit::BlueButtonArt(), {560, 140}, {},
                                      FormatText(LocalText("140", "+{0} Gold"), {std::to_string(kVictoryGold)}), 56);
   mStartCoinAds = ui_kit::AddImage(btnContinueAds, "mStartCoinAds", game_art::AdBadgeArt(), {90, 62}, {-215, 8, 0});
-  btnNext = ui_kit::AddButton(frame, "btnNext", ui_kit::GreenButtonArt(), {480, 150}, {0, -460, 0}, LocalText("103", "Continue"), 66);
+  btnNext = ui_kit::AddButton(frame, "btnNext", ui_kit::GreenButtonArt(), {480, 150}, {}, LocalText("103", "Continue"), 66);
   btnNext->onClick.AddListener([this] { OnNext(); }, this);
   btnContinueAds->onClick.AddListener([this] { OnClickAds(); }, this);
-
-  AddVictoryAssist(frame, {0, -192, 0}, {0, -600, 0});
 
   // Once the player goes on, nothing more may be tapped.
   objPrevent = ui_kit::AddImage(this, "objPrevent", ui_kit::BackdropArt(), {4200, 4200}, {}, true);
@@ -97,16 +97,43 @@ void PopupVictory::OnEnable() {
   btnContinueAds->SetButtonState(true);
   DataUser* wallet = Wallet();
   const int32_t level = wallet ? wallet->mLevel : 0;
-  const bool offerAdvert = !Designer() && level >= Kest_UserData::UNLOCKED_ADS;
-  btnContinueAds->SetActive(offerAdvert);
-  btnNext->SetLocalPosition({0, offerAdvert ? -460.f : -310.f, 0});
-  if (engine::Node* watch = frame->Find("btnWatchBest")) watch->SetLocalPosition({0, offerAdvert ? -600.f : -455.f, 0});
+  btnContinueAds->SetActive(!Designer() && level >= Kest_UserData::UNLOCKED_ADS);
+  // A designer's win pays nothing: no gold is shown coming.
+  reward_->SetActive(!Designer());
   PlaySfx(SoundName::Win);
   const int32_t gold = wallet ? wallet->mGold : 0;
   ShowGold(Designer() ? gold : gold - kVictoryGold);
   ShowResult(GameManager::Instance && GameManager::Instance->wonLevel ? &*GameManager::Instance->wonLevel : nullptr);
+  ShowVictoryAssist(assist_);
+  LayOut();
   // The main screen plays its advance animation after a win.
   ScreenMain::_IsCurrentWinned = true;
+}
+
+void PopupVictory::LayOut() {
+  // Top to bottom, each shown part with the height it takes; the card ends under the last.
+  struct Part {
+    engine::Node* node;
+    float height;
+  };
+  const Part parts[] = {{starsRow_, 250},       {subtitle_, 72},       {txtResult, 50}, {wallet_, 110},
+                        {reward_, 190},         {assist_.hints, 56},   {btnContinueAds, 160},
+                        {btnNext, 170},         {assist_.watch, 116}};
+  float content = 0;
+  for (const Part& p : parts)
+    if (p.node->ActiveSelf()) content += p.height;
+  const float height = kCardTop + content + kCardBottom;
+  frame->size = {kCardWidth, height};
+  const float top = height / 2;
+  if (engine::Node* ribbon = frame->Find("Ribbon")) ribbon->SetLocalPosition({0, top - 10, 0});
+  float y = top - kCardTop;
+  for (const Part& p : parts) {
+    if (!p.node->ActiveSelf()) continue;
+    // The stars' row hangs from its raised middle star; the rest sit in their bands' middles.
+    const float at = p.node == starsRow_ ? y - 105 : y - p.height / 2;
+    p.node->SetLocalPosition({0, at, 0});
+    y -= p.height;
+  }
 }
 
 void PopupVictory::OnDisable() {
@@ -116,17 +143,22 @@ void PopupVictory::OnDisable() {
 }
 
 void PopupVictory::ShowResult(const WonLevel* won) {
-  // Earned stars in gold, the others dimmed; with no known best the three stay as they were.
+  // Only stars earned show: earned in gold, the others dimmed, and no row at all where none
+  // could be earned (no known best, or a board won by the designers' key).
   static const engine::ArtRef gold = ui_kit::StarArt(pal::kGold), dim = ui_kit::StarOffArt();
-  const int32_t stars = !won ? 3 : won->best ? won->stars : 3;
+  const int32_t stars = won ? won->stars : 0;
+  starsRow_->SetActive(stars > 0);
   for (int i = 0; i < 3; ++i) stars_[size_t(i)]->art = i < stars ? gold : dim;
   if (!won) {
     txtResult->text.clear();
+  } else if (!won->earned) {
+    txtResult->text = LocalText("809", "Won with the designers' key: nothing kept");
   } else if (won->best) {
     txtResult->text = FormatText(LocalText("901", "Moves {0} · Best {1}"), {std::to_string(won->moves), std::to_string(*won->best)});
   } else {
     txtResult->text = FormatText(LocalText("900", "Moves {0}"), {std::to_string(won->moves)});
   }
+  txtResult->SetActive(!txtResult->text.empty());
 }
 
 void PopupVictory::ShowGold(int32_t gold) {

@@ -8,6 +8,7 @@
 #include "board/level_result.h"
 #include "framework/card_popup.h"
 #include "online/i_request_rw_ads.h"
+#include "screens/game/play_assist.h"
 
 class GM_Button;
 class SFeedbacks;
@@ -46,6 +47,14 @@ class PopupVictory : public CardPopup, public IRequestRwAds {
   engine::Routine DirectContinuation();
   void ShowGold(int32_t gold);
   void ShowResult(const WonLevel* won);
+  void LayOut();
+  static constexpr float kCardWidth = 900;
+  static constexpr float kCardTop = 130, kCardBottom = 50;  // the ribbon's band; the margin under the last part
+  engine::Node* starsRow_ = nullptr;
+  engine::TextLabel* subtitle_ = nullptr;
+  engine::Image* wallet_ = nullptr;
+  engine::Image* reward_ = nullptr;
+  VictoryAssistLines assist_;
   std::array<engine::Image*, 3> stars_{};
   int32_t shownGold_ = 0;
   bool goingOn_ = false;

@@ -17,6 +17,7 @@
 #include "online/ads_manager.h"
 #include "online/my_app.h"
 #include "screens/game/game_screen_art.h"
+#include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/ui_vfx_manager.h"
 #include "store/popup_buy_item.h"
@@ -226,6 +227,7 @@ void ScreenGame::Update() {
   // The booster keys press the same buttons, while nothing covers them. They keep clear of
   // the letters and digits, which are the stacks' keys.
   engine::InputState& input = engine::Engine::Get().Input();
+  if (PlayAssist::BoardHeld()) return;
   const struct {
     int key;
     GM_Button* button;
@@ -241,8 +243,9 @@ void ScreenGame::Update() {
 
 void ScreenGame::OnBackKey(bool) {
   // The settings, as their button opens them: the way home is there, behind its question.
-  // The first level hides the buttons while its lesson runs, and the key with them.
-  if (!btnSetting->ActiveInHierarchy()) return;
+  // The first level hides the buttons while its lesson runs, and the key with them; a
+  // solution playing holds them.
+  if (!btnSetting->ActiveInHierarchy() || PlayAssist::BoardHeld()) return;
   OpenSettings();
 }
 
@@ -383,6 +386,11 @@ void ScreenGame::CallbackRw(BoosterItem booster) {
 void ScreenGame::InitMultiStage(int32_t mStageCur) {
   if (mStageCur < 0 || mStageCur > 2) return;
   holderVisualStages->SetActive(true);
+  // The first board again (the best solution played from the start) lights no later stage.
+  if (mStageCur == 0) {
+    nodeStage2->SetActive(false);
+    nodeStage3->SetActive(false);
+  }
   engine::DOKill(fillProgressStage);
   engine::DOFillAmount(fillProgressStage, fillStages[size_t(mStageCur)], kStageFillSeconds).OnComplete([this, mStageCur] {
     if (mStageCur == 1) nodeStage2->SetActive(true);
