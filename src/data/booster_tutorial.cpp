@@ -12,13 +12,9 @@ std::optional<TutorialType> GiveBoosterTutorialGift(int32_t levelIndex) {
   Kest_UserData* store = Kest_UserData::Instance();
   if (!store) return std::nullopt;
   DataUser& user = store->dataUser;
-  TutorialType step;
-  switch (levelIndex) {
-    case 1: step = TutorialType::IntroBack; break;
-    case 2: step = TutorialType::IntroKey; break;
-    case 4: step = TutorialType::IntroHidden; break;
-    default: return std::nullopt;
-  }
+  const std::optional<TutorialType> lesson = BoosterLessonOf(levelIndex);
+  if (!lesson) return std::nullopt;
+  const TutorialType step = *lesson;
   if (store->dataTutorial.IsDone(step)) return std::nullopt;
   switch (step) {
     case TutorialType::IntroBack: user.AddBoosterBack(kGiftCount); break;

@@ -203,19 +203,20 @@ TEST_F(Assist, HintsFollowedToTheWinTakeTheShortestWayAndTheWinIsKept) {
 }
 
 // The Hidden booster can leave a revealed block over a covered one of its colour, which a
-// pick-up then leaves behind; the search plays Hidden stacks as Normal ones. Hints after it
-// must still be moves of a way that wins on the board.
-TEST_F(Assist, AfterTheHiddenBoosterHintsFollowedStillWinTheBoard) {
+// pick-up then leaves behind. The search's way from there must play on the board, and hints
+// followed must win it in as many moves as that way.
+TEST_F(Assist, AfterTheHiddenBoosterHintsFollowedWinTheBoardTheShortestWay) {
   Open(4);  // level 5: its lesson has the player use the Hidden booster first
   ASSERT_TRUE(h->TapButton("btnHidden"));
   h->RunFor(1.5);
   ASSERT_FALSE(A()->Moves().empty());
   ASSERT_EQ(A()->Moves()[0].kind, board::MoveKind::Hidden);
   const solver::SolverBoard board = RulesBoard();
-  // The search's own way from here does not play on the board: the case the hints must meet.
+  ASSERT_TRUE(solver::CoversOutOfTurn(solver::ReplayPosition(board, A()->Moves()).state)) << "the case the hints must meet";
   std::vector<board::Move> plan = A()->Moves();
+  const size_t shortest = A()->Latest()->settled.solution.size();
   for (const board::Move& m : solver::ToMoves(A()->Latest()->settled.solution)) plan.push_back(m);
-  ASSERT_FALSE(solver::ReplayPosition(board, plan).won);
+  ASSERT_TRUE(solver::ReplayPosition(board, plan).won) << "the search's way does not play on the board";
 
   for (int step = 0; step < 30 && Gm().mGameState == GameState::Play; ++step) {
     SCOPED_TRACE(step);
@@ -233,6 +234,7 @@ TEST_F(Assist, AfterTheHiddenBoosterHintsFollowedStillWinTheBoard) {
     ASSERT_EQ(A()->Moves().size(), before + 1) << "the board refused the hinted move";
   }
   EXPECT_EQ(Gm().mGameState, GameState::Wait) << "hints followed did not win the board";
+  EXPECT_EQ(A()->Moves().size(), 1 + shortest) << "a hint that is not the next move of a shortest way";
 }
 
 TEST_F(Assist, TheBestOfAStagedLevelPlaysEveryBoardInTurnAndPaysNothing) {

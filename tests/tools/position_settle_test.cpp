@@ -143,6 +143,46 @@ TEST(PositionSettle, VerdictsOnRandomPlayOfEveryBuiltInBoard) {
             << finishable << " (" << shortestChecked << " checked shortest, " << hintsChecked << " hints)\n";
 }
 
+// After the Hidden booster a revealed block can sit over a covered block of its colour,
+// which a pick-up then leaves behind: two positions with the same blocks no longer play
+// alike. On every built-in board with covers, at the start and after random play, the
+// settlement after the booster must agree with the plain search, which tells covers apart.
+TEST(PositionSettle, AfterTheHiddenBoosterTheCoversCount) {
+  std::mt19937 rng(5);
+  int outOfTurn = 0, checked = 0;
+  for (const BuiltInSolverBoard& b : BuiltInSolverBoards()) {
+    if (std::none_of(b.board.stacks.begin(), b.board.stacks.end(),
+                     [](const solver::StackInfo& s) { return s.kind == TubeType::Hidden; }))
+      continue;
+    for (int game = 0; game < 6; ++game) {
+      std::vector<board::Move> moves = game == 0 ? std::vector<board::Move>{} : solver::RandomGame(b.board, rng, 1 + int(rng() % 12));
+      moves.push_back(board::Move::Hidden());
+      const solver::ReplayedPosition at = solver::ReplayPosition(b.board, moves);
+      // Nothing covered any more, or covers still in turn (the other tests' ground).
+      if (!at.Ok() || !solver::CoversOutOfTurn(at.state)) continue;
+      SCOPED_TRACE(b.name + " after " + board::FormatReplay(moves));
+      ++outOfTurn;
+      solver::SettleOptions options;
+      options.maxStates = 200'000;
+      const solver::Settlement s = solver::Settle(b.board, moves, options);
+      if (s.verdict == Verdict::Finishable)
+        EXPECT_TRUE(WinsFrom(b.board, at.state, solver::ToMoves(s.solution), 0)) << "a way that does not play on the board";
+      const std::optional<int> brute = BruteForceFrom(b.board, at.state, 0, kBruteLimit);
+      if (!brute || s.verdict == Verdict::Unknown) continue;
+      ++checked;
+      if (*brute < 0) {
+        EXPECT_EQ(s.verdict, Verdict::CannotFinish);
+      } else {
+        ASSERT_EQ(s.verdict, Verdict::Finishable) << "a notice on a position that can be finished";
+        EXPECT_EQ(int(s.solution.size()), *brute) << "not a shortest way";
+      }
+    }
+  }
+  EXPECT_GT(outOfTurn, 40) << "the sample must reach covers out of turn";
+  EXPECT_GT(checked, 25) << "the plain search must check enough of them";
+  std::cout << outOfTurn << " positions with covers out of turn after the booster, " << checked << " checked\n";
+}
+
 solver::SolverBoard Board(const std::vector<solver_test::StackText>& stacks) {
   return solver_test::Board(solver_test::Level(stacks));
 }

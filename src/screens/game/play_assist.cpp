@@ -245,18 +245,8 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   if (latest_ && latest_->settled.verdict == solver::Verdict::CannotFinish && NoticesOn()) ShowNotice();
 }
 
-bool PlayAssist::CoversKnown() const {
-  // The search tells positions apart without their covers: covers come off from the top a
-  // run at a time, so they never change a pick-up, until the Hidden booster uncovers a block
-  // that may have a covered one of its colour below it. From then on a proof that nothing
-  // wins could have merged two positions that play differently, so no notice shows.
-  return std::find_if(moves_.begin(), moves_.end(),
-                      [](const board::Move& m) { return m.kind == board::MoveKind::Hidden; }) == moves_.end();
-}
-
 void PlayAssist::ShowNotice() {
   if (!notice_ || !gm_ || watching_ || rewinding_ || g_replayRunning || gm_->mGameState != GameState::Play) return;
-  if (!CoversKnown()) return;
   notice_->Show(latest_ && latest_->rewindDepth.has_value());
 }
 
@@ -271,7 +261,7 @@ void PlayAssist::ShowHint() {
   hintWanted_ = false;
   if (!latest_ || !gm_) return;
   const solver::Settlement& s = latest_->settled;
-  if (s.verdict == solver::Verdict::CannotFinish && CoversKnown()) {
+  if (s.verdict == solver::Verdict::CannotFinish) {
     // Asked at a dead end: the notice is the answer, whatever the setting.
     notice_->Show(latest_->rewindDepth.has_value());
     return;

@@ -87,7 +87,6 @@ class PlayAssist : public engine::Behaviour {
   void Ask();
   void ShowHint();
   void ShowNotice();
-  bool CoversKnown() const;
   int32_t KeysHeld() const;
   engine::Routine RewindMoves(int depth);
   engine::Routine PlayMoves(std::vector<board::Move> moves, bool fromCommandLine);

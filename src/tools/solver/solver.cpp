@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "tools/solver/packed_layer.h"
 #include "tools/solver/search_context.h"
 
 namespace solver {
@@ -97,7 +98,22 @@ SolveResult Solve(const SolverBoard& board, const SolveOptions& options) {
   return SolveFrom(board, SolverState::Initial(board), options);
 }
 
+bool CoversOutOfTurn(const SolverState& s) {
+  for (const StackCell& c : s.cells)
+    for (int j = 0; c.covered && j + 1 < c.count; ++j)
+      if (c.Covered(j) && !c.Covered(j + 1) && packed::At(c.slots, j) == packed::At(c.slots, j + 1)) return true;
+  return false;
+}
+
 SolveResult SolveFrom(const SolverBoard& board, const SolverState& start, const SolveOptions& options) {
+  if (!board.coversMatter && CoversOutOfTurn(start)) {
+    // A copy that keys the covers too and asks the rules for every pick-up (the shortcuts
+    // for boards of plain stacks read a stack's top run off its blocks alone).
+    SolverBoard keyed = board;
+    keyed.coversMatter = true;
+    keyed.allPlain = false;
+    return SolveFrom(keyed, start, options);
+  }
   const auto started = std::chrono::steady_clock::now();
   SearchContext ctx(board, options);
   SolveResult result;

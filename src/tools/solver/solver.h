@@ -62,6 +62,10 @@ SolveResult Solve(const SolverBoard& board, const SolveOptions& options);
 // The same from a position reached during play (`start` must be a state of `board`).
 SolveResult SolveFrom(const SolverBoard& board, const SolverState& start, const SolveOptions& options);
 
+// True when some covered block lies right under an uncovered block of its own colour, so
+// that the covers change what a pick-up takes (only the Hidden booster leaves a board so).
+bool CoversOutOfTurn(const SolverState& s);
+
 // Plays `moves` from the starting board; true when every move moves blocks (or opens a
 // lock), only the last wins, and it does. Used to check a solution independently.
 bool ReplayWins(const SolverBoard& board, const std::vector<SolverMove>& moves, std::string* why = nullptr);

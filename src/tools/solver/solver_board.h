@@ -32,6 +32,11 @@ struct ColorEnds {
 struct SolverBoard : board::BoardInfo {
   ColorEnds colorEnds[kColorCount];
   bool impossible = false;  // some colour can never end in full stacks
+  // The hidden covers are part of the state key. Off, positions that differ only by covers
+  // count as one, which holds while covers come off from the top a run at a time (see
+  // solver_state.h); SolveFrom turns it on for a search from a position where they did not
+  // (the Hidden booster lifted a cover out of turn).
+  bool coversMatter = false;
 
   // Builds the board of a level read from a file; nothing (and the reason) when the solver
   // cannot take it: what the board model refuses, or a stack without layers.

@@ -14,16 +14,17 @@ constexpr uint64_t Mix(uint64_t z) {
 
 }  // namespace
 
-StateKey StackKey(const StackCell& cell, int symmetryClass) {
-  const uint64_t meta = uint64_t(cell.count) | uint64_t(cell.layer) << 8 | uint64_t(cell.locks) << 16 |
-                        uint64_t(cell.flags) << 24 | uint64_t(uint32_t(symmetryClass)) << 32;
+StateKey StackKey(const StackCell& cell, int symmetryClass, bool withCovers) {
+  uint64_t meta = uint64_t(cell.count) | uint64_t(cell.layer) << 8 | uint64_t(cell.locks) << 16 |
+                  uint64_t(cell.flags) << 24 | uint64_t(uint16_t(symmetryClass)) << 32;
+  if (withCovers) meta |= uint64_t(cell.covered) << 48;
   // Two independent lanes over the same 128 bits of stack.
   return {Mix(Mix(cell.slots ^ 0x9e3779b97f4a7c15ull) ^ meta), Mix(Mix(meta ^ 0xc2b2ae3d27d4eb4full) + cell.slots)};
 }
 
 StateKey BoardKey(const SolverBoard& board, const SolverState& s) {
   StateKey key;
-  for (size_t i = 0; i < s.cells.size(); ++i) key += StackKey(s.cells[i], board.stacks[i].symmetryClass);
+  for (size_t i = 0; i < s.cells.size(); ++i) key += StackKey(s.cells[i], board.stacks[i].symmetryClass, board.coversMatter);
   return key;
 }
 
@@ -33,7 +34,7 @@ StateKey ChildKey(const SolverBoard& board, StateKey before, StackKeyCache& stac
     const int i = std::countr_zero(changed);
     changed &= changed - 1;
     before -= stackKeysBefore.Of(board, i);
-    before += StackKey(now.cells[size_t(i)], board.stacks[size_t(i)].symmetryClass);
+    before += StackKey(now.cells[size_t(i)], board.stacks[size_t(i)].symmetryClass, board.coversMatter);
   }
   return before;
 }
@@ -44,8 +45,8 @@ StateKey UpdatedKey(const SolverBoard& board, StateKey before, const SolverState
     const int i = std::countr_zero(changed);
     changed &= changed - 1;
     const int cls = board.stacks[size_t(i)].symmetryClass;
-    before -= StackKey(was.cells[size_t(i)], cls);
-    before += StackKey(now.cells[size_t(i)], cls);
+    before -= StackKey(was.cells[size_t(i)], cls, board.coversMatter);
+    before += StackKey(now.cells[size_t(i)], cls, board.coversMatter);
   }
   return before;
 }

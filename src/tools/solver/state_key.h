@@ -28,7 +28,8 @@ struct StateKey {
   }
 };
 
-StateKey StackKey(const StackCell& cell, int symmetryClass);
+// `withCovers`: the hidden covers are part of the key (see SolverBoard::coversMatter).
+StateKey StackKey(const StackCell& cell, int symmetryClass, bool withCovers);
 StateKey BoardKey(const SolverBoard& board, const SolverState& s);
 // The stack keys of one board, each hashed when first asked for: the many moves tried from
 // a board share its stacks, so each child's key hashes only the stacks its move changed.
@@ -40,7 +41,7 @@ class StackKeyCache {
   }
   const StateKey& Of(const SolverBoard& board, int i) {
     if (!(known_ >> i & 1)) {
-      keys_[i] = StackKey(state_->cells[size_t(i)], board.stacks[size_t(i)].symmetryClass);
+      keys_[i] = StackKey(state_->cells[size_t(i)], board.stacks[size_t(i)].symmetryClass, board.coversMatter);
       known_ |= uint64_t(1) << i;
     }
     return keys_[i];
