@@ -54,10 +54,14 @@ enum class Verdict {
 };
 const char* VerdictName(Verdict verdict);
 
+// The threads a settle's proof may take: half the processor's cores, at most four.
+int ProofThreads();
+
 struct SettleOptions {
   int keys = 0;                     // Key boosters the player holds
   bool shortest = true;             // false: any way to finish will do (no hint then)
   size_t maxStates = 1'000'000;     // beyond, the verdict is Unknown
+  int proofThreads = ProofThreads();  // SolveOptions::proofThreads
   const std::atomic<bool>* stop = nullptr;
 };
 

@@ -1,0 +1,256 @@
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "tools/solver/search_context.h"
+#include "tools/solver/shared_key_set.h"
+
+namespace solver {
+
+bool HopelessAfter(const SolverBoard& board, const SolverState& s, uint64_t changed) {
+  if (board.allPlain) return false;  // no plain stack is ever beyond completing
+  for (; changed; changed &= changed - 1) {
+    const int i = std::countr_zero(changed);
+    if (StackHopeless(board, s.cells[size_t(i)], i)) return true;
+  }
+  return false;
+}
+
+// The level being entered by the threads and the one they are finding. A state is its
+// cells (`stride` of them) and its key; each thread adds what it finds to a part of its own.
+struct ProofSearch::Spread {
+  struct Part {
+    std::vector<StackCell> cells;
+    std::vector<StateKey> keys;
+    size_t States() const { return keys.size(); }
+  };
+  static constexpr size_t kChunk = 256;  // states a thread takes at a time
+
+  SharedKeySet seen;
+  size_t maxStates = 0;
+  std::vector<board::SeenCovers> covers;  // as the start has them: no move adds to them
+  size_t stride = 0;
+  std::vector<Part> level, next;
+  std::vector<std::pair<size_t, size_t>> chunks;  // part, first state
+  std::atomic<size_t> nextChunk{0};
+  std::atomic<uint64_t> expanded{0};  // in this level
+  std::atomic<uint64_t> total{0};
+  std::atomic<bool> won{false};
+  const std::atomic<bool>* cancel = nullptr;
+
+  // The helper threads wait between levels for a round of work; the thread that runs the
+  // levels works the round too.
+  const SearchContext& ctx;
+  std::vector<std::thread> helpers;
+  std::mutex mutex;
+  std::condition_variable wake, rested;
+  uint64_t round = 0, roundBudget = 0;
+  int working = 0;
+  bool closing = false;
+
+  Spread(const SearchContext& c, size_t firstStates, size_t maxStates, int threads)
+      : seen(firstStates), maxStates(maxStates), next(size_t(threads)), ctx(c) {
+    for (int t = 1; t < threads; ++t) helpers.emplace_back([this, t] { Helper(t); });
+  }
+  ~Spread() {
+    {
+      std::lock_guard lock(mutex);
+      closing = true;
+    }
+    wake.notify_all();
+    for (std::thread& h : helpers) h.join();
+  }
+  void Helper(int t) {
+    uint64_t seenRound = 0;
+    while (true) {
+      uint64_t budget = 0;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return closing || round != seenRound; });
+        if (closing) return;
+        seenRound = round;
+        budget = roundBudget;
+      }
+      Work(ctx, next[size_t(t)], budget);
+      {
+        std::lock_guard lock(mutex);
+        --working;
+      }
+      rested.notify_one();
+    }
+  }
+  // One round: every thread works the level until it is entered or `budget` is spent.
+  void Round(uint64_t budget) {
+    {
+      std::lock_guard lock(mutex);
+      ++round;
+      roundBudget = budget;
+      working = int(helpers.size());
+    }
+    wake.notify_all();
+    Work(ctx, next[0], budget);
+    std::unique_lock lock(mutex);
+    rested.wait(lock, [&] { return working == 0; });
+  }
+  // The level found becomes the level to enter; the parts keep their memory.
+  // The parts get room for twice the level each thread had: a part that grew while the
+  // threads work would hand its old memory back to the system, which costs every
+  // processor running them a flush.
+  void ReserveNext() {
+    size_t states = 0;
+    for (const Part& p : level) states += p.States();
+    const size_t room = 2 * states / next.size() + kChunk;
+    for (Part& p : next) {
+      p.cells.clear();
+      p.keys.clear();
+      p.cells.reserve(room * stride);
+      p.keys.reserve(room);
+    }
+    expanded = 0;
+    CutIntoChunks();
+  }
+  void NextLevel() {
+    level.swap(next);
+    next.resize(level.size());
+    ReserveNext();
+  }
+
+  void CutIntoChunks() {
+    chunks.clear();
+    for (size_t p = 0; p < level.size(); ++p)
+      for (size_t k = 0; k < level[p].States(); k += kChunk) chunks.push_back({p, k});
+    nextChunk = 0;
+  }
+  bool LevelDone() const { return nextChunk.load() >= chunks.size(); }
+  void Work(const SearchContext& ctx, Part& out, uint64_t budget);
+};
+
+void ProofSearch::Spread::Work(const SearchContext& ctx, Part& out, uint64_t budget) {
+  const SolverBoard& board = ctx.board;
+  SolverState state, child;
+  state.cells.resize(stride);
+  state.seenCovers = covers;
+  std::vector<SolverMove> moves;
+  struct Found {
+    SolverMove move;
+    StateKey key;
+  };
+  std::vector<Found> found;
+  StackKeyCache stackKeys;
+  size_t fresh = 0;
+  while (!won.load(std::memory_order_relaxed) && !cancel->load(std::memory_order_relaxed) &&
+         expanded.load(std::memory_order_relaxed) < budget && !seen.Crowded()) {
+    const size_t c = nextChunk.fetch_add(1);
+    if (c >= chunks.size()) break;
+    const Part& part = level[chunks[c].first];
+    const size_t end = std::min(part.States(), chunks[c].second + kChunk);
+    for (size_t k = chunks[c].second; k < end; ++k) {
+      std::copy_n(part.cells.begin() + ptrdiff_t(k * stride), stride, state.cells.begin());
+      const StateKey key = part.keys[k];
+      ctx.moves.Generate(state, &moves);
+      child = state;
+      stackKeys.Reset(state);
+      found.clear();
+      for (SolverMove m : moves) {
+        const MoveOutcome moved = PlayMove(ctx.rules, child, m);
+        if (moved.changed == 0) continue;
+        const RestoreOnExit restore{child, state, moved.changed};
+        if (moved.won) {
+          won = true;
+          break;
+        }
+        if (HopelessAfter(board, child, moved.changed)) continue;
+        const StateKey childKey = ChildKey(board, key, stackKeys, child, moved.changed);
+        if (childKey == key) continue;
+        seen.Prefetch(childKey);
+        found.push_back({m, childKey});
+      }
+      for (Found& f : found) {
+        if (!seen.Add(f.key)) continue;
+        ++fresh;
+        const MoveOutcome moved = PlayMove(ctx.rules, child, f.move);
+        out.cells.insert(out.cells.end(), child.cells.begin(), child.cells.end());
+        out.keys.push_back(f.key);
+        for (uint64_t left = moved.changed; left; left &= left - 1) {
+          const size_t i = size_t(std::countr_zero(left));
+          child.cells[i] = state.cells[i];
+        }
+      }
+    }
+    expanded.fetch_add(end - chunks[c].second, std::memory_order_relaxed);
+    total.fetch_add(end - chunks[c].second, std::memory_order_relaxed);
+    seen.Added(fresh);
+    fresh = 0;
+  }
+}
+
+ProofSearch::ProofSearch(const SearchContext& ctx, const DiveSearch& dive, int threads) {
+  spread_ = std::make_unique<Spread>(ctx, 4 * dive.Met(), ctx.maxStates, std::max(1, threads));
+  Spread& sp = *spread_;
+  sp.cancel = &cancel_;
+  // Every state the dive met goes into the shared set (a state it met with a bound that says
+  // no win, too: it is no use entering); those it has not entered make the first level.
+  size_t moved = 0;
+  ctx.table.ForEach([&](const TranspositionTable::Entry& e) {
+    if (!e.dived) return;
+    sp.seen.AddStored(e.a, e.b);
+    ++moved;
+  });
+  sp.seen.Added(moved);
+  sp.stride = size_t(ctx.board.StackCount());
+  sp.level.resize(1);
+  Spread::Part& first = sp.level[0];
+  dive.ForEachWaiting([&](const SolverState& s, const StateKey& key) {
+    if (sp.covers.empty()) sp.covers = s.seenCovers;
+    first.cells.insert(first.cells.end(), s.cells.begin(), s.cells.end());
+    first.keys.push_back(key);
+  });
+  sp.ReserveNext();
+  coordinator_ = std::thread([this] { Coordinate(); });
+}
+
+ProofSearch::~ProofSearch() {
+  cancel_ = true;
+  if (coordinator_.joinable()) coordinator_.join();
+}
+
+ProofSearch::Outcome ProofSearch::Wait() {
+  if (coordinator_.joinable()) coordinator_.join();
+  return outcome_.load();
+}
+
+uint64_t ProofSearch::Expanded() const { return spread_->total.load(); }
+
+size_t ProofSearch::States() const { return spread_->seen.Size(); }
+
+// The level loop, on the first of the proof's threads.
+void ProofSearch::Coordinate() {
+  Spread& sp = *spread_;
+  while (!cancel_) {
+    if (sp.chunks.empty()) {
+      outcome_ = Outcome::NoWin;
+      return;
+    }
+    sp.Round(~uint64_t(0));
+    if (sp.won) {
+      outcome_ = Outcome::Won;
+      return;
+    }
+    if (!sp.LevelDone()) {
+      if (sp.seen.Crowded()) sp.seen.Grow();
+      continue;
+    }
+    // The state limit is looked at once a level is done, when the count no longer depends
+    // on who entered what (a level may take the set somewhat beyond it).
+    if (sp.seen.Size() > sp.maxStates) {
+      outcome_ = Outcome::Full;
+      return;
+    }
+    sp.NextLevel();
+  }
+}
+
+}  // namespace solver

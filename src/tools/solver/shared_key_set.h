@@ -1,0 +1,50 @@
+#pragma once
+// The keys of the states a search has met, for several threads at once: open addressing in
+// one array whose slots are each claimed by one compare-and-swap, so two threads that meet
+// the same state agree on which of them met it first. It keeps the same part of each key
+// as the transposition table (all of the first half, a part of the second), so states the
+// table held move in unchanged. It grows only while no thread uses it: the threads look at
+// Crowded() between pieces of work and leave the growing to their caller. The threads count
+// the keys they add and report them now and then (Added): one counter bumped by every
+// thread at every key would cost more than the set.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "tools/solver/state_key.h"
+
+namespace solver {
+
+class SharedKeySet {
+ public:
+  // Room for `firstStates` before it is crowded.
+  explicit SharedKeySet(size_t firstStates);
+
+  // True when the key is new.
+  bool Add(const StateKey& key);
+  // A key kept the way the transposition table keeps it (its entries' `a` and `b`).
+  bool AddStored(uint64_t a, uint32_t b);
+  // `n` more keys were added.
+  void Added(size_t n) { size_.fetch_add(n, std::memory_order_relaxed); }
+  void Prefetch(const StateKey& key) const { __builtin_prefetch(slots_.data() + Slot(key.a)); }
+  size_t Size() const { return size_.load(std::memory_order_relaxed); }
+  // Past five eighths full: time to grow. A thread that sees it false may still add a few
+  // thousand keys (what one piece of work finds) and probes stay short.
+  bool Crowded() const { return 8 * Size() > 5 * slots_.size(); }
+  // Doubles the slots; only while no other thread uses the set.
+  void Grow();
+
+ private:
+  // Both halves in one cache line.
+  struct alignas(16) Entry {
+    uint64_t a = 0;
+    uint32_t b = 0;
+    uint32_t unused = 0;
+  };
+  size_t Slot(uint64_t a) const { return size_t(a ^ (a >> 29)) & (slots_.size() - 1); }
+
+  std::vector<Entry> slots_;
+  std::atomic<size_t> size_{0};
+};
+
+}  // namespace solver
