@@ -54,7 +54,8 @@ enum class Verdict {
 };
 const char* VerdictName(Verdict verdict);
 
-// The threads a settle's proof may take: half the processor's cores, at most four.
+// The threads a settle's proof may take: half the processor's cores, at most four, at least
+// one (so that what a settle finds is the same on every machine).
 int ProofThreads();
 
 struct SettleOptions {

@@ -27,32 +27,38 @@ struct ProofSearch::Spread {
     std::vector<StateKey> keys;
     size_t States() const { return keys.size(); }
   };
-  static constexpr size_t kChunk = 256;  // states a thread takes at a time
+  // States of one part, [begin, end).
+  struct Chunk {
+    size_t part = 0, begin = 0, end = 0;
+  };
+  static constexpr size_t kChunk = 128;  // states a thread takes at a time
 
   SharedKeySet seen;
   size_t maxStates = 0;
   std::vector<board::SeenCovers> covers;  // as the start has them: no move adds to them
   size_t stride = 0;
   std::vector<Part> level, next;
-  std::vector<std::pair<size_t, size_t>> chunks;  // part, first state
+  std::vector<Chunk> chunks;
   std::atomic<size_t> nextChunk{0};
-  std::atomic<uint64_t> expanded{0};  // in this level
-  std::atomic<uint64_t> total{0};
+  // What a thread left of its chunk when the set became crowded: entered after it grows.
+  std::mutex leftMutex;
+  std::vector<Chunk> left;
+  std::atomic<uint64_t> expanded{0};
   std::atomic<bool> won{false};
   const std::atomic<bool>* cancel = nullptr;
 
-  // The helper threads wait between levels for a round of work; the thread that runs the
-  // levels works the round too.
+  // The helper threads wait between rounds for the next; the thread that runs the levels
+  // works each round too.
   const SearchContext& ctx;
   std::vector<std::thread> helpers;
   std::mutex mutex;
   std::condition_variable wake, rested;
-  uint64_t round = 0, roundBudget = 0;
+  uint64_t round = 0;
   int working = 0;
   bool closing = false;
 
   Spread(const SearchContext& c, size_t firstStates, size_t maxStates, int threads)
-      : seen(firstStates), maxStates(maxStates), next(size_t(threads)), ctx(c) {
+      : seen(firstStates, threads), maxStates(maxStates), next(size_t(threads)), ctx(c) {
     for (int t = 1; t < threads; ++t) helpers.emplace_back([this, t] { Helper(t); });
   }
   ~Spread() {
@@ -66,15 +72,13 @@ struct ProofSearch::Spread {
   void Helper(int t) {
     uint64_t seenRound = 0;
     while (true) {
-      uint64_t budget = 0;
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [&] { return closing || round != seenRound; });
         if (closing) return;
         seenRound = round;
-        budget = roundBudget;
       }
-      Work(ctx, next[size_t(t)], budget);
+      Work(next[size_t(t)]);
       {
         std::lock_guard lock(mutex);
         --working;
@@ -82,20 +86,24 @@ struct ProofSearch::Spread {
       rested.notify_one();
     }
   }
-  // One round: every thread works the level until it is entered or `budget` is spent.
-  void Round(uint64_t budget) {
+  // One round: every thread enters states of the level until none is left, the set is
+  // crowded, a win is met or the proof is called off.
+  void Round() {
     {
       std::lock_guard lock(mutex);
       ++round;
-      roundBudget = budget;
       working = int(helpers.size());
     }
     wake.notify_all();
-    Work(ctx, next[0], budget);
+    Work(next[0]);
     std::unique_lock lock(mutex);
     rested.wait(lock, [&] { return working == 0; });
+    // Between rounds: what was left goes back into the level.
+    nextChunk = std::min(nextChunk.load(), chunks.size());
+    chunks.insert(chunks.end(), left.begin(), left.end());
+    left.clear();
   }
-  // The level found becomes the level to enter; the parts keep their memory.
+  bool LevelDone() const { return nextChunk.load() >= chunks.size(); }
   // The parts get room for twice the level each thread had: a part that grew while the
   // threads work would hand its old memory back to the system, which costs every
   // processor running them a flush.
@@ -109,26 +117,22 @@ struct ProofSearch::Spread {
       p.cells.reserve(room * stride);
       p.keys.reserve(room);
     }
-    expanded = 0;
-    CutIntoChunks();
+    chunks.clear();
+    for (size_t p = 0; p < level.size(); ++p)
+      for (size_t k = 0; k < level[p].States(); k += kChunk)
+        chunks.push_back({p, k, std::min(level[p].States(), k + kChunk)});
+    nextChunk = 0;
   }
+  // The level found becomes the level to enter; the parts keep their memory.
   void NextLevel() {
     level.swap(next);
     next.resize(level.size());
     ReserveNext();
   }
-
-  void CutIntoChunks() {
-    chunks.clear();
-    for (size_t p = 0; p < level.size(); ++p)
-      for (size_t k = 0; k < level[p].States(); k += kChunk) chunks.push_back({p, k});
-    nextChunk = 0;
-  }
-  bool LevelDone() const { return nextChunk.load() >= chunks.size(); }
-  void Work(const SearchContext& ctx, Part& out, uint64_t budget);
+  void Work(Part& out);
 };
 
-void ProofSearch::Spread::Work(const SearchContext& ctx, Part& out, uint64_t budget) {
+void ProofSearch::Spread::Work(Part& out) {
   const SolverBoard& board = ctx.board;
   SolverState state, child;
   state.cells.resize(stride);
@@ -140,16 +144,30 @@ void ProofSearch::Spread::Work(const SearchContext& ctx, Part& out, uint64_t bud
   };
   std::vector<Found> found;
   StackKeyCache stackKeys;
+  // Keys added and states entered, told to the others now and then rather than each time.
   size_t fresh = 0;
-  while (!won.load(std::memory_order_relaxed) && !cancel->load(std::memory_order_relaxed) &&
-         expanded.load(std::memory_order_relaxed) < budget && !seen.Crowded()) {
+  uint64_t entered = 0;
+  auto tell = [&] {
+    seen.Added(fresh);
+    expanded.fetch_add(entered, std::memory_order_relaxed);
+    fresh = entered = 0;
+  };
+  while (!won.load(std::memory_order_relaxed) && !cancel->load(std::memory_order_relaxed)) {
     const size_t c = nextChunk.fetch_add(1);
     if (c >= chunks.size()) break;
-    const Part& part = level[chunks[c].first];
-    const size_t end = std::min(part.States(), chunks[c].second + kChunk);
-    for (size_t k = chunks[c].second; k < end; ++k) {
+    const Chunk chunk = chunks[c];
+    const Part& part = level[chunk.part];
+    for (size_t k = chunk.begin; k < chunk.end; ++k) {
+      if (fresh >= SharedKeySet::kUntold) tell();
+      // A state adds at most its moves to the set, which keeps room for that.
+      if (seen.Crowded() || won.load(std::memory_order_relaxed)) {
+        std::lock_guard lock(leftMutex);
+        left.push_back({chunk.part, k, chunk.end});
+        break;
+      }
       std::copy_n(part.cells.begin() + ptrdiff_t(k * stride), stride, state.cells.begin());
       const StateKey key = part.keys[k];
+      ++entered;
       ctx.moves.Generate(state, &moves);
       child = state;
       stackKeys.Reset(state);
@@ -180,11 +198,9 @@ void ProofSearch::Spread::Work(const SearchContext& ctx, Part& out, uint64_t bud
         }
       }
     }
-    expanded.fetch_add(end - chunks[c].second, std::memory_order_relaxed);
-    total.fetch_add(end - chunks[c].second, std::memory_order_relaxed);
-    seen.Added(fresh);
-    fresh = 0;
+    tell();
   }
+  tell();
 }
 
 ProofSearch::ProofSearch(const SearchContext& ctx, const DiveSearch& dive, int threads) {
@@ -222,7 +238,7 @@ ProofSearch::Outcome ProofSearch::Wait() {
   return outcome_.load();
 }
 
-uint64_t ProofSearch::Expanded() const { return spread_->total.load(); }
+uint64_t ProofSearch::Expanded() const { return spread_->expanded.load(); }
 
 size_t ProofSearch::States() const { return spread_->seen.Size(); }
 
@@ -234,7 +250,7 @@ void ProofSearch::Coordinate() {
       outcome_ = Outcome::NoWin;
       return;
     }
-    sp.Round(~uint64_t(0));
+    sp.Round();
     if (sp.won) {
       outcome_ = Outcome::Won;
       return;

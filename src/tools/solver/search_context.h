@@ -148,10 +148,6 @@ class DiveSearch {
 //   complete again, and the win needs them all.
 class ProofSearch {
  public:
-  // The states the two searches expand before the threads are worth their start: most
-  // positions of play are settled within a few thousand.
-  static constexpr uint64_t kStartAfter = 8'192;
-
   enum class Outcome {
     Running,
     NoWin,   // every reachable state entered: no solution

@@ -7,7 +7,9 @@ namespace solver {
 
 // The slots are written once here, by one thread: a page first written by one of several
 // threads costs every processor a flush.
-SharedKeySet::SharedKeySet(size_t firstStates) : slots_(std::bit_ceil(std::max<size_t>(2 * firstStates, 1024))) {}
+SharedKeySet::SharedKeySet(size_t firstStates, int threads)
+    : slots_(std::bit_ceil(std::max<size_t>(2 * firstStates, size_t(std::max(1, threads)) << 14))),
+      threads_(size_t(std::max(1, threads))) {}
 
 bool SharedKeySet::Add(const StateKey& key) { return AddStored(key.a, uint32_t(key.b >> 32)); }
 

@@ -4,9 +4,9 @@
 // the same state agree on which of them met it first. It keeps the same part of each key
 // as the transposition table (all of the first half, a part of the second), so states the
 // table held move in unchanged. It grows only while no thread uses it: the threads look at
-// Crowded() between pieces of work and leave the growing to their caller. The threads count
-// the keys they add and report them now and then (Added): one counter bumped by every
-// thread at every key would cost more than the set.
+// Crowded() before each state they enter and leave the growing to their caller. The threads
+// count the keys they add and tell them at the latest once kUntold are untold (Added): one
+// counter bumped by every thread at every key would cost more than the set.
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -17,8 +17,10 @@ namespace solver {
 
 class SharedKeySet {
  public:
-  // Room for `firstStates` before it is crowded.
-  explicit SharedKeySet(size_t firstStates);
+  static constexpr size_t kUntold = 1024;
+
+  // Room for `firstStates` before it is crowded, for `threads` threads.
+  SharedKeySet(size_t firstStates, int threads);
 
   // True when the key is new.
   bool Add(const StateKey& key);
@@ -28,9 +30,11 @@ class SharedKeySet {
   void Added(size_t n) { size_.fetch_add(n, std::memory_order_relaxed); }
   void Prefetch(const StateKey& key) const { __builtin_prefetch(slots_.data() + Slot(key.a)); }
   size_t Size() const { return size_.load(std::memory_order_relaxed); }
-  // Past five eighths full: time to grow. A thread that sees it false may still add a few
-  // thousand keys (what one piece of work finds) and probes stay short.
-  bool Crowded() const { return 8 * Size() > 5 * slots_.size(); }
+  // Past five eighths full, counting what each thread may not have told: time to grow. Each
+  // thread that sees it false may still add the keys of one state's moves (at most 64 stacks
+  // times 63, 4032); the three eighths left hold that and the untold keys for every thread
+  // (the slots are at least 2^14 a thread), so the set never fills, and probes stay short.
+  bool Crowded() const { return 8 * (Size() + threads_ * kUntold) > 5 * slots_.size(); }
   // Doubles the slots; only while no other thread uses the set.
   void Grow();
 
@@ -44,6 +48,7 @@ class SharedKeySet {
   size_t Slot(uint64_t a) const { return size_t(a ^ (a >> 29)) & (slots_.size() - 1); }
 
   std::vector<Entry> slots_;
+  size_t threads_ = 1;
   std::atomic<size_t> size_{0};
 };
 

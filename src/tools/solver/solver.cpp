@@ -32,11 +32,12 @@ constexpr int kCloseToBound = 2;
 // With a way to stop, slices stop growing here, so a request to stop is seen every few
 // milliseconds.
 constexpr uint64_t kLastSlice = uint64_t(1) << 14;
-// A board that has taken the two searches ProofSearch::kStartAfter states without a solution
-// may well have none: the proof on threads of its own starts then (with SolveOptions::proofThreads above 1), and
-// ends the search as soon as it has entered every state without a win. The two searches go
-// on meanwhile as they would without it, so a solution found does not depend on it; their
-// slices are then short, so that the proof's end is seen within a few milliseconds.
+// A board that has taken the two searches SolveOptions::proofAfter states without a solution
+// may well have none: the proof on threads of its own starts then (with proofThreads above
+// 0), and ends the search as soon as it has entered every state without a win. The two
+// searches go on meanwhile as they would without it, so a solution found does not depend on
+// it; their slices are then short, so that the proof's end is seen within a few
+// milliseconds.
 constexpr uint64_t kProofSlice = 2048;
 
 struct Turns {
@@ -70,7 +71,7 @@ struct Turns {
     if (proof && proof->Wait() == ProofSearch::Outcome::NoWin) result.status = SolveStatus::NoSolution;
   }
   void MaybeStartProof() {
-    if (!proof && !diveSolved && options.proofThreads > 1 && ctx.expanded >= ProofSearch::kStartAfter)
+    if (!proof && !diveSolved && options.proofThreads > 0 && ctx.expanded >= options.proofAfter)
       proof = std::make_unique<ProofSearch>(ctx, dive, options.proofThreads);
   }
 

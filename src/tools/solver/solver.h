@@ -36,9 +36,13 @@ struct SolveOptions {
   // boards of the standard sizes take (tens of thousands of states). A proof shared out
   // among threads looks at the limit after each level, and may pass it by one level.
   size_t maxStates = 16'000'000;
-  // Threads the proof that no solution exists may take once it is large (at least 1: the
-  // caller's thread alone). The answer is the same whatever their number and timing.
-  int proofThreads = 1;
+  // Threads the proof that no solution exists may take once the search is large, besides the
+  // caller's (0: no such proof). The answer does not depend on their number or timing, and
+  // whatever their number (above 0) the two searches run alike and find the same solution.
+  int proofThreads = 0;
+  // The states the searches expand before the proof's threads start: most positions of play
+  // are settled within a few thousand, and need none.
+  uint64_t proofAfter = 8'192;
   // Set from another thread to stop the search early (it then gives up, as at the state
   // limit). Looked at between slices of work, so it stops within a few milliseconds.
   const std::atomic<bool>* stop = nullptr;
