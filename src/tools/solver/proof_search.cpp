@@ -21,9 +21,13 @@ bool HopelessAfter(const SolverBoard& board, const SolverState& s, uint64_t chan
 
 // The level being entered by the threads and the one they are finding. A state is its
 // cells (`stride` of them) and its key; each thread adds what it finds to a part of its own.
+// On boards of plain stacks without covers a cell is all in its blocks (no layer, lock,
+// curtain, leaves or cover to keep, and the count is where the blocks end), and a state is
+// kept as the blocks alone, in half the memory.
 struct ProofSearch::Spread {
   struct Part {
     std::vector<StackCell> cells;
+    std::vector<uint64_t> blocks;
     std::vector<StateKey> keys;
     size_t States() const { return keys.size(); }
   };
@@ -37,6 +41,7 @@ struct ProofSearch::Spread {
   size_t maxStates = 0;
   std::vector<board::SeenCovers> covers;  // as the start has them: no move adds to them
   size_t stride = 0;
+  bool blocksOnly = false;
   std::vector<Part> level, next;
   std::vector<Chunk> chunks;
   std::atomic<size_t> nextChunk{0};
@@ -113,8 +118,12 @@ struct ProofSearch::Spread {
     const size_t room = 2 * states / next.size() + kChunk;
     for (Part& p : next) {
       p.cells.clear();
+      p.blocks.clear();
       p.keys.clear();
-      p.cells.reserve(room * stride);
+      if (blocksOnly)
+        p.blocks.reserve(room * stride);
+      else
+        p.cells.reserve(room * stride);
       p.keys.reserve(room);
     }
     chunks.clear();
@@ -130,6 +139,26 @@ struct ProofSearch::Spread {
     ReserveNext();
   }
   void Work(Part& out);
+
+  void Keep(Part& out, const SolverState& s, const StateKey& key) const {
+    if (blocksOnly) {
+      for (const StackCell& c : s.cells) out.blocks.push_back(c.slots);
+    } else {
+      out.cells.insert(out.cells.end(), s.cells.begin(), s.cells.end());
+    }
+    out.keys.push_back(key);
+  }
+  void Load(const Part& part, size_t k, SolverState& s) const {
+    if (!blocksOnly) {
+      std::copy_n(part.cells.begin() + ptrdiff_t(k * stride), stride, s.cells.begin());
+      return;
+    }
+    const uint64_t* blocks = part.blocks.data() + k * stride;
+    for (size_t i = 0; i < stride; ++i) {
+      s.cells[i].slots = blocks[i];
+      s.cells[i].count = uint8_t((std::bit_width(blocks[i]) + 3) / 4);
+    }
+  }
 };
 
 void ProofSearch::Spread::Work(Part& out) {
@@ -144,6 +173,22 @@ void ProofSearch::Spread::Work(Part& out) {
   };
   std::vector<Found> found;
   StackKeyCache stackKeys;
+  // On plain boards a move changes its two stacks only, and what it makes of each depends on
+  // the stack and the blocks it carries (and, onto a stack, their colour): the many moves of
+  // one state out of one stack, or onto one, share the new stack's key.
+  struct Memo {
+    uint32_t stamp = 0;
+    int8_t color = 0;
+    StateKey key;
+  };
+  std::vector<Memo> memo(size_t(2 * kMaxStacks * (kMaxCapacity + 1)));
+  uint32_t stamp = 0;
+  auto stackKeyAfter = [&](int i, bool onto, const SolverMove& m, const StackCell& cell) {
+    Memo& e = memo[size_t((2 * i + (onto ? 1 : 0)) * (kMaxCapacity + 1) + m.blocks)];
+    if (e.stamp != stamp || e.color != m.color)
+      e = {stamp, m.color, StackKey(cell, board.stacks[size_t(i)].symmetryClass)};
+    return e.key;
+  };
   // Keys added and states entered, told to the others now and then rather than each time.
   size_t fresh = 0;
   uint64_t entered = 0;
@@ -165,12 +210,13 @@ void ProofSearch::Spread::Work(Part& out) {
         left.push_back({chunk.part, k, chunk.end});
         break;
       }
-      std::copy_n(part.cells.begin() + ptrdiff_t(k * stride), stride, state.cells.begin());
+      Load(part, k, state);
       const StateKey key = part.keys[k];
       ++entered;
       ctx.moves.Generate(state, &moves);
       child = state;
       stackKeys.Reset(state);
+      ++stamp;
       found.clear();
       for (SolverMove m : moves) {
         const MoveOutcome moved = PlayMove(ctx.rules, child, m);
@@ -181,7 +227,16 @@ void ProofSearch::Spread::Work(Part& out) {
           break;
         }
         if (HopelessAfter(board, child, moved.changed)) continue;
-        const StateKey childKey = ChildKey(board, key, stackKeys, child, moved.changed);
+        StateKey childKey;
+        if (board.allPlain && !m.IsKey()) {
+          childKey = key;
+          childKey -= stackKeys.Of(board, m.from);
+          childKey -= stackKeys.Of(board, m.to);
+          childKey += stackKeyAfter(m.from, false, m, child.cells[size_t(m.from)]);
+          childKey += stackKeyAfter(m.to, true, m, child.cells[size_t(m.to)]);
+        } else {
+          childKey = ChildKey(board, key, stackKeys, child, moved.changed);
+        }
         if (childKey == key) continue;
         seen.Prefetch(childKey);
         found.push_back({m, childKey});
@@ -190,8 +245,7 @@ void ProofSearch::Spread::Work(Part& out) {
         if (!seen.Add(f.key)) continue;
         ++fresh;
         const MoveOutcome moved = PlayMove(ctx.rules, child, f.move);
-        out.cells.insert(out.cells.end(), child.cells.begin(), child.cells.end());
-        out.keys.push_back(f.key);
+        Keep(out, child, f.key);
         for (uint64_t left = moved.changed; left; left &= left - 1) {
           const size_t i = size_t(std::countr_zero(left));
           child.cells[i] = state.cells[i];
@@ -217,12 +271,12 @@ ProofSearch::ProofSearch(const SearchContext& ctx, const DiveSearch& dive, int t
   });
   sp.seen.Added(moved);
   sp.stride = size_t(ctx.board.StackCount());
+  sp.blocksOnly = ctx.board.allPlain && !ctx.board.hasHidden;
   sp.level.resize(1);
   Spread::Part& first = sp.level[0];
   dive.ForEachWaiting([&](const SolverState& s, const StateKey& key) {
     if (sp.covers.empty()) sp.covers = s.seenCovers;
-    first.cells.insert(first.cells.end(), s.cells.begin(), s.cells.end());
-    first.keys.push_back(key);
+    sp.Keep(first, s, key);
   });
   sp.ReserveNext();
   coordinator_ = std::thread([this] { Coordinate(); });
