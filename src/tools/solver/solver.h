@@ -9,9 +9,11 @@
 //
 // The search: iterative deepening A* on the lower bound of lower_bound.h, with a table
 // that keeps per state the best bound learnt so far (so states met again, in any order of
-// moves, are settled at once), takes turns with a lean search that enters every reachable
-// state once: the first finds shortest solutions, the second proves there is none by
+// moves, are settled at once), takes turns with a depth-first dive that records every
+// state it enters: the first finds shortest solutions, the second proves there is none by
 // running out of states (and sometimes finds a solution first, which is then shortened).
+// A search that grows large may also be proven hopeless by a lean proof on threads of its
+// own (SolveOptions::proofThreads), which enters every state the dive has not, once.
 // Stacks that are interchangeable count as one board whatever their order.
 #include <atomic>
 #include <cstdint>
@@ -30,11 +32,11 @@ struct SolveOptions {
   // solutions of boards with little room far sooner, and changes how many states a search
   // takes: off, the effort matches that of the search before it.
   bool lookAhead = true;
-  // Distinct states kept, by each of the two searches (each has a table of its own); beyond,
-  // it gives up. A table takes 16 bytes a slot and keeps at least three eighths of its slots
-  // free: at the default at most 512 MiB each (768 MiB while one doubles), far beyond what
-  // boards of the standard sizes take (tens of thousands of states). A proof shared out
-  // among threads looks at the limit after each level, and may pass it by one level.
+  // Distinct states kept, by the two searches (one table) and by the proof on threads (a
+  // set of its own); beyond, it gives up. Each takes 16 bytes a slot and keeps at least
+  // three eighths of its slots free: at the default at most 512 MiB each (768 MiB while one
+  // doubles), far beyond what boards of the standard sizes take (tens of thousands of
+  // states). The proof looks at the limit after each level, and may pass it by one level.
   size_t maxStates = 16'000'000;
   // Threads the proof that no solution exists may take once the search is large, besides the
   // caller's (0: no such proof). The answer does not depend on their number or timing, and
