@@ -33,7 +33,7 @@ ProofRun RunProof(const solver::SolverBoard& board, int keys, uint64_t diveExpan
     return run;
   }
   solver::ProofSearch proof(ctx, dive, threads);
-  run.outcome = proof.Wait();
+  run.outcome = proof.Wait(nullptr);
   run.states = proof.States();
   return run;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -287,8 +288,11 @@ ProofSearch::~ProofSearch() {
   if (coordinator_.joinable()) coordinator_.join();
 }
 
-ProofSearch::Outcome ProofSearch::Wait() {
-  if (coordinator_.joinable()) coordinator_.join();
+ProofSearch::Outcome ProofSearch::Wait(const std::atomic<bool>* stop) {
+  while (outcome_.load() == Outcome::Running) {
+    if (stop && stop->load()) return Outcome::Running;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return outcome_.load();
 }
 

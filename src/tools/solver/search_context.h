@@ -159,7 +159,8 @@ class ProofSearch {
   // Stops the threads (within a few hundred states each) and waits for them.
   ~ProofSearch();
   Outcome Poll() const { return outcome_.load(); }
-  Outcome Wait();
+  // Waits for the outcome; Running when `stop` is set first.
+  Outcome Wait(const std::atomic<bool>* stop);
   uint64_t Expanded() const;
   size_t States() const;
 

@@ -68,7 +68,7 @@ struct Turns {
   bool ProvenHopeless() const { return proof && proof->Poll() == ProofSearch::Outcome::NoWin; }
   // The table is full: the proof, if under way, still settles whether there is no solution.
   void AtTheLimit(SolveResult& result) {
-    if (proof && proof->Wait() == ProofSearch::Outcome::NoWin) result.status = SolveStatus::NoSolution;
+    if (proof && proof->Wait(options.stop) == ProofSearch::Outcome::NoWin) result.status = SolveStatus::NoSolution;
   }
   void MaybeStartProof() {
     if (!proof && !diveSolved && options.proofThreads > 0 && ctx.expanded >= options.proofAfter)
@@ -110,12 +110,12 @@ struct Turns {
         result.status = SolveStatus::NoSolution;
         return;
       }
-      MaybeStartProof();
+      if (v == SliceEnd::Paused) MaybeStartProof();
       if (v == SliceEnd::Solved) {
         result.status = SolveStatus::Solved;
         result.moves = dive.Solution();
         diveSolved = true;
-        proof.reset();
+        proof.reset();  // a solution: nothing left for it to prove
         deep.SetUpperBound(int(result.moves.size()));
         if (!options.shortest) {
           ShortenForAWhile(result);
