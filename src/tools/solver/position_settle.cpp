@@ -62,7 +62,7 @@ ReplayedPosition ReplayPosition(const SolverBoard& board, const std::vector<boar
 }
 
 int ProofThreads() {
-  static const int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+  static const int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 8);
   return threads;
 }
 

@@ -54,8 +54,9 @@ enum class Verdict {
 };
 const char* VerdictName(Verdict verdict);
 
-// The threads a settle's proof may take: half the processor's cores, at most four, at least
-// one (so that what a settle finds is the same on every machine).
+// The threads a settle's proof may take: half the processor's cores (the game draws on the
+// rest), at most eight (the slowest proofs met in play still gain up to there), at least one
+// (so that what a settle finds is the same on every machine).
 int ProofThreads();
 
 struct SettleOptions {
