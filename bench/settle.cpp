@@ -134,6 +134,7 @@ int RunTool(const std::vector<std::string>& args) {
 struct Timed {
   double ms;
   const Sample* sample;
+  uint64_t states = 0;  // distinct states the settle met (in process only)
 };
 
 void Report(benchmark::State& state, std::vector<Timed> timed) {
@@ -148,9 +149,11 @@ void Report(benchmark::State& state, std::vector<Timed> timed) {
   std::string slowest;
   for (size_t i = 0; i < 5 && i < timed.size(); ++i) {
     const Timed& t = timed[timed.size() - 1 - i];
-    char line[160];
-    std::snprintf(line, sizeof line, "%s%s after %zu moves (%.1f ms)", i ? "; " : "slowest ", t.sample->board.c_str(),
-                  t.sample->moves.size(), t.ms);
+    char line[200];
+    char states[48] = "";
+    if (t.states) std::snprintf(states, sizeof states, ", %llu states", static_cast<unsigned long long>(t.states));
+    std::snprintf(line, sizeof line, "%s%s after %zu moves (%.1f ms%s)", i ? "; " : "slowest ", t.sample->board.c_str(),
+                  t.sample->moves.size(), t.ms, states);
     slowest += line;
   }
   state.SetLabel(slowest);
@@ -170,7 +173,7 @@ void BM_SettleInProcess(benchmark::State& state) {
     for (const Sample& s : all.samples) {
       const auto start = std::chrono::steady_clock::now();
       const solver::Settlement settled = solver::Settle(*s.solverBoard, s.moves, {});
-      timed.push_back({Ms(start), &s});
+      timed.push_back({Ms(start), &s, settled.search.distinctStates});
       benchmark::DoNotOptimize(settled.solution.data());
       finishable += settled.verdict == solver::Verdict::Finishable;
       cannot += settled.verdict == solver::Verdict::CannotFinish;

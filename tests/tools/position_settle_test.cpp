@@ -93,6 +93,21 @@ TEST(PositionSettle, VerdictsOnRandomPlayOfEveryBuiltInBoard) {
       ASSERT_NE(s.verdict, Verdict::BadReplay) << s.position.error;
       ASSERT_NE(s.verdict, Verdict::Won);
       const std::optional<int> brute = BruteForceFrom(b.board, s.position.state, options.keys, kBruteLimit);
+      // The proof on threads, started at once, must come to the same verdict.
+      {
+        solver::SolveOptions withProof;
+        withProof.shortest = false;
+        withProof.keys = options.keys;
+        withProof.maxStates = options.maxStates;
+        withProof.proofThreads = 2;
+        withProof.proofAfter = 0;
+        const solver::SolveResult r = solver::SolveFrom(b.board, s.position.state, withProof);
+        if (s.verdict == Verdict::CannotFinish) {
+          EXPECT_EQ(r.status, solver::SolveStatus::NoSolution);
+        } else if (s.verdict == Verdict::Finishable && r.status != solver::SolveStatus::GaveUp) {
+          EXPECT_EQ(r.status, solver::SolveStatus::Solved);
+        }
+      }
       if (s.verdict == Verdict::CannotFinish) {
         ++deadEnds;
         if (brute) {

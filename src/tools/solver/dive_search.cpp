@@ -21,6 +21,7 @@ SliceEnd DiveSearch::Run(uint64_t expansions) {
     if (!root) return SliceEnd::Full;
     if (fresh) root->Raise(Bound(ctx_.board, frames_[0].state));
     root->dived = 1;
+    ++met_;
     if (root->bound >= kDeadEnd) {
       depth_ = -1;
       return SliceEnd::Exhausted;
@@ -83,6 +84,7 @@ DiveSearch::Expansion DiveSearch::Expand(Frame& f) {
     if (!e) return Expansion::Full;
     if (e->dived) continue;
     e->dived = 1;
+    ++met_;
     if (fresh) e->Raise(AtLeastOne(f.bounds.AfterMove(ctx_.board, f.state, scratch_, done.changed, m)));
     // A bound the deepening search learnt counts too: beyond kDeadEnd nothing wins.
     if (e->bound >= kDeadEnd) continue;

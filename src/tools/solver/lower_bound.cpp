@@ -54,6 +54,12 @@ inline int StackTerm(const StackInfo& stackInfo, const StackCell& c, bool* stays
 
 }  // namespace
 
+bool StackHopeless(const SolverBoard& board, const StackCell& c, int i) {
+  const StackInfo& stackInfo = board.stacks[size_t(i)];
+  bool stays = false;
+  return !stackInfo.plain && SpecialStackTerm(stackInfo, c, &stays) >= kDeadEnd;
+}
+
 int BoundParts::PenaltyOf(const SolverBoard& board, int color, const uint8_t* caps, int available) const {
   int n = 0;
   for (uint32_t left = capacities_; left; left &= left - 1) n += caps[std::countr_zero(left)];

@@ -20,6 +20,10 @@ namespace solver {
 constexpr int kDeadEnd = 1 << 14;
 
 int LowerBound(const SolverBoard& board, const SolverState& s);
+// True when stack `i` alone rules out a win from any board reachable from here, as the bound
+// counts it (an Ice stack holding two colours, a layer that needs every layer cleared after
+// one that did not count): the cheap part of the bound, for searches that use no other.
+bool StackHopeless(const SolverBoard& board, const StackCell& c, int i);
 
 // The bound of one state kept in its parts (per stack, per colour), so that the bound of
 // a state one move away costs only the stacks the move changed.

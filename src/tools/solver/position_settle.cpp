@@ -1,6 +1,8 @@
 #include "tools/solver/position_settle.h"
 
+#include <algorithm>
 #include <bit>
+#include <thread>
 
 #include "tools/solver/level_setup.h"
 
@@ -59,6 +61,11 @@ ReplayedPosition ReplayPosition(const SolverBoard& board, const std::vector<boar
   return out;
 }
 
+int ProofThreads() {
+  static const int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 8);
+  return threads;
+}
+
 Settlement Settle(const SolverBoard& board, const std::vector<board::Move>& moves, const SettleOptions& options) {
   Settlement out;
   out.position = ReplayPosition(board, moves);
@@ -75,6 +82,7 @@ Settlement Settle(const SolverBoard& board, const std::vector<board::Move>& move
   solve.keys = options.keys;
   solve.maxStates = options.maxStates;
   solve.stop = options.stop;
+  solve.proofThreads = options.proofThreads;
   out.search = SolveFrom(board, out.position.state, solve);
   const bool stopped = options.stop && options.stop->load();
   if (stopped) {

@@ -54,10 +54,16 @@ enum class Verdict {
 };
 const char* VerdictName(Verdict verdict);
 
+// The threads a settle's proof may take: half the processor's cores (the game draws on the
+// rest), at most eight (the slowest proofs met in play still gain up to there), at least one
+// (so that what a settle finds is the same on every machine).
+int ProofThreads();
+
 struct SettleOptions {
   int keys = 0;                     // Key boosters the player holds
   bool shortest = true;             // false: any way to finish will do (no hint then)
   size_t maxStates = 1'000'000;     // beyond, the verdict is Unknown
+  int proofThreads = ProofThreads();  // SolveOptions::proofThreads
   const std::atomic<bool>* stop = nullptr;
 };
 

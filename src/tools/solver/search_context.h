@@ -6,6 +6,9 @@
 // stopped, so the solver can take turns between them (solver.cpp).
 #include <bit>
 #include <deque>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "tools/solver/lower_bound.h"
@@ -23,9 +26,15 @@ struct SearchContext {
   TranspositionTable table;
   uint64_t expanded = 0;
   bool lookAhead = true;
+  size_t maxStates = 0;
 
   SearchContext(const SolverBoard& b, const SolveOptions& options)
-      : board(b), rules(b), moves(rules, options.keys), table(options.maxStates), lookAhead(options.lookAhead) {}
+      : board(b),
+        rules(b),
+        moves(rules, options.keys),
+        table(options.maxStates),
+        lookAhead(options.lookAhead),
+        maxStates(options.maxStates) {}
 };
 
 // Every state needs a move to be won: the game only tests for a win after one.
@@ -68,6 +77,22 @@ class DiveSearch {
   DiveSearch(SearchContext& ctx, const SolverState& start);
   SliceEnd Run(uint64_t expansions);
   std::vector<SolverMove> Solution() const;
+  // States entered or met and waiting to be entered.
+  size_t Met() const { return met_; }
+  // Calls f(state, key) for every state met and not yet entered.
+  template <class F>
+  void ForEachWaiting(F f) const {
+    SolverState s;
+    for (int d = 0; d <= depth_; ++d) {
+      const Frame& frame = frames_[size_t(d)];
+      for (size_t k = frame.next; k < frame.children.size(); ++k) {
+        s = frame.state;
+        SolverMove m = frame.children[k].move;
+        PlayMove(ctx_.rules, s, m);
+        f(s, frame.children[k].key);
+      }
+    }
+  }
 
  private:
   struct Child {
@@ -90,6 +115,7 @@ class DiveSearch {
   SearchContext& ctx_;
   std::vector<Frame> frames_;
   int depth_ = 0;
+  size_t met_ = 0;
   bool started_ = false;
   bool won_ = false;
   std::vector<SolverMove> moves_;
@@ -99,6 +125,57 @@ class DiveSearch {
   StackKeyCache stackKeys_;  // of the board being expanded
   SolverMove winning_;
 };
+
+// The proof that a board has no solution on threads of its own, alongside the two searches
+// above, for boards that take them many states: the deepening search and the dive go on
+// exactly as they would without it (so what they find does not depend on it), and when the
+// threads have entered every reachable state without a win, the board has no solution. It
+// takes over what the dive has met: the states the dive has entered are not entered again,
+// and those it has met and not entered make the first level.
+//
+// The threads enter the states with nothing but the rules and the keys: no bound, no order
+// among the moves, a state entered at the least cost it can have. They enter them a level at
+// a time: every state of a level before any of the next. What a level brings is the same
+// whoever enters what, so the outcome does not depend on the timing: a win met in a level is
+// a win; the state limit reached in a level counts only once the level is done and none of
+// its moves won.
+//
+// The threads leave out only what cannot hide a win:
+// - a move after which the board is the board before up to interchangeable stacks (a whole
+//   stack of one colour poured into an empty stack like it): it leads nowhere new;
+// - on boards with special stacks, a board on which one stack can never be complete again
+//   (StackHopeless, the part of the bound that says kDeadEnd): no move makes such a stack
+//   complete again, and the win needs them all.
+class ProofSearch {
+ public:
+  enum class Outcome {
+    Running,
+    NoWin,   // every reachable state entered: no solution
+    Won,     // a win was met (the dive or the deepening search gives the moves)
+    Full,    // the state limit
+  };
+
+  ProofSearch(const SearchContext& ctx, const DiveSearch& dive, int threads);
+  // Stops the threads (within a few hundred states each) and waits for them.
+  ~ProofSearch();
+  Outcome Poll() const { return outcome_.load(); }
+  // Waits for the outcome; Running when `stop` is set first.
+  Outcome Wait(const std::atomic<bool>* stop);
+  uint64_t Expanded() const;
+  size_t States() const;
+
+ private:
+  struct Spread;
+  void Coordinate();
+
+  std::unique_ptr<Spread> spread_;
+  std::atomic<Outcome> outcome_{Outcome::Running};
+  std::atomic<bool> cancel_{false};
+  std::thread coordinator_;
+};
+
+// True when a stack the move changed can never be complete again (StackHopeless).
+bool HopelessAfter(const SolverBoard& board, const SolverState& s, uint64_t changed);
 
 // Iterative deepening A*: each pass follows every path whose moves so far plus the bound
 // ahead stay within the pass's limit, and a pass that fails raises the limit to the

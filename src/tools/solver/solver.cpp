@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include "tools/solver/packed_layer.h"
 #include "tools/solver/search_context.h"
@@ -32,6 +33,13 @@ constexpr int kCloseToBound = 2;
 // With a way to stop, slices stop growing here, so a request to stop is seen every few
 // milliseconds.
 constexpr uint64_t kLastSlice = uint64_t(1) << 14;
+// A board that has taken the two searches SolveOptions::proofAfter states without a solution
+// may well have none: the proof on threads of its own starts then (with proofThreads above
+// 0), and ends the search as soon as it has entered every state without a win. The two
+// searches go on meanwhile as they would without it, so a solution found does not depend on
+// it; their slices are then short, so that the proof's end is seen within a few
+// milliseconds.
+constexpr uint64_t kProofSlice = 2048;
 
 struct Turns {
   SearchContext& ctx;
@@ -39,6 +47,7 @@ struct Turns {
   DiveSearch dive;
   ShortestSearch deep;
   bool diveSolved = false;
+  std::unique_ptr<ProofSearch> proof;
 
   Turns(SearchContext& c, const SolveOptions& o, const SolverState& start) : ctx(c), options(o), dive(c, start), deep(c, start) {}
 
@@ -50,13 +59,31 @@ struct Turns {
     result.shortest = d == SliceEnd::Solved || d == SliceEnd::Exhausted;
   }
 
-  uint64_t NextSlice(uint64_t slice) const { return options.stop ? std::min(2 * slice, kLastSlice) : 2 * slice; }
+  uint64_t NextSlice(uint64_t slice) const {
+    if (proof) return kProofSlice;
+    return options.stop ? std::min(2 * slice, kLastSlice) : 2 * slice;
+  }
   bool Stopped() const { return options.stop && options.stop->load(std::memory_order_relaxed); }
+
+  // The proof's threads have entered every state without a win.
+  bool ProvenHopeless() const { return proof && proof->Poll() == ProofSearch::Outcome::NoWin; }
+  // The table is full: the proof, if under way, still settles whether there is no solution.
+  void AtTheLimit(SolveResult& result) {
+    if (proof && proof->Wait(options.stop) == ProofSearch::Outcome::NoWin) result.status = SolveStatus::NoSolution;
+  }
+  void MaybeStartProof() {
+    if (!proof && !diveSolved && options.proofThreads > 0 && ctx.expanded >= options.proofAfter)
+      proof = std::make_unique<ProofSearch>(ctx, dive, options.proofThreads);
+  }
 
   void Run(SolveResult& result) {
     const int closeToBound = result.lowerBound + kCloseToBound;
     for (uint64_t slice = kFirstSlice;; slice = NextSlice(slice)) {
       if (Stopped()) return;
+      if (ProvenHopeless()) {
+        result.status = SolveStatus::NoSolution;
+        return;
+      }
       const SliceEnd d = deep.Run(diveSolved && !options.stop ? ~uint64_t(0) / 2 : slice);
       if (d == SliceEnd::Solved) {
         result.status = SolveStatus::Solved;
@@ -64,7 +91,10 @@ struct Turns {
         result.shortest = true;
         return;
       }
-      if (d == SliceEnd::Full) return;
+      if (d == SliceEnd::Full) {
+        if (!diveSolved) AtTheLimit(result);
+        return;
+      }
       if (d == SliceEnd::Exhausted) {
         // Without a known solution: no move sequence has a finite bound, so none wins.
         result.status = diveSolved ? SolveStatus::Solved : SolveStatus::NoSolution;
@@ -73,15 +103,20 @@ struct Turns {
       }
       if (diveSolved) continue;
       const SliceEnd v = dive.Run(deep.Limit() <= closeToBound ? slice / 2 : slice);
-      if (v == SliceEnd::Full) return;
+      if (v == SliceEnd::Full) {
+        AtTheLimit(result);
+        return;
+      }
       if (v == SliceEnd::Exhausted) {
         result.status = SolveStatus::NoSolution;
         return;
       }
+      if (v == SliceEnd::Paused) MaybeStartProof();
       if (v == SliceEnd::Solved) {
         result.status = SolveStatus::Solved;
         result.moves = dive.Solution();
         diveSolved = true;
+        proof.reset();  // a solution: nothing left for it to prove
         deep.SetUpperBound(int(result.moves.size()));
         if (!options.shortest) {
           ShortenForAWhile(result);
@@ -118,11 +153,16 @@ SolveResult SolveFrom(const SolverBoard& board, const SolverState& start, const 
   SearchContext ctx(board, options);
   SolveResult result;
   result.lowerBound = LowerBound(board, start);
-  Turns(ctx, options, start).Run(result);
+  Turns turns(ctx, options, start);
+  turns.Run(result);
   if (result.status == SolveStatus::GaveUp) result.moves.clear();
   for (const SolverMove& m : result.moves) result.keysUsed += m.IsKey() ? 1 : 0;
   result.expanded = ctx.expanded;
   result.distinctStates = ctx.table.Size();
+  if (turns.proof) {
+    result.expanded += turns.proof->Expanded();
+    result.distinctStates = std::max<uint64_t>(result.distinctStates, turns.proof->States());
+  }
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   return result;
 }

@@ -12,6 +12,8 @@
 // moves, are settled at once), takes turns with a depth-first dive that records every
 // state it enters: the first finds shortest solutions, the second proves there is none by
 // running out of states (and sometimes finds a solution first, which is then shortened).
+// A search that grows large may also be proven hopeless by a lean proof on threads of its
+// own (SolveOptions::proofThreads), which enters every state the dive has not, once.
 // Stacks that are interchangeable count as one board whatever their order.
 #include <atomic>
 #include <cstdint>
@@ -30,10 +32,19 @@ struct SolveOptions {
   // solutions of boards with little room far sooner, and changes how many states a search
   // takes: off, the effort matches that of the search before it.
   bool lookAhead = true;
-  // Distinct states kept; beyond, it gives up. The table takes 16 bytes a slot and keeps at
-  // least half of its slots free: at the default at most 512 MiB (768 MiB while it doubles),
-  // far beyond what boards of the standard sizes take (tens of thousands of states).
+  // Distinct states kept, by the two searches (one table) and by the proof on threads (a
+  // set of its own); beyond, it gives up. Each takes 16 bytes a slot and keeps at least
+  // three eighths of its slots free: at the default at most 512 MiB each (768 MiB while one
+  // doubles), far beyond what boards of the standard sizes take (tens of thousands of
+  // states). The proof looks at the limit after each level, and may pass it by one level.
   size_t maxStates = 16'000'000;
+  // Threads the proof that no solution exists may take once the search is large, besides the
+  // caller's (0: no such proof). The answer does not depend on their number or timing, and
+  // whatever their number (above 0) the two searches run alike and find the same solution.
+  int proofThreads = 0;
+  // The states the searches expand before the proof's threads start: most positions of play
+  // are settled within a few thousand, and need none.
+  uint64_t proofAfter = 8'192;
   // Set from another thread to stop the search early (it then gives up, as at the state
   // limit). Looked at between slices of work, so it stops within a few milliseconds.
   const std::atomic<bool>* stop = nullptr;

@@ -21,7 +21,7 @@ class TranspositionTable {
     uint32_t b = 0;
     int16_t bound = 0;   // moves still needed from this state, at least (kDeadEnd: none win)
     uint8_t onPath = 0;  // on the path the deepening search is following
-    uint8_t dived = 0;   // entered by the dive (which never enters a state twice)
+    uint8_t dived = 0;   // met by the dive (which never enters a state twice)
 
     void Raise(int atLeast);
   };
@@ -35,6 +35,12 @@ class TranspositionTable {
   // Starts loading the slot where `key` is looked for first.
   void Prefetch(const StateKey& key) const { __builtin_prefetch(entries_.data() + Slot(key.a)); }
   size_t Size() const { return size_; }
+  // Calls f(entry) for every state held.
+  template <class F>
+  void ForEach(F f) const {
+    for (const Entry& e : entries_)
+      if (e.a | e.b) f(e);
+  }
   bool Full() const { return full_; }
 
  private:

@@ -1,0 +1,54 @@
+#include "tools/solver/shared_key_set.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace solver {
+
+// The slots are written once here, by one thread: a page first written by one of several
+// threads costs every processor a flush.
+SharedKeySet::SharedKeySet(size_t firstStates, int threads)
+    : slots_(std::bit_ceil(std::max<size_t>(2 * firstStates, size_t(std::max(1, threads)) << 14))),
+      threads_(size_t(std::max(1, threads))) {}
+
+bool SharedKeySet::Add(const StateKey& key) { return AddStored(key.a, uint32_t(key.b >> 32)); }
+
+// A slot is claimed by writing the first half of its key, and its second half follows: a
+// thread that finds the first half it looks for waits for the second before it compares.
+// Neither half is ever zero once written (a zero is stored as one), so zero marks a free
+// slot and a second half not yet written.
+bool SharedKeySet::AddStored(uint64_t a, uint32_t b) {
+  if (a == 0) a = 1;
+  if (b == 0) b = 1;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = Slot(a);; i = (i + 1) & mask) {
+    std::atomic_ref<uint64_t> slotA(slots_[i].a);
+    uint64_t seen = slotA.load(std::memory_order_acquire);
+    if (seen == 0) {
+      if (slotA.compare_exchange_strong(seen, a, std::memory_order_acq_rel)) {
+        std::atomic_ref<uint32_t>(slots_[i].b).store(b, std::memory_order_release);
+        return true;
+      }
+      // Another thread took the slot first: `seen` holds what it wrote.
+    }
+    if (seen != a) continue;
+    std::atomic_ref<uint32_t> slotB(slots_[i].b);
+    uint32_t second = slotB.load(std::memory_order_acquire);
+    while (second == 0) second = slotB.load(std::memory_order_acquire);
+    if (second == b) return false;
+  }
+}
+
+void SharedKeySet::Grow() {
+  std::vector<Entry> old(slots_.size() * 2);
+  old.swap(slots_);
+  const size_t mask = slots_.size() - 1;
+  for (const Entry& e : old) {
+    if (e.a == 0) continue;
+    size_t i = Slot(e.a);
+    while (slots_[i].a != 0) i = (i + 1) & mask;
+    slots_[i] = e;
+  }
+}
+
+}  // namespace solver
