@@ -187,7 +187,7 @@ void ProofSearch::Spread::Work(Part& out) {
   auto stackKeyAfter = [&](int i, bool onto, const SolverMove& m, const StackCell& cell) {
     Memo& e = memo[size_t((2 * i + (onto ? 1 : 0)) * (kMaxCapacity + 1) + m.blocks)];
     if (e.stamp != stamp || e.color != m.color)
-      e = {stamp, m.color, StackKey(cell, board.stacks[size_t(i)].symmetryClass)};
+      e = {stamp, m.color, StackKey(cell, board.stacks[size_t(i)].symmetryClass, board.coversMatter)};
     return e.key;
   };
   // Keys added and states entered, told to the others now and then rather than each time.
