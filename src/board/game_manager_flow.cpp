@@ -187,6 +187,9 @@ engine::Routine GameManager::VisualizeStage() {
 // ---- The end of a level --------------------------------------------------------------------
 
 engine::Routine GameManager::Victory() {
+  // The first lesson's last words ("sort all blocks") have been followed: they would stay up,
+  // dimmed, under the victory.
+  if (scr) scr->objTuts[0]->SetActive(false);
   Kest_UserData* store = Store();
   if (designerLevel || !store) {
     // A designer's board: the victory shows, nothing is credited or saved.

@@ -90,6 +90,13 @@ TEST_F(Flow, TheFirstLessonTakesOnlyTheForcedStackUntilItsLastStep) {
   // The first level keeps the way out and the caption hidden.
   EXPECT_FALSE(Scr().btnReplay->ActiveSelf());
   EXPECT_FALSE(Scr().btnSetting->ActiveSelf());
+  // The last blue home wins the board; the lesson leaves with it, not to linger under the victory.
+  h->RunFor(0.6);
+  EXPECT_TRUE(Gm().TapTube(Gm().tubes[2]));
+  EXPECT_TRUE(Gm().TapTube(Gm().tubes[0]));
+  h->RunFor(3);
+  EXPECT_NE(Shown<PopupVictory>(), nullptr);
+  EXPECT_EQ(Scr().LessonText(), "");
 }
 
 TEST_F(Flow, LessonGiftsComeOnceOnTheirLevels) {

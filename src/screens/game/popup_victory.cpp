@@ -22,12 +22,19 @@
 #include "online/my_app.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/game/play_assist.h"
+#include "screens/game/screen_game.h"
 #include "screens/main/screen_main.h"
 #include "screens/ui_vfx_manager.h"
 
 namespace {
 
 using engine::Color;
+
+// The card tells the moves itself; the game screen's count would only peek out from behind
+// the ribbon, dimmed.
+void ShowGameScreenMoves(bool shown) {
+  if (GameManager* gm = GameManager::Instance; gm && gm->scr && gm->scr->txtMoves) gm->scr->txtMoves->SetActive(shown);
+}
 namespace pal = ui_kit::palette;
 
 constexpr int kFlyingCoins = 8;
@@ -106,6 +113,7 @@ void PopupVictory::OnEnable() {
   ShowResult(GameManager::Instance && GameManager::Instance->wonLevel ? &*GameManager::Instance->wonLevel : nullptr);
   ShowVictoryAssist(assist_);
   LayOut();
+  ShowGameScreenMoves(false);
   // The main screen plays its advance animation after a win.
   ScreenMain::_IsCurrentWinned = true;
 }
@@ -116,7 +124,7 @@ void PopupVictory::LayOut() {
     engine::Node* node;
     float height;
   };
-  const Part parts[] = {{starsRow_, 250},       {subtitle_, 72},       {txtResult, 50}, {wallet_, 110},
+  const Part parts[] = {{starsRow_, 250},       {subtitle_, 72},       {txtResult, 64}, {wallet_, 110},
                         {reward_, 190},         {assist_.hints, 56},   {btnContinueAds, 160},
                         {btnNext, 170},         {assist_.watch, 116}};
   float content = 0;
@@ -140,6 +148,7 @@ void PopupVictory::OnDisable() {
   GM_Panel::OnDisable();
   StopAllCoroutines();
   engine::DOKill(txtCoinMe);
+  ShowGameScreenMoves(true);
 }
 
 void PopupVictory::ShowResult(const WonLevel* won) {
