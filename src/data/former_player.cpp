@@ -13,8 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kReplaysFolder = "replays";  // where the play scene keeps won boards' moves
-
 // Not found is an error code too; anything else (even a file we cannot look at) is there.
 bool Present(const fs::path& p) {
   std::error_code ec;

@@ -8,3 +8,6 @@ struct SaveConfig {
   static constexpr const char* nameFile = "userdata.dat";
   static constexpr const char* namePlayerPref = "userdata";
 };
+
+// The folder of the data folder where the play scene keeps every won board's moves.
+constexpr const char* kReplaysFolder = "replays";

@@ -106,6 +106,18 @@ bool BackUp(const fs::path& folder, const std::vector<std::optional<std::string>
   return true;
 }
 
+// The kept replays were the games of the player before the import: they go into the backup,
+// so the imported bests never sit beside someone else's games. Says what became of them, for
+// the import's message ("" when there were none).
+std::string MoveReplaysInto(const fs::path& folder, const fs::path& backup) {
+  const fs::path replays = folder / kReplaysFolder;
+  std::error_code ec;
+  if (fs::symlink_status(replays, ec).type() == fs::file_type::not_found) return "";
+  fs::rename(replays, backup / kReplaysFolder, ec);
+  if (ec) return "; the replays stayed in " + replays.string() + " (" + ec.message() + ")";
+  return ", its replays moved there";
+}
+
 // Puts a file back as it was before the import: its old text, or no file.
 bool Restore(const fs::path& file, const std::optional<std::string>& old) {
   std::error_code ec;
@@ -235,6 +247,7 @@ ImportOutcome Import(const fs::path& folder, const fs::path& file, const CommitS
   }
   out.result = ImportResult::Imported;
   out.message = "imported " + file.string() + "; the data before it was copied to " + out.backup.string();
+  out.message += MoveReplaysInto(folder, out.backup);
   return out;
 }
 

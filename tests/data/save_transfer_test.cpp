@@ -1,5 +1,5 @@
 // Save export and import: a round trip carries the save byte for byte with the settings and
-// the stats; every damaged or foreign file is refused with nothing changed; an import that
+// the stats, the replays before it going with the backup; every damaged or foreign file is refused with nothing changed; an import that
 // fails part-way puts back what it had already replaced.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,8 @@ class Transfer : public ::testing::Test {
 TEST_F(Transfer, ARoundTripCarriesTheSaveByteForByteWithSettingsAndStats) {
   Fill(from.Path(), kSave, 12);
   Fill(to.Path(), "{\n\"DataUser\":{\"mLevel\":2},\n\"DataTutorial\":{}}", 40);
+  fs::create_directories(to.Path() / "replays");
+  ASSERT_TRUE(engine::WriteFileAtomic(to.Path() / "replays" / "Level_40.txt", "0>2\n1>0\n", nullptr));
   const fs::path file = files.Path() / "backup.json";
   ASSERT_EQ(save_transfer::RunExport(from.Path(), file, std::cout, std::cerr), 0);
   const auto exported = nlohmann::json::parse(Read(file));
@@ -70,6 +72,10 @@ TEST_F(Transfer, ARoundTripCarriesTheSaveByteForByteWithSettingsAndStats) {
   EXPECT_NE(o.message.find(o.backup.string()), std::string::npos);
   EXPECT_EQ(o.backup.parent_path(), to.Path() / "backups");
   EXPECT_EQ(Snapshot(o.backup), before);
+  // The games kept were the player's before: they go with that player's backup.
+  EXPECT_FALSE(fs::exists(to.Path() / "replays"));
+  EXPECT_EQ(Read(o.backup / "replays" / "Level_40.txt"), "0>2\n1>0\n");
+  EXPECT_NE(o.message.find("replays moved there"), std::string::npos) << o.message;
 }
 
 TEST_F(Transfer, ADamagedOrForeignFileIsRefusedWithNothingChanged) {

@@ -1,5 +1,6 @@
 #include "screens/game/replay_files.h"
 
+#include "data/save_config.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -12,7 +13,7 @@ std::string BoardName(int levelIndex, int stage) {
 }
 
 std::filesystem::path PathOf(const std::string& boardName) {
-  return engine::Platform::DataFolder() / "replays" / (boardName + ".txt");
+  return engine::Platform::DataFolder() / kReplaysFolder / (boardName + ".txt");
 }
 
 bool SaveWon(const std::string& boardName, const std::vector<board::Move>& moves) {
