@@ -27,6 +27,21 @@ std::optional<nlohmann::json> ParseJsonStrict(std::string_view text, std::string
 // `error` says "not JSON: ..." or "not a JSON object".
 std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string* error = nullptr);
 
+// An optional true/false member of such an object: when absent, `out` stays as it is; when
+// there, it must be a JSON boolean ("1" or "yes" would be a guess), else `error` says so.
+// `out` is a bool or a std::optional<bool>.
+template <class Flag>
+bool ReadOptionalFlag(const nlohmann::json& object, const char* key, Flag* out, std::string* error) {
+  auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (!it->is_boolean()) {
+    if (error) *error = std::string("\"") + key + "\" must be true or false";
+    return false;
+  }
+  *out = it->template get<bool>();
+  return true;
+}
+
 class JsonNode {
  public:
   JsonNode() = default;  // the empty node

@@ -16,28 +16,16 @@ constexpr const char* kEditorKey = "BUILD_VIDEO_EDT";
 constexpr const char* kDevelopmentKey = "DEVELOPMENT_BUILD";
 constexpr const char* kDesignerKeysKey = "DESIGNER_KEYS";
 
-// A switch must be written as a JSON boolean: "1" or "yes" would be a guess.
-bool ReadSwitch(const nlohmann::json& object, const char* key, std::optional<bool>* out, std::string* error) {
-  auto it = object.find(key);
-  if (it == object.end()) return true;
-  if (!it->is_boolean()) {
-    if (error) *error = std::string("\"") + key + "\" must be true or false";
-    return false;
-  }
-  *out = it->get<bool>();
-  return true;
-}
-
 }  // namespace
 
 std::optional<BuildSwitchValues> ParseBuildSwitches(const std::string& text, std::string* error) {
   auto parsed = engine::ParseJsonObject(text, error);
   if (!parsed) return std::nullopt;
   BuildSwitchValues values;
-  if (!ReadSwitch(*parsed, kVideoKey, &values.video, error)) return std::nullopt;
-  if (!ReadSwitch(*parsed, kEditorKey, &values.videoEditor, error)) return std::nullopt;
-  if (!ReadSwitch(*parsed, kDevelopmentKey, &values.development, error)) return std::nullopt;
-  if (!ReadSwitch(*parsed, kDesignerKeysKey, &values.designerKeys, error)) return std::nullopt;
+  if (!engine::ReadOptionalFlag(*parsed, kVideoKey, &values.video, error)) return std::nullopt;
+  if (!engine::ReadOptionalFlag(*parsed, kEditorKey, &values.videoEditor, error)) return std::nullopt;
+  if (!engine::ReadOptionalFlag(*parsed, kDevelopmentKey, &values.development, error)) return std::nullopt;
+  if (!engine::ReadOptionalFlag(*parsed, kDesignerKeysKey, &values.designerKeys, error)) return std::nullopt;
   return values;
 }
 

@@ -121,15 +121,22 @@ TEST(WindowStateTracker, TheNormalSizeSurvivesMaximisingMinimisingAndFullScreen)
   }
 }
 
-TEST(WindowStateFile, TheWindowOpensAsItWasLeftAndF11IsKeptForTheNextRun) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "runs on the dummy video driver";
+// A window on the dummy video driver whose state file says it was left 700x1000, windowed.
+class WindowOnTheDummyDriver : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "runs on the dummy video driver";
+    ASSERT_TRUE(platform::SaveWindowState(file, {700, 1000, false}));
+    o.stateFile = file;
+  }
   testing_support::TempDir dir;
-  const auto file = dir.Path() / platform::kWindowStateFile;
-  ASSERT_TRUE(platform::SaveWindowState(file, {700, 1000, false}));
+  const std::filesystem::path file = dir.Path() / platform::kWindowStateFile;
   platform::WindowOptions o;
-  o.stateFile = file;
   std::string error;
+};
+
+TEST_F(WindowOnTheDummyDriver, TheWindowOpensAsItWasLeftAndF11IsKeptForTheNextRun) {
   {
     auto window = platform::CreateWindowBackend(o, &error);
     ASSERT_TRUE(window) << error;
@@ -159,15 +166,7 @@ TEST(WindowStateFile, TheWindowOpensAsItWasLeftAndF11IsKeptForTheNextRun) {
 
 // A maximised window is kept as such the moment the desktop says so, with the normal size to
 // come back to; a size asked for on the command line opens a normal window.
-TEST(WindowStateFile, AMaximisedWindowIsKeptWithItsNormalSize) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (!driver || std::string(driver) != "dummy") GTEST_SKIP() << "runs on the dummy video driver";
-  testing_support::TempDir dir;
-  const auto file = dir.Path() / platform::kWindowStateFile;
-  ASSERT_TRUE(platform::SaveWindowState(file, {700, 1000, false}));
-  platform::WindowOptions o;
-  o.stateFile = file;
-  std::string error;
+TEST_F(WindowOnTheDummyDriver, AMaximisedWindowIsKeptWithItsNormalSize) {
   auto window = platform::CreateWindowBackend(o, &error);
   ASSERT_TRUE(window) << error;
   engine::Engine e;

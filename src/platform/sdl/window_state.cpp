@@ -36,22 +36,9 @@ std::optional<WindowState> ParseWindowState(const std::string& text, std::string
   if (!parsed) return std::nullopt;
   WindowState s;
   if (!ReadSide(*parsed, "width", &s.width, error) || !ReadSide(*parsed, "height", &s.height, error)) return std::nullopt;
-  auto full = parsed->find("fullscreen");
-  if (full != parsed->end()) {
-    if (!full->is_boolean()) {
-      if (error) *error = "\"fullscreen\" must be true or false";
-      return std::nullopt;
-    }
-    s.fullscreen = full->get<bool>();
-  }
-  auto max = parsed->find("maximized");
-  if (max != parsed->end()) {
-    if (!max->is_boolean()) {
-      if (error) *error = "\"maximized\" must be true or false";
-      return std::nullopt;
-    }
-    s.maximized = max->get<bool>();
-  }
+  if (!engine::ReadOptionalFlag(*parsed, "fullscreen", &s.fullscreen, error) ||
+      !engine::ReadOptionalFlag(*parsed, "maximized", &s.maximized, error))
+    return std::nullopt;
   return s;
 }
 
