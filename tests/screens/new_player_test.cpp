@@ -39,8 +39,12 @@ TEST_F(NewPlayer, PlaysTheFirstLevelsAndResumesWhereTheyWere) {
     if (level == 2 || level == 4) {
       // The Key and Hidden lessons are their own tests; here the board is won as the T key does.
       h->Frames(2);
-      if (level == 2) EXPECT_EQ(Gm().mForceTube, 0);
-      if (level == 4) EXPECT_TRUE(Gm().forceBooster);
+      if (level == 2) {
+        EXPECT_EQ(Gm().mForceTube, 0);
+      }
+      if (level == 4) {
+        EXPECT_TRUE(Gm().forceBooster);
+      }
       WinBoard();
     } else {
       if (level == 7) {

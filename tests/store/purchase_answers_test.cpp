@@ -118,7 +118,9 @@ TEST_F(PurchaseAnswers, TheProductListFillsInOrderAndEnablesOnlyItsProducts) {
   // The no-ads pack is not in the list: its price number counts as 10, so the bundle beside it
   // shows 20 as its old price.
   for (const auto& p : dump["packs"])
-    if (p["product"] == Config::PACK_REMOVE_ADS_BUNDLE) EXPECT_EQ(p["originalPrice"], "20");
+    if (p["product"] == Config::PACK_REMOVE_ADS_BUNDLE) {
+      EXPECT_EQ(p["originalPrice"], "20");
+    }
 }
 
 TEST_F(PurchaseAnswers, ABadListAnswerSaysSoAndStillAnswersTheShop) {
@@ -156,7 +158,9 @@ TEST_F(PurchaseAnswers, AProductWithoutANumberPriceSendsNoPurchaseEventAndNoOldP
   EXPECT_DOUBLE_EQ(App().mListIapModel[0].priceByNum, -2);
   const nlohmann::json shop_dump = Dump("shop");  // the loop below must not walk a temporary
   for (const auto& p : shop_dump["packs"])
-    if (p["product"] == Config::PACK_MINI) EXPECT_FALSE(p.contains("originalPrice")) << p;
+    if (p["product"] == Config::PACK_MINI) {
+      EXPECT_FALSE(p.contains("originalPrice")) << p;
+    }
   ASSERT_TRUE(Tap("btnBuyMini"));
   Settle();
   ASSERT_TRUE(Tap("btnTestStoreBuy"));

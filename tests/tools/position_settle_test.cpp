@@ -180,8 +180,9 @@ TEST(PositionSettle, AfterTheHiddenBoosterTheCoversCount) {
       solver::SettleOptions options;
       options.maxStates = 200'000;
       const solver::Settlement s = solver::Settle(b.board, moves, options);
-      if (s.verdict == Verdict::Finishable)
+      if (s.verdict == Verdict::Finishable) {
         EXPECT_TRUE(WinsFrom(b.board, at.state, solver::ToMoves(s.solution), 0)) << "a way that does not play on the board";
+      }
       const std::optional<int> brute = BruteForceFrom(b.board, at.state, 0, kBruteLimit);
       if (!brute || s.verdict == Verdict::Unknown) continue;
       ++checked;
