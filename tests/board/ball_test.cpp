@@ -131,7 +131,9 @@ TEST_P(BallFlightTest, RisesToTheHigherPeakCrossesAtThatHeightAndLandsInTheSlot)
   for (const Vec3& p : path) {
     EXPECT_LE(p.y, cruise + kEps);
     // Between the two stacks the block keeps to the cruise height: it never cuts a stack.
-    if (p.x > -1 + kEps && p.x < 3 - kEps) EXPECT_NEAR(p.y, cruise, kEps) << "at x " << p.x;
+    if (p.x > -1 + kEps && p.x < 3 - kEps) {
+      EXPECT_NEAR(p.y, cruise, kEps) << "at x " << p.x;
+    }
   }
   // Three legs of at most 0.2 s: a flight never takes more than about 0.6 s.
   EXPECT_LE(frames, 38);
@@ -247,7 +249,9 @@ TEST_F(BallTest, IceShowsOnlyOnceLandedInIceAndThawsOnceLandedElsewhere) {
   normal->ThrowBall(b);
   b->MoveTo(ice->AddBall(b), normal, ice);
   int landed = FramesUntil([&] {
-    if (b->IsFlying()) EXPECT_FALSE(b->IsFrozen()) << "frozen mid-air";
+    if (b->IsFlying()) {
+      EXPECT_FALSE(b->IsFrozen()) << "frozen mid-air";
+    }
     return !b->IsFlying();
   });
   ASSERT_GT(landed, 1);
@@ -256,7 +260,9 @@ TEST_F(BallTest, IceShowsOnlyOnceLandedInIceAndThawsOnceLandedElsewhere) {
   ice->ThrowBall(b);
   b->MoveTo(normal->AddBall(b), ice, normal);
   ASSERT_GT(FramesUntil([&] {
-              if (b->IsFlying()) EXPECT_TRUE(b->IsFrozen()) << "thawed mid-air";
+              if (b->IsFlying()) {
+                EXPECT_TRUE(b->IsFrozen()) << "thawed mid-air";
+              }
               return !b->IsFlying();
             }),
             1);

@@ -250,8 +250,9 @@ TEST_F(PresentationTest, FlyingBlocksOverEverythingCoversOverRestingBlocksGlassU
     EXPECT_GT(SortKey(s->sortingLayer, s->sortingOrder), resting) << s->Name() << " does not cover the blocks";
   }
   t->ForEachDescendant([&](engine::Node& n) {
-    if (auto* s = dynamic_cast<Sprite*>(&n); s && !s->FindParentOfType<Ball>())
+    if (auto* s = dynamic_cast<Sprite*>(&n); s && !s->FindParentOfType<Ball>()) {
       EXPECT_LT(SortKey(s->sortingLayer, s->sortingOrder), flying) << s->Name() << " hides a flying block";
+    }
   });
 }
 

@@ -125,7 +125,9 @@ TEST_F(RenderInputTest, CtrlAndShiftTravelWithTheKeySoCtrlZIsNoPressOfZ) {
     ev.key.keysym.mod = c.mod;
     mapper.Handle(ev, e);
     EXPECT_EQ(e.Input().KeysDown(), std::vector<int>{c.code}) << SDL_GetKeyName(c.sym) << " " << c.mod;
-    if (c.code != 'z') EXPECT_FALSE(e.Input().GetKeyDown('z'));
+    if (c.code != 'z') {
+      EXPECT_FALSE(e.Input().GetKeyDown('z'));
+    }
   }
 }
 

@@ -77,8 +77,11 @@ TEST_F(Flow, TheFirstLessonTakesOnlyTheForcedStackUntilItsLastStep) {
     SCOPED_TRACE(step);
     EXPECT_NE(Scr().LessonText().find(texts[step]), std::string::npos) << Scr().LessonText();
     EXPECT_FALSE(Scr().objBottom->ActiveSelf());
-    for (int other = 0; other < 3; ++other)
-      if (other != forced[step]) EXPECT_FALSE(Gm().TapTube(Gm().tubes[size_t(other)]));
+    for (int other = 0; other < 3; ++other) {
+      if (other != forced[step]) {
+        EXPECT_FALSE(Gm().TapTube(Gm().tubes[size_t(other)]));
+      }
+    }
     EXPECT_TRUE(Gm().tubes[size_t(forced[step])]->objHighlight->ActiveSelf());
     EXPECT_TRUE(Gm().TapTube(Gm().tubes[size_t(forced[step])]));
     h->RunFor(0.6);
