@@ -62,8 +62,14 @@ ReplayedPosition ReplayPosition(const SolverBoard& board, const std::vector<boar
 }
 
 int ProofThreads() {
+#ifdef __EMSCRIPTEN__
+  // In the page every further thread is a web worker the main thread makes between frames,
+  // beyond the few the page keeps ready for the game's own: settles there go without it.
+  return 0;
+#else
   static const int threads = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 8);
   return threads;
+#endif
 }
 
 Settlement Settle(const SolverBoard& board, const std::vector<board::Move>& moves, const SettleOptions& options) {

@@ -55,8 +55,9 @@ enum class Verdict {
 const char* VerdictName(Verdict verdict);
 
 // The threads a settle's proof may take: half the processor's cores (the game draws on the
-// rest), at most eight (the slowest proofs met in play still gain up to there), at least one
-// (so that what a settle finds is the same on every machine).
+// rest), at most eight (the slowest proofs met in play still gain up to there), at least one;
+// none in the page. The ways found never depend on it; a dead end whose proof passes the
+// searches' state limit is proven with it and left unknown without.
 int ProofThreads();
 
 struct SettleOptions {

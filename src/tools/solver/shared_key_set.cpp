@@ -4,6 +4,25 @@
 #include <bit>
 
 namespace solver {
+namespace {
+
+// The slots are plain words, reached atomically through the compiler's builtins where
+// threads share them (the page's standard library has no std::atomic_ref).
+template <class T>
+T LoadAcquire(const T& word) {
+  return __atomic_load_n(&word, __ATOMIC_ACQUIRE);
+}
+template <class T>
+void StoreRelease(T& word, T value) {
+  __atomic_store_n(&word, value, __ATOMIC_RELEASE);
+}
+// Writes `value` if the word still holds `seen`; else `seen` becomes what it holds.
+template <class T>
+bool CompareExchange(T& word, T& seen, T value) {
+  return __atomic_compare_exchange_n(&word, &seen, value, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+}
+
+}  // namespace
 
 // The slots are written once here, by one thread: a page first written by one of several
 // threads costs every processor a flush.
@@ -22,19 +41,18 @@ bool SharedKeySet::AddStored(uint64_t a, uint32_t b) {
   if (b == 0) b = 1;
   const size_t mask = slots_.size() - 1;
   for (size_t i = Slot(a);; i = (i + 1) & mask) {
-    std::atomic_ref<uint64_t> slotA(slots_[i].a);
-    uint64_t seen = slotA.load(std::memory_order_acquire);
+    Entry& slot = slots_[i];
+    uint64_t seen = LoadAcquire(slot.a);
     if (seen == 0) {
-      if (slotA.compare_exchange_strong(seen, a, std::memory_order_acq_rel)) {
-        std::atomic_ref<uint32_t>(slots_[i].b).store(b, std::memory_order_release);
+      if (CompareExchange(slot.a, seen, a)) {
+        StoreRelease(slot.b, b);
         return true;
       }
       // Another thread took the slot first: `seen` holds what it wrote.
     }
     if (seen != a) continue;
-    std::atomic_ref<uint32_t> slotB(slots_[i].b);
-    uint32_t second = slotB.load(std::memory_order_acquire);
-    while (second == 0) second = slotB.load(std::memory_order_acquire);
+    uint32_t second = LoadAcquire(slot.b);
+    while (second == 0) second = LoadAcquire(slot.b);
     if (second == b) return false;
   }
 }
