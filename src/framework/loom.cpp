@@ -15,10 +15,14 @@ std::atomic<std::thread::id> Loom::s_frameLoopThread{};
 Loom::Loom(StandBy) : Behaviour("Loom (stand-by)"), standBy_(true) {}
 
 Loom::~Loom() {
+  {
+    // First: a thread queueing through Queue holds this lock until its append is done, and
+    // finds no dispatcher once it is let go.
+    std::lock_guard lock(s_instanceLock);
+    if (_instance.get() == this) _instance.reset();
+  }
   if (frameTask_ != 0)
     if (engine::Engine* e = engine::Engine::TryGet()) e->RemoveFrameTask(frameTask_);
-  std::lock_guard lock(s_instanceLock);
-  if (_instance.get() == this) _instance.reset();
 }
 
 Loom* Loom::Instance() {
@@ -54,6 +58,20 @@ Loom* Loom::FindOrCreate() {
   engine::Scene* scene = scenes.ActiveScene() ? scenes.ActiveScene() : scenes.PersistentScene();
   if (!scene) return StandByInstance();
   return scene->AddRoot<Loom>();
+}
+
+void Loom::Queue(Action action) {
+  if (!action) return;
+  {
+    std::lock_guard lock(s_instanceLock);
+    if (Loom* cached = _instance.get()) {
+      cached->QueueOnMainThread(std::move(action));
+      return;
+    }
+  }
+  // None cached: on the frame loop one is found or made (and nothing destroys it meanwhile);
+  // elsewhere the stand-by drops the work with its log line.
+  Instance()->QueueOnMainThread(std::move(action));
 }
 
 void Loom::QueueOnMainThread(Action action) {

@@ -25,7 +25,13 @@ class Loom : public engine::Behaviour {
   // line instead of touching the scene from the wrong thread.
   static Loom* Instance();
 
-  // Callable from any thread. The lock is held only for the append.
+  // Callable from any thread: queues on the dispatcher (Instance()). The dispatcher cannot
+  // be destroyed between being found and the append, as it could be when a thread holds the
+  // pointer Instance() gave (a reply that comes while the game closes).
+  static void Queue(Action action);
+
+  // Callable from any thread on a dispatcher known to live. The lock is held only for the
+  // append.
   void QueueOnMainThread(Action action);
 
   bool HasLoaded() const { return m_HasLoaded; }

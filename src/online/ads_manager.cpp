@@ -176,7 +176,7 @@ void AdsManager::nativeOnShowFull(const std::string& text) {
   const int state = ParseState(text, ADS_S_DID_DIS_C);
   if (state == ADS_S_DID_DIS_C) mPreShowAds = GameHelper::SystemCurrentSecond();
   if (!mCbAdsInters) return;
-  Loom::Instance()->QueueOnMainThread([state] {
+  Loom::Queue([state] {
     AdsManager* ads = AdsManager::Instance();
     if (!ads || !ads->mCbAdsInters) return;
     Callback cb = ads->mCbAdsInters;
@@ -192,7 +192,7 @@ void AdsManager::nativeOnShowFull(const std::string& text) {
 void AdsManager::nativeOnShowGift(const std::string& text) {
   const int state = ParseState(text, ADS_S_NOT_COM_C);
   if (!mCbAdsReward) return;
-  Loom::Instance()->QueueOnMainThread([state] {
+  Loom::Queue([state] {
     AdsManager* ads = AdsManager::Instance();
     if (!ads || !ads->mCbAdsReward) return;
     Callback cb = ads->mCbAdsReward;

@@ -160,14 +160,14 @@ void MyApp::RequestATT() { OpenTrackATT(0); }
 
 void MyApp::ActionATT() {
   if (engine::Prefs::Get().GetInt(Config::KEY_POLICY, 1) == 0) return;
-  Loom::Instance()->QueueOnMainThread([] {
+  Loom::Queue([] {
     if (MyApp* app = MyApp::Instance()) app->RequestATT();
   });
 }
 
 void MyApp::OpenTrackATT(int32_t) {
   mOpenAtt = 0;
-  Loom::Instance()->QueueOnMainThread([] {
+  Loom::Queue([] {
     if (AdsManager* ads = AdsManager::Instance()) ads->initAdsManager();
   });
 }

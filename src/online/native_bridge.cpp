@@ -69,7 +69,7 @@ void NativeBridge::Reset() {
 }
 
 void NativeBridge::Send(NativeMessage message) {
-  Loom::Instance()->QueueOnMainThread([message = std::move(message)] { Deliver(message); });
+  Loom::Queue([message = std::move(message)] { Deliver(message); });
 }
 
 void NativeBridge::Send(std::string receiver, std::string method, std::string text) {

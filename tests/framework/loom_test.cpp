@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -143,6 +145,35 @@ TEST(LoomStandByTest, AThreadFindingNoDispatcherDropsItsWorkWithALogLine) {
   std::thread([&] { Loom::Instance()->QueueOnMainThread([&] { ran = true; }); }).join();
   EXPECT_FALSE(ran);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "queued work was dropped")) << log.Text();
+}
+
+// Replies still coming while the game closes: each is queued on the dispatcher or dropped by
+// the stand-by, never written into a dispatcher being destroyed (the sanitizers' run sees it).
+TEST(LoomStandByTest, RepliesWhileTheDispatcherIsDestroyedAreQueuedOrDropped) {
+  LogCapture log;
+  for (int round = 0; round < 20; ++round) {
+    auto e = std::make_unique<Engine>();
+    e->Scenes().Register("S", [](Scene&) {});
+    e->Scenes().LoadScene("S");
+    e->Frame(kStep);
+    Loom::Instance();
+    std::atomic<bool> closed{false};
+    std::atomic<int> queued{0};
+    std::vector<std::thread> replies;
+    for (int t = 0; t < 2; ++t)
+      replies.emplace_back([&] {
+        while (!closed.load() || queued.load() < 200) {
+          Loom::Queue([] {});
+          ++queued;
+        }
+      });
+    while (queued.load() < 100) std::this_thread::yield();
+    e.reset();
+    closed = true;
+    for (std::thread& r : replies) r.join();
+  }
+  // Those after the close went to the stand-by, which says so.
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "queued work was dropped"));
 }
 
 // ---- SingletonX --------------------------------------------------------------------------

@@ -68,7 +68,7 @@ void PositionWatch::Run() {
     // A search stopped half-way says nothing; neither does one a newer question replaced.
     const bool current = wanted_ == number && !stop_;
     if (current) {
-      Loom::Instance()->QueueOnMainThread([alive = alive_, this, answer = std::move(answer)]() mutable {
+      Loom::Queue([alive = alive_, this, answer = std::move(answer)]() mutable {
         if (*alive && wanted_ == answer.question) onAnswer_(std::move(answer));
       });
     }
