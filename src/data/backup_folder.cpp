@@ -36,4 +36,18 @@ std::optional<std::filesystem::path> Make(const std::filesystem::path& dataFolde
   return std::nullopt;
 }
 
+bool Present(const std::filesystem::path& path) {
+  // Not found is an error code too; anything else (even a file we cannot look at) is there.
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+std::optional<std::string> MoveInto(const std::filesystem::path& dataFolder, const std::string& name,
+                                    const std::filesystem::path& dir) {
+  if (!Present(dataFolder / name)) return std::nullopt;
+  std::error_code ec;
+  std::filesystem::rename(dataFolder / name, dir / name, ec);
+  return ec ? ec.message() : "";
+}
+
 }  // namespace backup_folder

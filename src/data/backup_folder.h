@@ -21,4 +21,12 @@ std::string UtcStamp(std::time_t seconds);
 std::optional<std::filesystem::path> Make(const std::filesystem::path& dataFolder, std::string_view kind,
                                           std::string_view stamp, std::string* error);
 
+// True when something has that path, even something that cannot be looked at.
+bool Present(const std::filesystem::path& path);
+
+// Moves `name` of `dataFolder` (a file or a folder) into `dir`, a folder Make gave. Nothing
+// when there is nothing by that name; else an empty text when it moved, or why it did not.
+std::optional<std::string> MoveInto(const std::filesystem::path& dataFolder, const std::string& name,
+                                    const std::filesystem::path& dir);
+
 }  // namespace backup_folder

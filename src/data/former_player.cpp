@@ -13,12 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Not found is an error code too; anything else (even a file we cannot look at) is there.
-bool Present(const fs::path& p) {
-  std::error_code ec;
-  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
-}
-
 std::string Join(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& n : names) text += (text.empty() ? "" : " and ") + n;
@@ -30,11 +24,11 @@ std::string Join(const std::vector<std::string>& names) {
 SetAsideResult SetAsideLeftovers(const fs::path& dataFolder, std::string_view stamp) {
   SetAsideResult out;
   // A save there (or one that cannot even be looked at) is a player's: their stats are theirs.
-  if (Present(dataFolder / SaveConfig::nameFile)) return out;
+  if (backup_folder::Present(dataFolder / SaveConfig::nameFile)) return out;
 
   std::vector<std::string> names;
   for (const char* name : {LevelStats::kFileName.data(), kReplaysFolder})
-    if (Present(dataFolder / name)) names.push_back(name);
+    if (backup_folder::Present(dataFolder / name)) names.push_back(name);
   if (names.empty()) return out;
 
   std::string why;
@@ -46,10 +40,9 @@ SetAsideResult SetAsideLeftovers(const fs::path& dataFolder, std::string_view st
     return out;
   }
   for (const std::string& name : names) {
-    std::error_code ec;
-    fs::rename(dataFolder / name, *dir / name, ec);
-    if (ec) {
-      out.error += (out.error.empty() ? "" : "; ") + ("cannot move " + name + ": " + ec.message());
+    const std::string why = backup_folder::MoveInto(dataFolder, name, *dir).value_or("it is gone");
+    if (!why.empty()) {
+      out.error += (out.error.empty() ? "" : "; ") + ("cannot move " + name + ": " + why);
       continue;
     }
     out.moved.push_back(name);

@@ -87,7 +87,6 @@ std::string PrefsText(const nlohmann::json& prefs) {
   return nlohmann::ordered_json(prefs).dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-
 // Copies the current files into a fresh folder under backups/; false when any copy failed.
 bool BackUp(const fs::path& folder, const std::vector<std::optional<std::string>>& current, fs::path* where,
             std::string* error) {
@@ -110,11 +109,9 @@ bool BackUp(const fs::path& folder, const std::vector<std::optional<std::string>
 // so the imported bests never sit beside someone else's games. Says what became of them, for
 // the import's message ("" when there were none).
 std::string MoveReplaysInto(const fs::path& folder, const fs::path& backup) {
-  const fs::path replays = folder / kReplaysFolder;
-  std::error_code ec;
-  if (fs::symlink_status(replays, ec).type() == fs::file_type::not_found) return "";
-  fs::rename(replays, backup / kReplaysFolder, ec);
-  if (ec) return "; the replays stayed in " + replays.string() + " (" + ec.message() + ")";
+  const std::optional<std::string> why = backup_folder::MoveInto(folder, kReplaysFolder, backup);
+  if (!why) return "";
+  if (!why->empty()) return "; the replays stayed in " + (folder / kReplaysFolder).string() + " (" + *why + ")";
   return ", its replays moved there";
 }
 

@@ -35,6 +35,7 @@ using engine::Color;
 void ShowGameScreenMoves(bool shown) {
   if (GameManager* gm = GameManager::Instance; gm && gm->scr && gm->scr->txtMoves) gm->scr->txtMoves->SetActive(shown);
 }
+
 namespace pal = ui_kit::palette;
 
 constexpr int kFlyingCoins = 8;
