@@ -54,6 +54,7 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::Enabled() { return State().enabled; }
 void Log::SetStderrEnabled(bool enabled) { State().toStderr = enabled; }
+bool Log::StderrEnabled() { return State().toStderr; }
 
 int Log::AddSink(LogSink sink) {
   LogState& s = State();

@@ -28,6 +28,7 @@ class Log {
 
   // stderr stays on by default; a headless tool that prints its own output may mute it.
   static void SetStderrEnabled(bool enabled);
+  static bool StderrEnabled();
 
   // Sinks are called in the order they were added, one line at a time (never concurrently).
   // A sink must not log itself.
@@ -36,6 +37,27 @@ class Log {
 
   // The text as stderr shows it: "WARNING: " / "ERROR: " before the message.
   static std::string Format(LogLevel level, std::string_view message);
+};
+
+// Mutes informational lines and stderr for a scope and gives back what was there before, so
+// that quiet work done on the way (reading every built-in board, say) leaves the log as the
+// caller had it.
+class QuietLog {
+ public:
+  QuietLog() : enabled_(Log::Enabled()), toStderr_(Log::StderrEnabled()) {
+    Log::SetEnabled(false);
+    Log::SetStderrEnabled(false);
+  }
+  ~QuietLog() {
+    Log::SetEnabled(enabled_);
+    Log::SetStderrEnabled(toStderr_);
+  }
+  QuietLog(const QuietLog&) = delete;
+  QuietLog& operator=(const QuietLog&) = delete;
+
+ private:
+  bool enabled_;
+  bool toStderr_;
 };
 
 struct LogLine {

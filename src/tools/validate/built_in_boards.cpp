@@ -9,8 +9,7 @@
 
 const std::vector<BuiltInSolverBoard>& BuiltInSolverBoards() {
   static const std::vector<BuiltInSolverBoard> boards = [] {
-    engine::Log::SetEnabled(false);
-    engine::Log::SetStderrEnabled(false);
+    const engine::QuietLog quiet;
     const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
     std::vector<BuiltInSolverBoard> out;
     for (int32_t i = 0; i < int32_t(kinds.size()); ++i) {
@@ -28,7 +27,6 @@ const std::vector<BuiltInSolverBoard>& BuiltInSolverBoards() {
         context = NextStageContext(context, *level);
       }
     }
-    engine::Log::SetStderrEnabled(true);
     return out;
   }();
   return boards;
