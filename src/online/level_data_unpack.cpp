@@ -236,12 +236,14 @@ UnpackReport UnpackLevelArchive(std::string archiveBytes, const fs::path& dataFo
     if (!PlanEntry(*archive, i, &shapes, &plan, &why)) return Stop(report, why);
   report.skipped = plan.skipped;
 
+  std::error_code ec;
+  fs::create_directories(dataFolder, ec);
+  if (ec) return Stop(report, "cannot create the data folder " + dataFolder.string() + ": " + ec.message());
   RecoverLevelFolder(dataFolder);
   const fs::path levelFolder = dataFolder / kLevelFolderName;
   const fs::path staging = dataFolder / kStagingFolderName;
   if (!StageLevelFolder(levelFolder, staging, &why)) return Stop(report, why);
   if (!WriteStaging(*archive, plan, staging, &report, &why) || !SwapInLevelFolder(staging, levelFolder, &why)) {
-    std::error_code ec;
     fs::remove_all(staging, ec);
     report.files = report.folders = 0;
     return Stop(report, why);
