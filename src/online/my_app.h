@@ -62,6 +62,9 @@ class MyApp : public SingletonX<MyApp> {
   // ---- Remote config and level data (my_app_config.cpp, my_app_download.cpp) ----------
   static constexpr double kConfigWaitSeconds = 2;    // before the fetch, and between reachability checks
   static constexpr double kFetchTimeoutSeconds = 15;  // the whole transfer of one fetch
+  // The limit this object's fetches use: kFetchTimeoutSeconds, shortened by tests of what a
+  // time-out does so that they need not wait 15 s of real time.
+  double fetchTimeoutSeconds = kFetchTimeoutSeconds;
 
   // The remote config fetch, started on the first frame.
   void StartConfigFetch();

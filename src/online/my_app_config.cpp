@@ -111,7 +111,7 @@ void MyApp::LoadData(const std::string& url, std::function<void()> stCB, std::fu
                      std::function<void(const std::string&)> succCB) {
   if (stCB) stCB();
   engine::Weak<MyApp> self(this);
-  engine::Web::Shared().Get(url, {{"Content-Type", "application/json"}}, kFetchTimeoutSeconds,
+  engine::Web::Shared().Get(url, {{"Content-Type", "application/json"}}, fetchTimeoutSeconds,
                             [self, failCB = std::move(failCB), succCB = std::move(succCB)](engine::WebResult r) {
                               if (!self) return;
                               if (r.ok && !r.body.empty()) {
