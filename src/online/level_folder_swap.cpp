@@ -57,7 +57,7 @@ bool StageTree(const fs::path& levelFolder, const fs::path& staging, std::string
   }
   fs::recursive_directory_iterator it(levelFolder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
-    const fs::path to = staging / fs::relative(it->path(), levelFolder);
+    const fs::path to = staging / it->path().lexically_relative(levelFolder);
     const fs::file_status status = it->symlink_status(ec);
     if (ec) break;
     if (fs::is_directory(status)) {
