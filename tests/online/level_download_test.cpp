@@ -42,6 +42,8 @@ class LevelDownloadTest : public OnlineFixture {
       archive_ = std::move(bytes);
     }
     if (app) RestartGame(); else StartGame();
+    // The 2 s before the fetch pass on the virtual clock at once; then the fetch runs in real time.
+    harness.RunFor(MyApp::kConfigWaitSeconds + 0.1);
     ASSERT_TRUE(RunUntilConfigDone(5));
   }
   std::string Level(int n) const {
