@@ -49,9 +49,10 @@ class DataUser : public Kest_BaseDataContainer {
   int32_t mBoughtLive = 0;
   int32_t mDayReturn = 0;
   int32_t winStreak = 0;
-  // Store orders credited whose acknowledgement the store has not confirmed yet. Saved in the
-  // same write as the balances they raised, so a restart between the credit and the store's
-  // acknowledgement neither loses nor repeats the purchase; written only while not empty.
+  // The latest store orders credited (oldest first). Saved in the same write as the balances
+  // they raised, so a restart between the credit and the store's acknowledgement, or a store
+  // that answers an order twice, neither loses nor repeats the purchase. Not written while
+  // empty: a save from before any purchase keeps its exact text.
   std::vector<std::string> mCreditedOrders;
   static constexpr size_t kMaxCreditedOrders = 64;
 

@@ -326,19 +326,10 @@ void MyApp::OnPaidOrder(const std::string& sku, const std::string& order) {
 void MyApp::nativeOnAcknowledgeProduct(const std::string& text) {
   std::vector<std::string> parts = SplitOn(text, "=;=");
   std::optional<int> status = parts.size() >= 2 ? ParseStatus(parts[0]) : std::nullopt;
-  if (!status || *status <= 0) {
-    // Kept as credited: the store answers the order again at the next start, and it is then
-    // only acknowledged.
+  // Not taken: the store answers the order again at the next start, and as the save has it
+  // credited it is then only acknowledged.
+  if (!status || *status <= 0)
     engine::Log::Warning("MyApp: the store did not take the acknowledgement \"" + text.substr(0, 80) + "\"");
-    return;
-  }
-  Kest_UserData* store = Kest_UserData::Instance();
-  if (!store) return;
-  std::vector<std::string>& credited = store->dataUser.mCreditedOrders;
-  auto it = std::find(credited.begin(), credited.end(), parts[1]);
-  if (it == credited.end()) return;
-  credited.erase(it);
-  store->SaveData();
 }
 
 void MyApp::nativeOnRestoreProduct(const std::string& text) {
