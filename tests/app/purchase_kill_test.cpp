@@ -188,6 +188,19 @@ TEST_F(PurchaseKills, PurchasesConfirmedOneFrameBeforeTheRunEndsAreInTheWalletAf
   EXPECT_EQ(paidOrders, purchases);
 }
 
+// A headless run keeps real time while the store writes its ledger and answers, so the credit
+// is there when the script looks, as it would be for a player.
+TEST_F(PurchaseKills, AScriptsWaitAfterAConfirmSeesTheCreditInTheSameRun) {
+  GameRun run = Play("wait 5\n" + Buy(2) + "wait 2\ndump\n");
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string last = run.out.substr(0, run.out.size() - 1);
+  last = last.substr(last.find_last_of('\n') + 1);
+  const json dump = json::parse(last, nullptr, false);
+  ASSERT_TRUE(dump.is_object());
+  EXPECT_EQ(dump["user"].value("mGold", -1), 5000);
+  EXPECT_FALSE(dump["purchases"].value("waiting", true));
+}
+
 TEST_F(PurchaseKills, RandomKillsWhileBuyingAndWinningLoseAndDoubleNothing) {
   const int trials = Knob("TINDLE_KILL_TRIALS", 3);
   const std::string round = "wait 5\n" + Buy(0) + WinOne() + Buy(1) + "wait 1\n";
