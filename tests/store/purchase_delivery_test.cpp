@@ -4,6 +4,8 @@
 #include "store/store_fixture.h"
 
 #include "engine/files.h"
+#include "engine/json.h"
+#include "engine/log.h"
 #include "store/store_grant.h"
 
 namespace store_testing {
@@ -161,6 +163,43 @@ TEST_F(PurchaseDelivery, WithoutAnAnswerTheLoadingPopupEndsAndALateAnswerIsStill
   EXPECT_EQ(User().mGold, 3000);
   EXPECT_FALSE(User().GetSttPackLimited(LimitedPackType::Beginner));
   EXPECT_FALSE(Dump("purchases")["waiting"].get<bool>());
+}
+
+// The credited orders as a damaged or edited save may hold them: what is not an order id is
+// left out with a log line, and the rest is kept.
+TEST(CreditedOrders, TheSavedListKeepsWhatIsAnOrderIdAndAtMostTheLatestCap) {
+  std::string many = "[";
+  for (int i = 0; i < 70; ++i) many += (i ? ",\"o" : "\"o") + std::to_string(i) + "\"";
+  many += "]";
+  struct Case {
+    const char* name;
+    std::string list;
+    size_t kept;
+    const char* first;
+  } cases[] = {
+      {"absent", "null", 0, ""},
+      {"not a list", "5", 0, ""},
+      {"mixed", R"(["TEST.1", 3, "", {"a":1}, "GPA.2"])", 2, "TEST.1"},
+      {"too many", many, DataUser::kMaxCreditedOrders, "o0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    DataUser user;
+    user.mCreditedOrders = {"left over"};
+    user.ReadCreditedOrders(engine::JsonNode::Parse(c.list));
+    EXPECT_EQ(user.mCreditedOrders.size(), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(user.mCreditedOrders.front(), c.first);
+    }
+    EXPECT_EQ(log.Text().empty(), std::string(c.name) == "absent") << log.Text();
+  }
+  DataUser user;
+  user.mCreditedOrders = {"TEST.1", "a\"b"};
+  DataUser back;
+  back.ParseFromText(engine::JsonNode::Parse(user.Cv2String()));
+  EXPECT_EQ(back.mCreditedOrders, user.mCreditedOrders) << user.Cv2String();
+  EXPECT_EQ(DataUser().Cv2String().find("mCreditedOrders"), std::string::npos) << "not written while empty";
 }
 
 TEST(PurchaseRewards, EveryProductOfTheStoreGivesItsListAndAnUnknownOneNothing) {
