@@ -36,8 +36,10 @@ Loom* Loom::Instance() {
     std::lock_guard lock(s_instanceLock);
     if (s_instance) return s_instance;
   }
+  // Other threads never look at the engine: it may be going away under them.
+  if (!OnFrameLoop()) return StandByInstance();
   engine::Engine* e = engine::Engine::TryGet();
-  if (!e || !OnFrameLoop()) return StandByInstance();
+  if (!e) return StandByInstance();
   // Made here, on the frame loop; only the engine's end destroys it, so a pointer handed out
   // now stays good for the whole run.
   std::shared_ptr<Loom> made(new Loom(*e));

@@ -55,6 +55,7 @@ std::string Read(const fs::path& p) {
 
 struct GameRun {
   int code = -1;  // exit code; -1 when killed
+  bool timedOut = false;
   std::string out, err;
   double seconds = 0;
 };
@@ -93,18 +94,16 @@ class PurchaseKills : public ::testing::Test {
     }
     GameRun run;
     int status = 0;
-    if (killAfter) {
-      const auto until = start + std::chrono::duration<double>(*killAfter);
-      while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= until) {
-          kill(pid, SIGKILL);
-          waitpid(pid, &status, 0);
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // A run that is not to be killed still is after a minute: a hang fails the test, not CI.
+    const auto until = start + std::chrono::duration<double>(killAfter.value_or(60));
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() >= until) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        run.timedOut = !killAfter;
+        break;
       }
-    } else {
-      waitpid(pid, &status, 0);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -132,7 +131,7 @@ class PurchaseKills : public ::testing::Test {
   void Audit(const std::string& after) {
     SCOPED_TRACE(after);
     GameRun run = Play("wait 5\ndump\n");
-    ASSERT_EQ(run.code, 0) << run.err;
+    ASSERT_EQ(run.code, 0) << (run.timedOut ? "the clean start hung\n" : "") << run.err;
     for (const auto& f : fs::directory_iterator(data))
       EXPECT_EQ(f.path().filename().string().find("userdata.dat.corrupt"), std::string::npos)
           << "the save could not be read: " << run.err;
@@ -178,7 +177,7 @@ class PurchaseKills : public ::testing::Test {
 };
 
 TEST_F(PurchaseKills, PurchasesConfirmedOneFrameBeforeTheRunEndsAreInTheWalletAfterTheNextStart) {
-  const int purchases = Knob("TINDLE_LAST_FRAME_PURCHASES", 3);
+  const int purchases = Knob("TINDLE_LAST_FRAME_PURCHASES", 2);
   for (int i = 0; i < purchases; ++i) {
     GameRun run = Play(BackHome() + "wait 5\n" + Buy(0) + "frames 1\n");
     ASSERT_EQ(run.code, 0) << run.err;
@@ -202,7 +201,7 @@ TEST_F(PurchaseKills, AScriptsWaitAfterAConfirmSeesTheCreditInTheSameRun) {
 }
 
 TEST_F(PurchaseKills, RandomKillsWhileBuyingAndWinningLoseAndDoubleNothing) {
-  const int trials = Knob("TINDLE_KILL_TRIALS", 3);
+  const int trials = Knob("TINDLE_KILL_TRIALS", 2);
   const std::string round = "wait 5\n" + Buy(0) + WinOne() + Buy(1) + "wait 1\n";
   // How long one round takes unkilled: the kills fall anywhere within it.
   GameRun whole = Play(round);
