@@ -1,5 +1,7 @@
 #include "data/data_user.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "data/item_manager.h"
@@ -80,8 +82,10 @@ void DataUser::ParseFromText(const engine::JsonNode& node) {
   if (node.HasKey("winStreak")) winStreak = r.Int("winStreak", 0, vr::kMaxCount, winStreak);
   readProblems_ = r.Problems();
   for (const std::string& p : readProblems_) engine::Log::Warning("DataUser: in the save, " + p);
+  const char* boosters[] = {"mNumBoosterBack", "mNumBoosterHidden", "mNumBoosterKey"};
   lastRead_ = {r.Kept("mLevel"), r.Kept("mGold"), r.Kept("mLives"),
-               r.Kept("mNumBoosterBack") && r.Kept("mNumBoosterHidden") && r.Kept("mNumBoosterKey")};
+               std::any_of(std::begin(boosters), std::end(boosters), [&](const char* k) { return r.Kept(k); }) &&
+                   std::none_of(std::begin(boosters), std::end(boosters), [&](const char* k) { return r.Damaged(k); })};
 }
 
 void DataUser::SetLevel(int64_t level) { mLevel = value_ranges::Clamp(level, 0, value_ranges::kLastLevel); }

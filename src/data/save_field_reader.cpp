@@ -44,9 +44,9 @@ void SaveFieldReader::Note(const char* key, const std::string& what) {
   bad_.push_back(key);
 }
 
-bool SaveFieldReader::Kept(const char* key) const {
-  return node_.HasKey(key) && std::find(bad_.begin(), bad_.end(), key) == bad_.end();
-}
+bool SaveFieldReader::Damaged(const char* key) const { return std::find(bad_.begin(), bad_.end(), key) != bad_.end(); }
+
+bool SaveFieldReader::Kept(const char* key) const { return node_.HasKey(key) && !Damaged(key); }
 
 int64_t SaveFieldReader::Long(const char* key, int64_t lo, int64_t hi, int64_t fallback) {
   engine::JsonNode value = node_[key];

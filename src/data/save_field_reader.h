@@ -28,6 +28,8 @@ class SaveFieldReader {
   }
   // True when the key is there and read without a problem.
   bool Kept(const char* key) const;
+  // True when the key is there but could not be used.
+  bool Damaged(const char* key) const;
 
   const std::vector<std::string>& Problems() const { return problems_; }
   // A problem a container finds itself (a value it reads in its own way).

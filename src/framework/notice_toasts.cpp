@@ -1,5 +1,8 @@
 #include "framework/notice_toasts.h"
 
+#include <algorithm>
+
+#include "engine/engine.h"
 #include "framework/card_popup.h"
 #include "framework/dialog_toast.h"
 
@@ -43,6 +46,13 @@ void NoticeToasts::Update() {
   if (waiting.empty()) return;
   DialogToast* toasts = DialogToast::Ins();
   if (!toasts || !toasts->NextIsFree()) return;
+  engine::Engine* e = engine::Engine::TryGet();
+  const double now = e ? double(e->TimeNow().unscaledTime) : 0;
+  const std::string& kind = waiting.front().kind;
+  auto last = std::find_if(shownAt_.begin(), shownAt_.end(), [&](const auto& k) { return k.first == kind; });
+  if (last != shownAt_.end() && now - last->second < kShowSeconds) return;
+  if (last == shownAt_.end()) last = shownAt_.insert(shownAt_.end(), {kind, now});
+  last->second = now;
   toasts->ShowToast(Text(waiting.front()), kShowSeconds);
   player_notices::PopOldest();
 }
