@@ -4,6 +4,7 @@
 // with nothing in the data folder changed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <functional>
@@ -98,6 +99,13 @@ TEST_F(SaveTransferCli, AnExportOntoAnythingButAPlainFileOutsideTheFolderIsRefus
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_NE(r.err.find("export refused"), std::string::npos) << r.err;
     EXPECT_EQ(std::pair(Snapshot(place), Snapshot(data)), before);
+  }
+  // A character device (the null device's numbers) can be made only as root.
+  const fs::path device = place / "device";
+  if (::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0) {
+    const auto r = Game("--export-save", device);
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_TRUE(fs::is_character_file(fs::symlink_status(device)));
   }
 }
 
