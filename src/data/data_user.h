@@ -60,6 +60,14 @@ class DataUser : public Kest_BaseDataContainer {
   std::string Cv2String() const override;
   void ParseFromText(const engine::JsonNode& node) override;
   void ReadCreditedOrders(const engine::JsonNode& list);
+  // What the last ParseFromText could use of the fields the player sees.
+  struct ReadFields {
+    bool level = false, gold = false, lives = false, boosters = false;
+  };
+  ReadFields LastRead() const { return lastRead_; }
+
+  // The level index, kept to the levels there are.
+  void SetLevel(int64_t level);
 
   // ---- Days (data_user_days.cpp) --------------------------------------------------------
   // The day check at start and at every main-screen start; saves on a new day.
@@ -80,6 +88,7 @@ class DataUser : public Kest_BaseDataContainer {
   void AddLivesByMinute(int32_t minute);
 
   // ---- Wallet and boosters (data_user.cpp) ----------------------------------------------
+  // Each balance stays within 0 and its most (value_ranges.h), whatever is added.
   void AddGold(int32_t mAdd);
   void AddBoosterBack(int32_t mAdd);
   void AddBoosterKey(int32_t mAdd);
@@ -97,4 +106,5 @@ class DataUser : public Kest_BaseDataContainer {
 
  private:
   void SetLivesProperty() const;
+  ReadFields lastRead_;
 };
