@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -104,11 +106,43 @@ std::string LocalizationManager::GetLocalizedValue(std::string_view key) const {
 
 void LocalizationManager::SetLanguage(std::string_view languageCode) {
   if (localizedText.find(languageCode) == localizedText.end()) return;
+  const std::string previous = currentLanguage;
+  const std::string previousFont = GetFontCurrent();
   engine::Prefs& prefs = engine::Prefs::Get();
   prefs.SetString(kGameLang, languageCode);
   prefs.Save();
   currentLanguage = std::string(languageCode);
+  RetranslateShown(previous, previousFont);
   onLanguageChange.Invoke();
+}
+
+void LocalizationManager::RetranslateShown(const std::string& from, const std::string& fromFont) const {
+  auto old = localizedText.find(from);
+  auto now = localizedText.find(currentLanguage);
+  if (old == localizedText.end() || now == localizedText.end() || from == currentLanguage) return;
+  // Most captions were set once, when their panel was built: a text that is exactly some
+  // key's text in the old language becomes that key's text in the new one.
+  std::map<std::string_view, std::string_view> translation;
+  for (const auto& [key, text] : old->second) {
+    auto next = now->second.find(key);
+    if (next != now->second.end() && !text.empty()) translation.emplace(text, next->second);
+  }
+  engine::Engine* e = engine::Engine::TryGet();
+  if (!e) return;
+  const std::string font = GetFontCurrent();
+  auto relabel = [&](engine::Node& node) {
+    auto* label = dynamic_cast<engine::TextLabel*>(&node);
+    if (!label) return;
+    auto it = translation.find(label->text);
+    if (it == translation.end()) return;
+    label->text = std::string(it->second);
+    if (label->fontSlot == fromFont) label->fontSlot = font;
+  };
+  for (engine::Scene* scene : e->Scenes().LiveScenes())
+    for (const auto& root : scene->Roots()) {
+      relabel(*root);
+      root->ForEachDescendant(relabel);
+    }
 }
 
 int LocalizationManager::GetIdLang() const {
