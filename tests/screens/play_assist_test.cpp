@@ -15,6 +15,7 @@
 #include "screens/game/popup_victory.h"
 #include "screens/game/replay_files.h"
 #include "screens/game_fixture.h"
+#include "screens/play_support.h"
 #include "tools/solver/position_settle.h"
 
 namespace game_test {
@@ -236,6 +237,36 @@ TEST_F(Assist, AfterTheHiddenBoosterHintsFollowedWinTheBoardTheShortestWay) {
   }
   EXPECT_EQ(Gm().mGameState, GameState::Wait) << "hints followed did not win the board";
   EXPECT_EQ(A()->Moves().size(), 1 + shortest) << "a hint that is not the next move of a shortest way";
+}
+
+// A long solution can be left: Skip stops it after the move in flight, the player's win
+// and victory come back, and nothing is paid twice.
+TEST_F(Assist, WatchingTheBestSolutionCanBeSkipped) {
+  Open(41);
+  const int32_t gold = User().mGold;
+  play_support::SolveAndTap(*h);
+  h->RunFor(2.5);
+  ASSERT_NE(Shown<PopupVictory>(), nullptr);
+  ASSERT_TRUE(Gm().wonLevel);
+  const WonLevel won = *Gm().wonLevel;
+  const int32_t paid = User().mGold;
+  EXPECT_GT(paid, gold);
+  ASSERT_TRUE(h->TapButton("btnWatchBest"));
+  h->RunFor(3);
+  ASSERT_TRUE(A()->Watching());
+  ASSERT_GT(A()->Moves().size(), 0u) << "the solution is playing";
+  ASSERT_EQ(Gm().mGameState, GameState::Play);
+  ASSERT_TRUE(h->TapButton("btnSkipWatch")) << "the skip is above the guard";
+  h->RunFor(1.5);
+  EXPECT_FALSE(A()->Watching());
+  const size_t stopped = A()->Moves().size();
+  h->RunFor(3);
+  EXPECT_EQ(A()->Moves().size(), stopped) << "no move after the skip";
+  EXPECT_NE(Shown<PopupVictory>(), nullptr);
+  ASSERT_TRUE(Gm().wonLevel);
+  EXPECT_EQ(Gm().wonLevel->moves, won.moves) << "the player's win is back";
+  EXPECT_EQ(Gm().mGameState, GameState::Wait);
+  EXPECT_EQ(User().mGold, paid);
 }
 
 // Level 3's lesson has the player move stack 0 onto stack 1 and use a Key; the best the

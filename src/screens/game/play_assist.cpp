@@ -364,6 +364,20 @@ void PlayAssist::OnBest(const PositionWatch::Answer& answer) {
   StartCoroutine(PlayMoves(std::move(best), false));
 }
 
+void PlayAssist::SkipWatch() {
+  if (!watching_ || skipping_) return;
+  skipping_ = true;
+  StartCoroutine(StopWatch());
+}
+
+engine::Routine PlayAssist::StopWatch() {
+  GameManager* gm = gm_;
+  co_await engine::WaitWhile([gm] { return gm->isMoving; });
+  skipping_ = false;
+  // The move in flight may have won the board: the win then ends the watch as usual.
+  if (watching_ && gm->mGameState == GameState::Play) StartCoroutine(EndWatch(false));
+}
+
 void PlayAssist::OnLevelWon() {
   if (watching_) StartCoroutine(EndWatch(true));
 }
@@ -397,8 +411,15 @@ void PlayAssist::ShowShowcase(bool shown, int moves) {
     ui_kit::LabelStyle text{.fontSize = 46, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
     ui_kit::AddLabel(caption_, "Text", "", text);
     gm_->scr->AddChild<BannerLift>()->Lift(caption_);
+    // Above the guard: a solution of many moves takes long to watch.
+    btnSkip_ = ui_kit::AddButton(gm_->scr, "btnSkipWatch", ui_kit::BlueButtonArt(), {300, 100}, {0, kNoticeY + 130, 0},
+                                 LocalText("970", "Skip"), 44);
+    btnSkip_->anchor = {0.5f, 0};
+    btnSkip_->onClick.AddListener([this] { SkipWatch(); }, this);
+    gm_->scr->AddChild<BannerLift>()->Lift(btnSkip_);
   }
   showcase_->SetActive(shown);
+  btnSkip_->SetActive(shown);
   // The caption waits for the count; the guard is up from the start.
   caption_->SetActive(shown && moves > 0);
   if (auto* label = dynamic_cast<engine::TextLabel*>(caption_->Find("Text")))
@@ -414,10 +435,12 @@ engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromC
     return true;
   };
   std::string refused;
-  for (size_t i = 0; i < moves.size() && refused.empty(); ++i) {
+  auto skipped = [this, fromCommandLine] { return skipping_ && !fromCommandLine; };
+  for (size_t i = 0; i < moves.size() && refused.empty() && !skipped(); ++i) {
     const board::Move m = moves[i];
     co_await engine::WaitUntil(ready);
     co_await engine::Wait(kBeforeMove);
+    if (skipped()) break;
     const int64_t before = played_;
     switch (m.kind) {
       case board::MoveKind::Pour: {
