@@ -39,11 +39,14 @@ std::vector<std::string> PopupLanguage::Offered() {
 PopupLanguage::PopupLanguage() : CardPopup("PopupLanguage") {
   const std::vector<std::string> codes = Offered();
   const float rows = float(std::max<size_t>(codes.size(), 1));
-  BuildCard({kCardWidth, 360 + rows * kRowHeight}, LocalText("110", "Language"), "btnClose");
-  float y = (rows - 1) * kRowHeight / 2 - 40;
+  BuildCard({kCardWidth, 300 + rows * kRowHeight}, LocalText("110", "Language"), "btnClose");
+  LocalizationManager* lm = LocalizationManager::Instance();
+  float y = (rows - 1) * kRowHeight / 2 - 30;
   for (const std::string& code : codes) {
-    GM_Button* button = ui_kit::AddButton(frame, "btnLang_" + code, ui_kit::BlueButtonArt(), {560, 120}, {0, y, 0},
-                                          OwnName(code), 50);
+    // The language in use is the green one.
+    const bool current = lm && lm->currentLanguage == code;
+    GM_Button* button = ui_kit::AddButton(frame, "btnLang_" + code, current ? ui_kit::GreenButtonArt() : ui_kit::BlueButtonArt(),
+                                          {560, 120}, {0, y, 0}, OwnName(code), 50);
     buttons_.emplace_back(code, button);
     y -= kRowHeight;
   }
