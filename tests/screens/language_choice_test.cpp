@@ -5,6 +5,7 @@
 
 #include "engine/platform.h"
 #include "framework/gm_button.h"
+#include "framework/text_keys.h"
 #include "screens/home_fixture.h"
 #include "store/popup_language.h"
 #include "store/popup_settings.h"
@@ -35,6 +36,9 @@ TEST_F(LanguageChoice, AFrenchDeviceStartsInVietnameseAndEnglishIsChosenAndKept)
   ASSERT_TRUE(settings && settings->IsShown());
   const std::string viTitle = Texts()->localizedText.at("vi").at("106");
   EXPECT_EQ(settings->txtTitle->text, viTitle);
+  ScreenMain* shownHome = GM_Menu::Instance()->GetScreenByName<ScreenMain>();
+  ASSERT_TRUE(shownHome && shownHome->textLv);
+  ASSERT_EQ(shownHome->textLv->text, FormatText(Texts()->localizedText.at("vi").at("101"), {"12"}));
   ASSERT_TRUE(Press("btnLang"));
   harness->RunFor(0.5);
   PopupLanguage* choice = Popup<PopupLanguage>();
@@ -50,6 +54,10 @@ TEST_F(LanguageChoice, AFrenchDeviceStartsInVietnameseAndEnglishIsChosenAndKept)
   EXPECT_FALSE(choice->IsShown());
   EXPECT_EQ(settings->txtTitle->text, "Settings") << "a caption built in Vietnamese follows";
   EXPECT_EQ(settings->btnLang->buttonText->text, Texts()->localizedText.at("en").at("110"));
+  // A text made from a pattern keeps its number: the play button's "LEVEL 12".
+  ScreenMain* home = GM_Menu::Instance()->GetScreenByName<ScreenMain>();
+  ASSERT_TRUE(home && home->textLv);
+  EXPECT_EQ(home->textLv->text, FormatText(Texts()->localizedText.at("en").at("101"), {"12"}));
 
   // The next start reads the kept choice from the preference file, whatever the device says.
   engine::Prefs::CloseShared();
