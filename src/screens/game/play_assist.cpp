@@ -30,6 +30,7 @@ using engine::Color;
 
 constexpr std::string_view kNoticesKey = "dead_end_notices";
 constexpr float kNoticeY = 420;     // between the booster bar and the board
+constexpr float kSkipWidth = 200;   // beside the best solution's caption
 constexpr float kHintButtonX = 275;  // right of the replay button
 // The pace of a solution played on the board: the second tap follows the first as a
 // player's would, and each move waits for the blocks of the one before to land.
@@ -406,14 +407,16 @@ void PlayAssist::ShowShowcase(bool shown, int moves) {
     ui_kit::AddImage(showcase_, "TapGuard", ui_kit::BackdropArt(), {4200, 4200}, {}, true)->color = Color::Clear();
     // Where the dead-end notice shows: on the screen's bottom edge, under the board and
     // clear of a second row of stacks, whatever the window's shape.
-    caption_ = ui_kit::AddImage(gm_->scr, "objShowcaseCaption", assist_art::NoticePanelArt(), {760, 110}, {0, kNoticeY, 0});
+    // The caption and its Skip share the notice's row, so the board keeps its room.
+    caption_ = ui_kit::AddImage(gm_->scr, "objShowcaseCaption", assist_art::NoticePanelArt(), {620, 110},
+                                {-kSkipWidth / 2 - 10, kNoticeY, 0});
     caption_->anchor = {0.5f, 0};
-    ui_kit::LabelStyle text{.fontSize = 46, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
+    ui_kit::LabelStyle text{.fontSize = 40, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
     ui_kit::AddLabel(caption_, "Text", "", text);
     gm_->scr->AddChild<BannerLift>()->Lift(caption_);
     // Above the guard: a solution of many moves takes long to watch.
-    btnSkip_ = ui_kit::AddButton(gm_->scr, "btnSkipWatch", ui_kit::BlueButtonArt(), {300, 100}, {0, kNoticeY + 130, 0},
-                                 LocalText("970", "Skip"), 44);
+    btnSkip_ = ui_kit::AddButton(gm_->scr, "btnSkipWatch", ui_kit::BlueButtonArt(), {kSkipWidth, 100},
+                                 {620.f / 2 + 10, kNoticeY, 0}, LocalText("970", "Skip"), 44);
     btnSkip_->anchor = {0.5f, 0};
     btnSkip_->onClick.AddListener([this] { SkipWatch(); }, this);
     gm_->scr->AddChild<BannerLift>()->Lift(btnSkip_);
