@@ -4,6 +4,7 @@
 #include "board/ball_template.h"
 #include "board/board_art.h"
 #include "board/game_manager.h"
+#include "board/tube.h"
 #include "data/play_options.h"
 #include "engine/engine.h"
 
@@ -54,6 +55,25 @@ void Dress(Ball& ball) {
   symbol->SetActive(true);
 }
 
+void DressCurtain(Tube& tube) {
+  engine::Sprite* medallion = tube.sprCurtainId;
+  if (!medallion || tube.tubeType != TubeType::Curtain) return;
+  engine::Sprite* symbol = SymbolOf(*medallion);
+  const bool on = PlayOptions::ColourSymbols() && tube.customData >= 0;
+  if (!on) {
+    if (symbol) symbol->SetActive(false);
+    return;
+  }
+  if (!symbol) {
+    symbol = medallion->AddChild<engine::Sprite>(kSymbolName);
+    symbol->sortingLayer = medallion->sortingLayer;
+    symbol->sortingOrder = medallion->sortingOrder + 1;
+    symbol->size = {medallion->size.x * 0.78f, medallion->size.y * 0.78f};
+  }
+  symbol->art = board_art::SymbolArt(tube.customData);
+  symbol->SetActive(true);
+}
+
 void Restyle() {
   engine::Engine* e = engine::Engine::TryGet();
   if (!e) return;
@@ -65,6 +85,7 @@ void Restyle() {
   e->ForEachLiveRoot([](engine::Node& root) {
     root.ForEachDescendant([](engine::Node& n) {
       if (auto* ball = dynamic_cast<Ball*>(&n); ball && !ball->IsDestroyed()) Dress(*ball);
+      if (auto* tube = dynamic_cast<Tube*>(&n); tube && !tube->IsDestroyed()) DressCurtain(*tube);
     });
   });
 }

@@ -5,12 +5,16 @@
 // choice dresses every block in the scene again at once.
 class Ball;
 class GameManager;
+class Tube;
 
 namespace block_look {
 
 // The picture and the symbol of one block by the current choices.
 void Dress(Ball& ball);
-// Every block of the live scenes, and the board controller's per-colour pictures.
+// A curtain's medallion carries its colour's symbol too while symbols are on, so the
+// colour it waits for reads by shape as the blocks do.
+void DressCurtain(Tube& tube);
+// Every block and curtain of the live scenes, and the board controller's per-colour pictures.
 void Restyle();
 
 }  // namespace block_look

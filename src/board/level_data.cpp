@@ -4,7 +4,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "board/model/board_check.h"
 #include "engine/json.h"
 
 namespace {
@@ -175,7 +174,6 @@ bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems) 
       }
     }
   }
-  board::CheckLayersPlayable(level, problems);
   return problems->size() == before;
 }
 

@@ -44,8 +44,8 @@ std::optional<LevelData> ParseLevelData(const std::string& text, std::string* er
 
 // Checks what the board relies on and a file might get wrong: a known stack kind, a
 // capacity of 1..16, colour ids 0..13, no layer over capacity, numeric required colours, a
-// level number that is not negative, no blocks in a layer a player can leave behind
-// (board/model/board_check.h).
+// level number that is not negative. Whether the board can be won is not asked here: a
+// layer a player can leave behind is a designer's warning (board/model/board_check.h).
 // Each problem is described in `problems`; returns true when there are none.
 bool CheckLevelData(const LevelData& level, std::vector<std::string>* problems);
 

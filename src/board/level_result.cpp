@@ -26,6 +26,9 @@ WonLevel SettleWin(int32_t number, int32_t moves, const std::vector<std::pair<st
   w.moves = moves;
   w.earned = earned;
   w.best = best_moves::BestOf(best_moves::Shipped(), boards);
+  // The table's best is the fewest a player meeting the lesson can make, with no Key used;
+  // a win in fewer (the lesson done before, a Key spent) is the best known for this play.
+  if (earned && w.best && moves > 0 && moves < *w.best) w.best = moves;
   w.stars = w.best && earned ? StarsFor(moves, *w.best) : 0;
   if (keep) {
     LevelStats& stats = LevelStats::Get();

@@ -1,6 +1,7 @@
 // Curtain stacks stay closed until a layer of the curtain's colour is sorted anywhere on the
 // board (the model's rule); every curtain the model opened then flies up and away.
 #include "board/tube.h"
+#include "board/block_look.h"
 #include "board/tube_internal.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
@@ -16,6 +17,7 @@ void Tube::SetupCurtain() {
   SetArt(sprCurtainId, ArtAt(ColorList(gameManager, &GameManager::curtainSignalSprites), customData));
   SetLocalPos(sprCurtainId, {0, h - 0.7f, 0});
   SetShown(sprCurtainId, true);
+  block_look::DressCurtain(*this);
   SetArt(sprCurtain, ArtAt(ColorList(gameManager, &GameManager::curtainSprites), customData));
   SetHeight(sprCurtain, h + 1.75f);
   SetShown(sprCurtain, true);

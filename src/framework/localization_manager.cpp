@@ -1,9 +1,14 @@
 #include "framework/localization_manager.h"
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/display.h"
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
@@ -30,6 +35,53 @@ LocalizationManager::FontCheck& FontCheckHook() {
 bool FontInstalled(const std::string& slot) {
   if (FontCheckHook()) return FontCheckHook()(slot);
   return slot == "default" || slot == "ru";
+}
+
+// A text with "{0}", "{1}", ... cut at its placeholders: the literal pieces between them and
+// which argument each gap takes.
+struct Pattern {
+  std::vector<std::string_view> pieces;  // one more than the gaps
+  std::vector<int> gaps;
+};
+
+std::optional<Pattern> Cut(std::string_view text) {
+  Pattern p;
+  size_t from = 0;
+  for (size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+    if (at + 2 >= text.size() || text[at + 2] != '}' || text[at + 1] < '0' || text[at + 1] > '9') continue;
+    p.pieces.push_back(text.substr(from, at - from));
+    p.gaps.push_back(text[at + 1] - '0');
+    from = at + 3;
+    at += 2;
+  }
+  p.pieces.push_back(text.substr(from));
+  // Without words of its own a pattern would match any text.
+  if (p.gaps.empty() || std::all_of(p.pieces.begin(), p.pieces.end(), [](std::string_view s) { return s.empty(); }))
+    return std::nullopt;
+  return p;
+}
+
+// The arguments that make `text` out of `p`, or nothing when it does not fit.
+std::optional<std::vector<std::string>> Match(const Pattern& p, std::string_view text) {
+  if (!text.starts_with(p.pieces.front())) return std::nullopt;
+  size_t at = p.pieces.front().size();
+  std::vector<std::string> args(10);
+  for (size_t g = 0; g < p.gaps.size(); ++g) {
+    const std::string_view next = p.pieces[g + 1];
+    const bool last = g + 1 == p.gaps.size();
+    size_t end = last ? (text.size() >= next.size() && text.ends_with(next) ? text.size() - next.size() : std::string_view::npos)
+                      : (next.empty() ? std::string_view::npos : text.find(next, at));
+    if (end == std::string_view::npos || end < at) return std::nullopt;
+    args[size_t(p.gaps[g])] = std::string(text.substr(at, end - at));
+    at = end + next.size();
+  }
+  return args;
+}
+
+std::string Fill(const Pattern& p, const std::vector<std::string>& args) {
+  std::string out(p.pieces.front());
+  for (size_t g = 0; g < p.gaps.size(); ++g) out += args[size_t(p.gaps[g])] + std::string(p.pieces[g + 1]);
+  return out;
 }
 
 int DevicePosition(engine::SystemLanguage device) {
@@ -104,11 +156,54 @@ std::string LocalizationManager::GetLocalizedValue(std::string_view key) const {
 
 void LocalizationManager::SetLanguage(std::string_view languageCode) {
   if (localizedText.find(languageCode) == localizedText.end()) return;
+  const std::string previous = currentLanguage;
+  const std::string previousFont = GetFontCurrent();
   engine::Prefs& prefs = engine::Prefs::Get();
   prefs.SetString(kGameLang, languageCode);
   prefs.Save();
   currentLanguage = std::string(languageCode);
+  RetranslateShown(previous, previousFont);
   onLanguageChange.Invoke();
+}
+
+void LocalizationManager::RetranslateShown(const std::string& from, const std::string& fromFont) const {
+  auto old = localizedText.find(from);
+  auto now = localizedText.find(currentLanguage);
+  if (old == localizedText.end() || now == localizedText.end() || from == currentLanguage) return;
+  // Most captions were set once, when their panel was built: a text that is exactly some
+  // key's text in the old language becomes that key's text in the new one.
+  std::map<std::string_view, std::string_view> translation;
+  // Texts made from a pattern ("Level {0}") are matched piece by piece, their arguments kept.
+  std::vector<std::pair<Pattern, Pattern>> patterns;
+  for (const auto& [key, text] : old->second) {
+    auto next = now->second.find(key);
+    if (next == now->second.end() || text.empty()) continue;
+    translation.emplace(text, next->second);
+    std::optional<Pattern> from = Cut(text), to = Cut(next->second);
+    if (from && to) patterns.emplace_back(std::move(*from), std::move(*to));
+  }
+  engine::Engine* e = engine::Engine::TryGet();
+  if (!e) return;
+  const std::string font = GetFontCurrent();
+  auto relabel = [&](engine::Node& node) {
+    auto* label = dynamic_cast<engine::TextLabel*>(&node);
+    if (!label) return;
+    auto it = translation.find(label->text);
+    if (it != translation.end()) {
+      label->text = std::string(it->second);
+    } else {
+      const auto made = std::find_if(patterns.begin(), patterns.end(),
+                                     [&](const auto& p) { return Match(p.first, label->text).has_value(); });
+      if (made == patterns.end()) return;
+      label->text = Fill(made->second, *Match(made->first, label->text));
+    }
+    if (label->fontSlot == fromFont) label->fontSlot = font;
+  };
+  for (engine::Scene* scene : e->Scenes().LiveScenes())
+    for (const auto& root : scene->Roots()) {
+      relabel(*root);
+      root->ForEachDescendant(relabel);
+    }
 }
 
 int LocalizationManager::GetIdLang() const {

@@ -62,5 +62,7 @@ class LocalizationManager : public SingletonX<LocalizationManager> {
 
  private:
   void ChooseFirstLanguage();
+  // Puts the texts already on screen (every live scene, shown or not) into the new language.
+  void RetranslateShown(const std::string& from, const std::string& fromFont) const;
   std::string FontFor(const std::array<std::string, kFontSlots>& slots) const;
 };

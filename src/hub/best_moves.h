@@ -1,9 +1,9 @@
 #pragma once
 // The shortest solution of every built-in board, as the validator's solver proved it,
 // shipped with the levels as "datagame/best_moves.json" (written by `tindle-tools
-// best-moves`; `tindle-tools validate` fails when it no longer matches the levels). The
-// board of the Hidden booster's lesson is counted from where the booster leaves it, since
-// every player meeting the lesson uses it first.
+// best-moves`; `tindle-tools validate` fails when it no longer matches the levels). A
+// board with a lesson is counted along the lesson's steps (the Key lesson's move and Key
+// use, the Hidden booster), since every player meeting the lesson plays them first.
 //
 //   {"format": "tindle-best-moves", "version": 1,
 //    "boards": {"Level_12": {"moves": 31, "shortest": true, "digest": "<16 hex digits>"}, ...}}

@@ -49,6 +49,11 @@ bool AdsHelper::showFullWithType(int placement, const std::string& position) {
   return h ? h->showFullWithType(placement, position) : false;
 }
 
+bool AdsHelper::isGiftReady(int placement) {
+  NativeHelper* h = NativeBridge::HelperFor("isGiftReady");
+  return h ? h->isGiftReady(placement) : false;
+}
+
 bool AdsHelper::showGiftWithType(int placement, const std::string& position) {
   NativeHelper* h = NativeBridge::HelperFor("showGiftWithType");
   return h ? h->showGiftWithType(placement, position) : false;

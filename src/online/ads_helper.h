@@ -18,4 +18,5 @@ class AdsHelper {
   static void requestAdsGift(int placement);
   static bool showFullWithType(int placement, const std::string& position);
   static bool showGiftWithType(int placement, const std::string& position);
+  static bool isGiftReady(int placement);
 };

@@ -140,6 +140,11 @@ bool AdsManager::ShowInters(Callback callback, int typeInGame, int placement, co
   return false;
 }
 
+bool AdsManager::RewardReady(int placement) const {
+  if (Config::BUILD_VIDEO_ON) return true;
+  return !Blocked() && AdsHelper::isGiftReady(placement);
+}
+
 bool AdsManager::ShowReward(Callback callback, int typeInGame, int placement, const std::string& logPosition) {
   if (Config::BUILD_VIDEO_ON) {
     if (callback) callback(ADS_S_COM_C, typeInGame);

@@ -48,6 +48,8 @@ class AdsManager : public SingletonX<AdsManager> {
   // True when the advert starts; its result reaches `callback` on the frame loop.
   bool ShowInters(Callback callback, int typeInGame, int placement, const std::string& logPosition, bool isWin);
   bool ShowReward(Callback callback, int typeInGame, int placement, const std::string& logPosition);
+  // Whether ShowReward could show a video now (in filming mode the reward is given at once).
+  bool RewardReady(int placement) const;
   void ShowBanner();
   void HideBanner();
   bool IsShowingBanner() const;

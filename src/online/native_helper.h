@@ -41,6 +41,12 @@ class NativeHelper {
   // True when the advert starts; its results follow as "nativeOnShowFull"/"nativeOnShowGift".
   virtual bool showFullWithType(int placement, const std::string& position) = 0;
   virtual bool showGiftWithType(int placement, const std::string& position) = 0;
+  // Whether a rewarded advert could be shown now, so that an offer of one is not made in
+  // vain; a helper that cannot tell says yes.
+  virtual bool isGiftReady(int placement) {
+    (void)placement;
+    return true;
+  }
 
   // ---- GameHelper -----------------------------------------------------------------------
   virtual void rate() = 0;

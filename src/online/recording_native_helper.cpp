@@ -97,6 +97,8 @@ bool RecordingNativeHelper::showFullWithType(int placement, const std::string& p
   return BoolResult("showFullWithType");
 }
 
+bool RecordingNativeHelper::isGiftReady(int) { return BoolResult("showGiftWithType"); }
+
 bool RecordingNativeHelper::showGiftWithType(int placement, const std::string& position) {
   Record("showGiftWithType", {Text(placement), position});
   return BoolResult("showGiftWithType");

@@ -54,6 +54,8 @@ class RecordingNativeHelper : public NativeHelper {
   void requestAdsGift(int placement) override;
   bool showFullWithType(int placement, const std::string& position) override;
   bool showGiftWithType(int placement, const std::string& position) override;
+  // As showGiftWithType's result would be (not recorded: it is asked whenever an offer shows).
+  bool isGiftReady(int placement) override;
   void rate() override;
   void registObserver() override;
   void getIdxShowAds() override;

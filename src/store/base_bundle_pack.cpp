@@ -43,7 +43,7 @@ void BaseBundlePack::CallbackIAPInfo() {
     txtPrice->text = price;
   }
   if (txtPriceOriginal) {
-    const std::string original = FormatOriginalPrice(app->GetOriginalPriceFromProduct(id));
+    const std::string original = FormatOriginalPriceLike(app->GetOriginalPriceFromProduct(id), price);
     txtPriceOriginal->SetActive(!original.empty());
     if (strikeOriginal) strikeOriginal->SetActive(!original.empty());
     txtPriceOriginal->text = original;

@@ -10,10 +10,13 @@
 #include "framework/ui_kit.h"
 #include "online/config.h"
 #include "online/my_app.h"
+#include "store/popup_document.h"
 
 namespace pal = ui_kit::palette;
 
 PopupPolicy::PopupPolicy() : CardPopup("PopupPolicy") {
+  // Low enough that the ribbon clears the game's name on the start screen behind it.
+  originalMainFramePosition = {0, -150, 0};
   BuildCard({900, 1000}, LocalText("200", "Welcome!"), "");
   ui_kit::LabelStyle body{.fontSize = 46, .color = pal::kInk, .bold = false};
   const std::string text = text_metrics::WrapToWidth(
@@ -33,12 +36,7 @@ PopupPolicy::PopupPolicy() : CardPopup("PopupPolicy") {
 
 void PopupPolicy::OpenLinkClick(int index) {
   const std::string& link = index == 0 ? Config::Settings().LINK_TERMS : Config::Settings().LINK_POLICY;
-  if (link.empty()) {
-    engine::Log::Warning(std::string("PopupPolicy: no address is set for the ") +
-                         (index == 0 ? "terms of service" : "privacy policy"));
-    return;
-  }
-  engine::Platform::OpenURL(link);
+  PopupDocument::OpenLinkOrDocument(link, index == 0 ? PopupDocument::Kind::Terms : PopupDocument::Kind::Privacy);
 }
 
 void PopupPolicy::OnAcceptClick() {
@@ -52,4 +50,5 @@ void PopupPolicy::OnAcceptClick() {
 
 void RegisterPolicyPopup() {
   PanelRegistry::Register<PopupPolicy>(PanelType::Popup, [] { return std::make_unique<PopupPolicy>(); });
+  RegisterDocumentPopup();
 }

@@ -14,6 +14,7 @@
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
 #include "screens/ui_vfx_manager.h"
+#include "store/store_grant.h"
 #include "store/ui_rw_element.h"
 
 namespace {
@@ -64,7 +65,7 @@ void PopupRewards::InitData(const RewardData& data, std::function<void()> action
     engine::ArtRef art = hub ? hub->GetItemSprite(e.mId) : nullptr;
     cell->mIcon->art = art;
     cell->mIcon->SetActive(art != nullptr);
-    cell->txtNum->text = GetAmountText(e.mId, e.mAmount);
+    cell->txtNum->text = ShopAmountText(e.mId, e.mAmount);
     activeElements.push_back(cell);
   }
   LayoutCells();

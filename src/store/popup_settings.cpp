@@ -6,7 +6,6 @@
 #include "data/play_options.h"
 #include "engine/log.h"
 #include "engine/platform.h"
-#include "framework/dialog_toast.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
 #include "framework/panel_registry.h"
@@ -19,6 +18,8 @@
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
 #include "store/popup_controls.h"
+#include "store/popup_document.h"
+#include "store/popup_language.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void PopupSettings::Start() {
     UpdateState();
   }, this);
   btnLang->onClick.AddListener([] {
-    if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText("114", "Coming Soon"));
+    if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupLanguage>(PanelType::Popup, ShowType::NotHide);
   }, this);
   btnPolicy->onClick.AddListener([this] { OpenPolicy(); }, this);
   btnSymbols->onClick.AddListener([this] {
@@ -171,12 +172,7 @@ std::array<bool, 3> PopupSettings::ShownStates() const {
 }
 
 void PopupSettings::OpenPolicy() {
-  const std::string& link = Config::Settings().LINK_POLICY;
-  if (link.empty()) {
-    engine::Log::Warning("PopupSettings: no address is set for the privacy policy");
-    return;
-  }
-  engine::Platform::OpenURL(link);
+  PopupDocument::OpenLinkOrDocument(Config::Settings().LINK_POLICY, PopupDocument::Kind::Privacy);
 }
 
 void PopupSettings::OnCloseClick() {
@@ -195,4 +191,6 @@ engine::Routine PopupSettings::CloseAfterMotion() {
 void RegisterSettingsPopup() {
   PanelRegistry::Register<PopupSettings>(PanelType::Popup, [] { return std::make_unique<PopupSettings>(); });
   RegisterControlsPopup();
+  RegisterLanguagePopup();
+  RegisterDocumentPopup();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // PopupSettings: music, sound effects and vibration switches that act at once and persist,
 // the board's look (colour symbols, high contrast) and the stack keys' labels, the list of
-// controls, the policy link, and inside a level the way home (which asks first, as giving
+// controls, the language choice, the policy link, and inside a level the way home (which asks first, as giving
 // up does).
 #include <array>
 #include <utility>

@@ -118,6 +118,7 @@ void ScreenShop::OnEnable() {
   GM_GlobalEvent::OnBuyLimitedFromShop.AddListener([this] { UpdateViewLimited(); }, this);
   for (UI_MN_Base_Element* cell : elementList2) cell->FirstInitialize();
   for (BaseBundlePack* pack : bundlePackList) pack->FirstInitialize();
+  pricesShown_ = false;
   CallRequestPrice();
   UpdateViewLimited();
 }
@@ -140,8 +141,15 @@ void ScreenShop::CallRequestPrice() {
 }
 
 void ScreenShop::CallbackIAPInfo() {
+  MyApp* app = MyApp::Instance();
+  pricesShown_ = app && !app->mListIapModel.empty();
   for (UI_MN_Base_Element* cell : elementList2) cell->CallbackIAPInfo();
   for (BaseBundlePack* pack : bundlePackList) pack->CallbackIAPInfo();
+}
+
+void ScreenShop::KeepPricesComing() {
+  if (pricesShown_) return;
+  if (MyApp* app = MyApp::Instance(); app && !app->mListIapModel.empty()) CallbackIAPInfo();
 }
 
 void ScreenShop::UpdateViewLimited() {
@@ -157,6 +165,7 @@ void ScreenShop::UpdateViewLimited() {
 }
 
 void ScreenShop::Update() {
+  KeepPricesComing();
   // Laid out again when the window or the advert banner (which lifts the tab bar) changes.
   const float banner = SafeAreaUI::BannerCanvasUnits();
   if (engine::Engine::Get().CanvasSize() != laidOutFor_ || banner != laidOutBanner_) Layout();

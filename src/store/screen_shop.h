@@ -42,4 +42,8 @@ class ScreenShop : public GM_Panel, public IRequestPrice {
   size_t firstGoldSection_ = 0;
   engine::Vec2 laidOutFor_{};
   float laidOutBanner_ = 0;
+  // The prices are not on the cells yet: they are put there as soon as the application has
+  // them, even when the answer's call-back went to another asker (the application keeps one).
+  bool pricesShown_ = false;
+  void KeepPricesComing();
 };

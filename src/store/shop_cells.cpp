@@ -1,11 +1,15 @@
 #include "store/shop_cells.h"
 
+#include <algorithm>
+
 #include "framework/gm_button.h"
+#include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
 #include "hub/ui_element_in_shop_pack.h"
 #include "hub/world_messenger.h"
 #include "store/base_bundle_pack.h"
 #include "store/shop_art.h"
+#include "store/store_grant.h"
 #include "store/ui_mn_elements.h"
 
 namespace shop_cells {
@@ -17,6 +21,9 @@ using engine::Vec3;
 namespace pal = ui_kit::palette;
 
 constexpr float kItemStep = 134;
+constexpr float kItemGap = 22;  // between two items' amounts
+// The corner tag: its width and where its right end lies from the card's left edge.
+constexpr float kBadgeWidth = 244, kBadgeRight = 206;
 
 GM_Button* AddPriceButton(engine::Node* parent, const std::string& name, Vec2 size, Vec3 at, float fontSize) {
   GM_Button* b = ui_kit::AddButton(parent, name, ui_kit::GreenButtonArt(), size, at, "...", fontSize);
@@ -26,14 +33,23 @@ GM_Button* AddPriceButton(engine::Node* parent, const std::string& name, Vec2 si
   return b;
 }
 
-// The pack's items in a row centred on the row node.
-void AddItems(engine::Node* row, const std::string& list, float scale) {
+// The pack's items in a row centred on the row node, each amount clear of the next ("x5000"
+// is wider than an icon), the row shrunk to `maxWidth` when it would not fit.
+void AddItems(engine::Node* row, const std::string& list, float scale, float maxWidth) {
   WorldMessenger* hub = WorldMessenger::Instance();
   if (!hub) return;
   std::vector<UiElementInShopPack*> views = hub->SpawnVisualItemList(list, row);
-  const float step = kItemStep * scale;
+  float step = kItemStep;
+  for (UiElementInShopPack* v : views) {
+    v->txtAmount->text = ShopAmountText(v->mId, v->mAmount);
+    const float text = text_metrics::PreferredSize(v->txtAmount->text, v->txtAmount->fontSize, v->txtAmount->bold).x +
+                       2 * v->txtAmount->outlineWidth;
+    step = std::max(step, text + kItemGap);
+  }
+  const float width = step * float(views.size()) - kItemGap;
+  if (width * scale > maxWidth && width > 0) scale = maxWidth / width;
   for (size_t i = 0; i < views.size(); ++i) {
-    views[i]->SetLocalPosition({(float(i) - float(views.size() - 1) / 2) * step, 0, 0});
+    views[i]->SetLocalPosition({(float(i) - float(views.size() - 1) / 2) * step * scale, 0, 0});
     views[i]->SetLocalScale(scale);
   }
 }
@@ -54,7 +70,7 @@ BaseBundlePack* AddPackCard(engine::Node* parent, std::unique_ptr<BaseBundlePack
   if (look.stacked) {
     ui_kit::AddLabel(pack, "Title", look.title, title, {0, h / 2 - 36, 0});
     items->SetLocalPosition({0, 10, 0});
-    AddItems(items, pack->DataPack(), look.itemScale);
+    AddItems(items, pack->DataPack(), look.itemScale, w - 30);
     const bool withOriginal = look.originalPrice;
     const Vec3 buttonAt{withOriginal ? 70.f : 0.f, -h / 2 + 50, 0};
     pack->btnBuy = AddPriceButton(pack, buttonName, {230, 80}, buttonAt, 44);
@@ -66,9 +82,15 @@ BaseBundlePack* AddPackCard(engine::Node* parent, std::unique_ptr<BaseBundlePack
     // Title and items on the left, the price on the right.
     const float left = -w / 2 + 40, right = w / 2 - 150;
     const float itemsX = (left + right - 150) / 2;
-    ui_kit::AddLabel(pack, "Title", look.title, title, {itemsX, h / 2 - 34, 0});
+    // A corner tag keeps the title to its right.
+    float titleX = itemsX;
+    if (!look.badge.empty()) {
+      const float titleWidth = text_metrics::PreferredSize(look.title, title.fontSize, title.bold).x;
+      titleX = std::max(titleX, -w / 2 + kBadgeRight + 20 + titleWidth / 2);
+    }
+    ui_kit::AddLabel(pack, "Title", look.title, title, {titleX, h / 2 - 34, 0});
     items->SetLocalPosition({itemsX, -24, 0});
-    AddItems(items, pack->DataPack(), look.itemScale);
+    AddItems(items, pack->DataPack(), look.itemScale, right - 150 - left);
     pack->btnBuy = AddPriceButton(pack, buttonName, {236, 100}, {right, -24, 0}, 46);
     if (look.originalPrice) {
       ui_kit::LabelStyle was{.fontSize = 36, .color = Color::White().WithAlpha(0.85f)};
@@ -81,9 +103,10 @@ BaseBundlePack* AddPackCard(engine::Node* parent, std::unique_ptr<BaseBundlePack
     pack->strikeOriginal->SetLocalRotation(-10);
   }
   if (!look.badge.empty()) {
-    engine::Image* badge = ui_kit::AddImage(pack, "Badge", shop_art::BadgeArt(), {220, 64}, {-w / 2 + 96, h / 2 - 6, 0});
+    engine::Image* badge =
+        ui_kit::AddImage(pack, "Badge", shop_art::BadgeArt(), {kBadgeWidth, 64}, {-w / 2 + kBadgeRight - kBadgeWidth / 2, h / 2 - 6, 0});
     badge->SetLocalRotation(8);
-    ui_kit::LabelStyle tag{.fontSize = 34, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color::Hex(0xa8304e)};
+    ui_kit::LabelStyle tag{.fontSize = 32, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color::Hex(0xa8304e)};
     ui_kit::AddLabel(badge, "Text", look.badge, tag, {0, 2, 0});
   }
   return pack;

@@ -2,11 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "data/kest_user_data.h"
+#include "data/item_manager.h"
 #include "data/reward_data.h"
 #include "data/reward_grant.h"
 #include "engine/log.h"
+#include "framework/card_popup.h"
+#include "framework/text_keys.h"
 #include "hub/world_messenger.h"
 #include "online/analytics_types.h"
 #include "online/config.h"
@@ -93,6 +97,32 @@ void GrantPurchase(const std::string& rewardList, const std::string& location) {
   engine::Log::Warning("Store: no game hub; the purchase is credited without the reward popup");
   LogRewardEarned(data, location, ReasonTracking::PURCHASE);
   CreditReward(data);
+}
+
+std::string FormatOriginalPriceLike(double priceByNum, const std::string& shownPrice) {
+  const size_t first = shownPrice.find_first_of("0123456789");
+  if (first == std::string::npos || !(priceByNum * 2 >= 0)) return FormatOriginalPrice(priceByNum);
+  const size_t last = shownPrice.find_last_of("0123456789");
+  const std::string number = shownPrice.substr(first, last - first + 1);
+  // A comma two digits from the end is the store's decimal mark.
+  const bool comma = number.size() > 3 && number[number.size() - 3] == ',';
+  const bool decimals = comma || (number.size() > 3 && number[number.size() - 3] == '.');
+  char buf[64];
+  std::snprintf(buf, sizeof buf, decimals ? "%.2f" : "%.0f", std::nearbyint(priceByNum * 2 * 100) / 100);
+  std::string doubled = buf;
+  if (comma)
+    for (char& c : doubled)
+      if (c == '.') c = ',';
+  return shownPrice.substr(0, first) + doubled + shownPrice.substr(last + 1);
+}
+
+namespace {
+constexpr int32_t kUnlimitedLivesItem = 4;  // the item list's "UnlimitedLive"
+}  // namespace
+
+std::string ShopAmountText(int32_t id, int32_t amount) {
+  if (id == kUnlimitedLivesItem) return FormatText(LocalText("971", "{0} min"), {std::to_string(amount)});
+  return GetAmountText(id, amount);
 }
 
 std::string FormatOriginalPrice(double priceByNum) {

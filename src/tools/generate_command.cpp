@@ -17,17 +17,22 @@ struct SpecialArgs {
   int32_t total = 0, storage = 0, capacity = 0, storageCapacity = 0, lockerCapacity = 0;
 };
 
+// The file is still written, as designers expect of the generator, but it is no puzzle.
+std::string SpecialArgsWarning(const SpecialArgs& a) {
+  if (a.storage + 1 < a.total) return "";
+  return "STORAGE + 1 = " + std::to_string(a.storage + 1) + " is at least TOTAL " + std::to_string(a.total) +
+         ": no normal stack is made, the file holds only the " + std::to_string(a.storage) +
+         " storage stacks and the locker";
+}
+
 // What the game could not play; empty when the level can be made.
 std::string SpecialArgsProblem(const SpecialArgs& a) {
-  if (a.total < 1) return "TOTAL must be at least 1 (the locker is one of the stacks)";
   if (a.total > kMaxLevelTubes)
     return "TOTAL " + std::to_string(a.total) + " is more than the limit of " + std::to_string(kMaxLevelTubes) +
            " stacks in a level";
-  if (a.storage > a.total - 1)
-    return "STORAGE " + std::to_string(a.storage) + " does not fit in TOTAL " + std::to_string(a.total) +
-           " (one stack of the total is the locker)";
-  if (a.storage == a.total - 1)
-    return "TOTAL - STORAGE - 1 = 0 normal stacks: the level would hold no block and be won before it starts";
+  if (a.storage + 1 > kMaxLevelTubes)
+    return "STORAGE " + std::to_string(a.storage) + " and the locker are more than the limit of " +
+           std::to_string(kMaxLevelTubes) + " stacks in a level";
   const int32_t colours = a.total - a.storage - 1;
   if (colours > kColorCount)
     return "TOTAL - STORAGE - 1 = " + std::to_string(colours) + " normal stacks need as many colours; the game has " +
@@ -52,7 +57,8 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
   SpecialArgs special;
   CLI::App* sp =
       app.add_subcommand("special", "Full one-colour stacks, shuffled, then empty storage stacks and a locker");
-  sp->add_option("TOTAL", special.total, "Stacks in all, the locker included")
+  sp->add_option("TOTAL", special.total,
+                 "Stacks in all, the locker included (STORAGE + 1 or fewer: only the storage stacks and the locker)")
       ->required()
       ->check(CLI::NonNegativeNumber);
   sp->add_option("STORAGE", special.storage, "Empty storage stacks")->required()->check(CLI::NonNegativeNumber);
@@ -76,6 +82,8 @@ int RunGenerateCommand(const std::vector<std::string>& args, std::ostream& out, 
       err << "tindle-tools generate special: " << problem << ".\n";
       return kExitBadArguments;
     }
+    if (std::string warning = SpecialArgsWarning(special); !warning.empty())
+      err << "tindle-tools generate special: warning: " << warning << ".\n";
   }
 
   std::string why;

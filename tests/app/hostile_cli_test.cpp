@@ -152,8 +152,10 @@ TEST_F(HostileCommandLine, GenerateKeepsToTheLimitsAndToWhatTotalSays) {
   RunCases({
       {"2,000,000,000 storage stacks", generate({"2000000001", "2000000000", "4", "4", "4"}), 2,
        "more than the limit of 26 stacks"},
-      {"STORAGE beyond TOTAL", generate({"1", "5", "4", "4", "4"}), 2, "STORAGE 5 does not fit in TOTAL 1"},
-      {"no normal stack", generate({"3", "2", "4", "4", "4"}), 2, "0 normal stacks"},
+      // No room for a normal stack: the storage stacks and the locker are written (with a warning).
+      {"STORAGE beyond TOTAL", generate({"1", "5", "4", "4", "4"}), 0, "(6 stacks)"},
+      {"no normal stack", generate({"3", "2", "4", "4", "4"}), 0, "(3 stacks)"},
+      {"storage beyond the limit", generate({"3", "26", "4", "4", "4"}), 2, "more than the limit of 26 stacks"},
       {"a sound level", generate({"10", "2", "4", "4", "4"}), 0, "(10 stacks)"},
       {"empty --data-dir", [](const fs::path&) {
          return std::vector<std::string>{Tools(), "generate", "legacy", "--level", "5", "--data-dir", ""};

@@ -1,5 +1,6 @@
 // The high-contrast palette reaches the lifted block too: its aura and its trail take the
 // palette's colours, at once for a block already in the air, and go back with the palette.
+// The colour symbols reach the curtain's medallion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/particles.h"
 #include "screens/game_fixture.h"
 #include "board/block_look.h"
+#include "board/tube.h"
 
 namespace game_test {
 namespace {
@@ -102,6 +104,34 @@ TEST_F(ContrastLook, TheLiftedBlocksAuraAndTrailTakeThePaletteAtOnceAndGiveItBac
   EXPECT_TRUE(SameHue(lifted.auraLayer->color, normalAura));
   EXPECT_TRUE(SameHue(TrailOf(lifted)->startColor, normalTrail));
   EXPECT_FLOAT_EQ(TrailOf(lifted)->startColor.a, normalTrail.a);
+}
+
+// A curtain's medallion shows the symbol of the colour it waits for while symbols are on,
+// from the start of the level and when the option changes.
+TEST_F(ContrastLook, TheCurtainsMedallionCarriesItsColoursSymbol) {
+  auto symbolOf = [](Tube& t) -> engine::Sprite* {
+    for (size_t i = 0; i < t.sprCurtainId->ChildCount(); ++i)
+      if (auto* s = dynamic_cast<engine::Sprite*>(t.sprCurtainId->GetChild(i)); s && s->Name() == "Symbol") return s;
+    return nullptr;
+  };
+  PlayOptions::SetColourSymbols(true);
+  StartAt(212);  // level 213: the curtain's first level
+  Tube* curtain = nullptr;
+  for (Tube* t : Gm().tubes)
+    if (t->tubeType == TubeType::Curtain) curtain = t;
+  ASSERT_NE(curtain, nullptr);
+  engine::Sprite* symbol = symbolOf(*curtain);
+  ASSERT_NE(symbol, nullptr) << "dressed as the curtain is set up";
+  EXPECT_TRUE(symbol->ActiveSelf());
+  EXPECT_EQ(symbol->art, board_art::SymbolArt(curtain->customData));
+
+  PlayOptions::SetColourSymbols(false);
+  block_look::Restyle();
+  EXPECT_FALSE(symbol->ActiveSelf());
+  PlayOptions::SetColourSymbols(true);
+  block_look::Restyle();
+  EXPECT_TRUE(symbol->ActiveSelf());
+  PlayOptions::SetColourSymbols(false);
 }
 
 }  // namespace

@@ -159,6 +159,7 @@ TEST_F(Flow, OnlyTheSeventhLevelAsksForARatingAndTheSixthAndSixteenthForReminder
 
 TEST_F(Flow, TheVictoryGoesStraightOnUpToLevelIndexNineAndHomeAfter) {
   StartAt(8);  // the win makes it 9: straight on
+  native.SetBoolResult("showGiftWithType", true);  // a video is ready
   WinBoard(1.6);
   ASSERT_NE(Shown<PopupVictory>(), nullptr);
   EXPECT_TRUE(Shown<PopupVictory>()->btnContinueAds->ActiveSelf());
@@ -174,6 +175,20 @@ TEST_F(Flow, TheVictoryGoesStraightOnUpToLevelIndexNineAndHomeAfter) {
   EXPECT_EQ(WorldMessenger::moreGold, 20);
   WaitForScene("Home");
   EXPECT_EQ(SceneName(), "Home");
+}
+
+// Gold for a video is offered only while a video can be shown.
+TEST_F(Flow, TheVictoryOffersGoldForAVideoOnlyWhenOneIsReady) {
+  for (bool ready : {false, true}) {
+    SCOPED_TRACE(ready);
+    TearDown();
+    SetUp();
+    StartAt(20);
+    native.SetBoolResult("showGiftWithType", ready);
+    WinBoard(1.6);
+    ASSERT_NE(Shown<PopupVictory>(), nullptr);
+    EXPECT_EQ(Shown<PopupVictory>()->btnContinueAds->ActiveSelf(), ready);
+  }
 }
 
 TEST_F(Flow, GivingUpCostsALifeAndRestartsOnlyWhileOneIsLeft) {

@@ -88,6 +88,7 @@ TEST_F(Popups, TheVictoryCardIsLaidOutToWhatItHolds) {
     TearDown();
     SetUp();
     StartAt(c.level);
+    native.SetBoolResult("showGiftWithType", true);  // a video is ready: the level decides
     if (c.byPlay) {
       play_support::SolveAndTap(*h);
       h->RunFor(1.8);

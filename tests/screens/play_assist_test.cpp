@@ -8,12 +8,14 @@
 
 #include "engine/files.h"
 #include "engine/input.h"
+#include "board/level_result.h"
 #include "hub/best_moves.h"
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/replay_files.h"
 #include "screens/game_fixture.h"
+#include "screens/play_support.h"
 #include "tools/solver/position_settle.h"
 
 namespace game_test {
@@ -235,6 +237,79 @@ TEST_F(Assist, AfterTheHiddenBoosterHintsFollowedWinTheBoardTheShortestWay) {
   }
   EXPECT_EQ(Gm().mGameState, GameState::Wait) << "hints followed did not win the board";
   EXPECT_EQ(A()->Moves().size(), 1 + shortest) << "a hint that is not the next move of a shortest way";
+}
+
+// A long solution can be left: Skip stops it after the move in flight, the player's win
+// and victory come back, and nothing is paid twice.
+TEST_F(Assist, WatchingTheBestSolutionCanBeSkipped) {
+  Open(41);
+  const int32_t gold = User().mGold;
+  play_support::SolveAndTap(*h);
+  h->RunFor(2.5);
+  ASSERT_NE(Shown<PopupVictory>(), nullptr);
+  ASSERT_TRUE(Gm().wonLevel);
+  const WonLevel won = *Gm().wonLevel;
+  const int32_t paid = User().mGold;
+  EXPECT_GT(paid, gold);
+  ASSERT_TRUE(h->TapButton("btnWatchBest"));
+  h->RunFor(3);
+  ASSERT_TRUE(A()->Watching());
+  ASSERT_GT(A()->Moves().size(), 0u) << "the solution is playing";
+  ASSERT_EQ(Gm().mGameState, GameState::Play);
+  ASSERT_TRUE(h->TapButton("btnSkipWatch")) << "the skip is above the guard";
+  h->RunFor(1.5);
+  EXPECT_FALSE(A()->Watching());
+  const size_t stopped = A()->Moves().size();
+  h->RunFor(3);
+  EXPECT_EQ(A()->Moves().size(), stopped) << "no move after the skip";
+  EXPECT_NE(Shown<PopupVictory>(), nullptr);
+  ASSERT_TRUE(Gm().wonLevel);
+  EXPECT_EQ(Gm().wonLevel->moves, won.moves) << "the player's win is back";
+  EXPECT_EQ(Gm().mGameState, GameState::Wait);
+  EXPECT_EQ(User().mGold, paid);
+}
+
+// Level 3's lesson has the player move stack 0 onto stack 1 and use a Key; the best the
+// level is judged by is the fewest moves along those steps, so following the lesson and
+// then the hints earns every star.
+TEST_F(Assist, TheKeyLessonFollowedThenTheHintsEarnsThreeStars) {
+  Open(2);
+  Play(board::Move::Pour(0, 1));
+  Play(board::Move::Key());
+  ASSERT_EQ(A()->Moves().size(), 2u);
+  for (int step = 0; step < 30 && Gm().mGameState == GameState::Play; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(h->TapButton("btnHint"));
+    h->Frames(2);
+    ASSERT_EQ(A()->Marks().Marked().size(), 2u) << "no hint";
+    const auto index = [&](const std::string& name) {
+      for (size_t i = 0; i < Gm().tubes.size(); ++i)
+        if (Gm().tubes[i]->Name() == name) return int(i);
+      return -1;
+    };
+    Play(board::Move::Pour(index(A()->Marks().Marked()[0]), index(A()->Marks().Marked()[1])));
+  }
+  ASSERT_EQ(Gm().mGameState, GameState::Wait) << "hints followed did not win the board";
+  ASSERT_TRUE(Gm().wonLevel && Gm().wonLevel->best);
+  EXPECT_EQ(Gm().wonLevel->moves, 7) << "a move, the Key, then five";
+  EXPECT_EQ(Gm().wonLevel->moves, *Gm().wonLevel->best) << "the lesson's way is the level's best";
+  EXPECT_EQ(Gm().wonLevel->stars, 3);
+}
+
+// A win in fewer moves than the table's best (a Key spent, a lesson done before) never
+// shows a best above the moves made.
+TEST_F(Assist, AWinBelowTheTablesBestShowsItselfAsTheBest) {
+  Open(2);
+  const auto boards = PlayedBoards(3, 0);
+  const std::optional<int32_t> table = best_moves::BestOf(best_moves::Shipped(), boards);
+  ASSERT_TRUE(table);
+  const WonLevel below = SettleWin(3, *table - 1, boards, false);
+  ASSERT_TRUE(below.best);
+  EXPECT_EQ(*below.best, *table - 1);
+  EXPECT_EQ(below.stars, 3);
+  const WonLevel above = SettleWin(3, *table + 3, boards, false);
+  EXPECT_EQ(above.best, table);
+  EXPECT_LT(above.stars, 3);
 }
 
 TEST_F(Assist, TheBestOfAStagedLevelPlaysEveryBoardInTurnAndPaysNothing) {

@@ -23,7 +23,7 @@ TEST_F(ShopPurchase, PricesComeFromTheCatalogueAndEveryButtonWakesUp) {
   ASSERT_TRUE(shop["shown"].get<bool>());
   nlohmann::json mini = PackOf(shop, Config::PACK_MINI);
   EXPECT_EQ(mini["price"], "$9.99");
-  EXPECT_EQ(mini["originalPrice"], "19.98");
+  EXPECT_EQ(mini["originalPrice"], "$19.98") << "in the price's currency";
   EXPECT_TRUE(mini["enabled"].get<bool>());
   EXPECT_EQ(PackOf(shop, Config::PACK_REMOVE_ADS)["price"], "$2.99");
   EXPECT_FALSE(PackOf(shop, Config::PACK_REMOVE_ADS).contains("originalPrice")) << "the no-ads pack shows no old price";
@@ -51,7 +51,7 @@ TEST_F(ShopPurchase, TheMiniBundleThroughTheTestStoreSurvivesARestart) {
   EXPECT_EQ(User().mNumBoosterKey, 6);
   EXPECT_EQ(User().mNumBoosterHidden, 6);
   EXPECT_GE(User().mLivesInfinity, before + 180 * 60);
-  EXPECT_EQ(Dump("rewards")["cells"], nlohmann::json({"x5000", "x180", "x6", "x6", "x6"}));
+  EXPECT_EQ(Dump("rewards")["cells"], nlohmann::json({"x5000", "180 min", "x6", "x6", "x6"}));
   EXPECT_FALSE(PackOf(Dump("shop"), Config::PACK_MINI)["onOffer"].get<bool>());
   auto ledger = TestStore().ReadLedger();
   ASSERT_TRUE(ledger);

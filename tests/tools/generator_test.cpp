@@ -152,7 +152,7 @@ TEST_F(GeneratorTest, CommandRefusesBadArgumentsWithExitCodeTwo) {
       {"special", "10", "2", "four", "4", "4", "--level", "1"},
       {"special", "10", "2", "0", "4", "4", "--level", "1"},
       {"special", "10", "2", "4", "17", "4", "--level", "1"},
-      {"special", "0", "0", "4", "4", "4", "--level", "1"},
+      {"special", "10", "26", "4", "4", "4", "--level", "1"},
       {"special", "18", "2", "4", "4", "4", "--level", "1"},
       {"special", "10", "2", "4", "4", "4", "--level", "1", "--bogus"},
   };
@@ -164,6 +164,19 @@ TEST_F(GeneratorTest, CommandRefusesBadArgumentsWithExitCodeTwo) {
     EXPECT_NE(run.err.find("tindle-tools generate"), std::string::npos) << joined << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(LevelGensFolder()));
+}
+
+// Without room for a normal stack the file is still written, as the generator always did,
+// and the designer is told it holds no puzzle.
+TEST_F(GeneratorTest, CommandWithNoRoomForNormalStacksWarnsAndWritesStorageAndLocker) {
+  for (auto [total, storage] : {std::pair{"3", "2"}, std::pair{"2", "4"}, std::pair{"0", "0"}}) {
+    const CommandRun run = Generate({"special", total, storage, "4", "4", "4", "--level", "7", "--seed", "1"});
+    ASSERT_EQ(run.code, 0) << total << " " << storage << ": " << run.err;
+    EXPECT_NE(run.err.find("warning: STORAGE + 1"), std::string::npos) << run.err;
+    const LevelData level = ReadBack(LevelGensFolder() / "Level_7.json");
+    ASSERT_EQ(level.tubes.size(), size_t(std::stoi(storage)) + 1);
+    EXPECT_EQ(level.tubes.back().Type(), TubeType::Locker);
+  }
 }
 
 TEST_F(GeneratorTest, CommandWritesIntoTheGivenDataFolder) {

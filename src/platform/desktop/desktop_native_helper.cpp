@@ -183,6 +183,11 @@ bool DesktopNativeHelper::showFullWithType(int placement, const std::string& pos
   return true;
 }
 
+bool DesktopNativeHelper::isGiftReady(int) {
+  if (DesktopAdverts* overlay = adverts_.get()) return overlay->Settings().available && overlay->Showing() == DesktopAdverts::Kind::None;
+  return Settings().advertAvailable;
+}
+
 bool DesktopNativeHelper::showGiftWithType(int placement, const std::string& position) {
   RecordCall("showGiftWithType", {placement, position});
   if (DesktopAdverts* overlay = adverts_.get()) return overlay->ShowGift(placement, position);

@@ -88,6 +88,7 @@ class DesktopNativeHelper : public NativeHelper {
   void requestAdsGift(int placement) override;
   bool showFullWithType(int placement, const std::string& position) override;
   bool showGiftWithType(int placement, const std::string& position) override;
+  bool isGiftReady(int placement) override;
   void rate() override;
   void registObserver() override;
   void getIdxShowAds() override;

@@ -1,6 +1,6 @@
 #pragma once
-// Sound through SDL_mixer: each engine voice is a mixer channel of its own, and one-shots
-// share a small pool of extra channels so they can overlap.
+// Sound through SDL_mixer's device: the game's SoundMixer makes the stream (voices and
+// overlapping one-shots, each ramped in and out) and SDL_mixer plays it.
 #include <memory>
 #include <string>
 

@@ -30,6 +30,7 @@ using engine::Color;
 
 constexpr std::string_view kNoticesKey = "dead_end_notices";
 constexpr float kNoticeY = 420;     // between the booster bar and the board
+constexpr float kSkipWidth = 200;   // beside the best solution's caption
 constexpr float kHintButtonX = 275;  // right of the replay button
 // The pace of a solution played on the board: the second tap follows the first as a
 // player's would, and each move waits for the blocks of the one before to land.
@@ -364,6 +365,20 @@ void PlayAssist::OnBest(const PositionWatch::Answer& answer) {
   StartCoroutine(PlayMoves(std::move(best), false));
 }
 
+void PlayAssist::SkipWatch() {
+  if (!watching_ || skipping_) return;
+  skipping_ = true;
+  StartCoroutine(StopWatch());
+}
+
+engine::Routine PlayAssist::StopWatch() {
+  GameManager* gm = gm_;
+  co_await engine::WaitWhile([gm] { return gm->isMoving; });
+  skipping_ = false;
+  // The move in flight may have won the board: the win then ends the watch as usual.
+  if (watching_ && gm->mGameState == GameState::Play) StartCoroutine(EndWatch(false));
+}
+
 void PlayAssist::OnLevelWon() {
   if (watching_) StartCoroutine(EndWatch(true));
 }
@@ -392,13 +407,22 @@ void PlayAssist::ShowShowcase(bool shown, int moves) {
     ui_kit::AddImage(showcase_, "TapGuard", ui_kit::BackdropArt(), {4200, 4200}, {}, true)->color = Color::Clear();
     // Where the dead-end notice shows: on the screen's bottom edge, under the board and
     // clear of a second row of stacks, whatever the window's shape.
-    caption_ = ui_kit::AddImage(gm_->scr, "objShowcaseCaption", assist_art::NoticePanelArt(), {760, 110}, {0, kNoticeY, 0});
+    // The caption and its Skip share the notice's row, so the board keeps its room.
+    caption_ = ui_kit::AddImage(gm_->scr, "objShowcaseCaption", assist_art::NoticePanelArt(), {620, 110},
+                                {-kSkipWidth / 2 - 10, kNoticeY, 0});
     caption_->anchor = {0.5f, 0};
-    ui_kit::LabelStyle text{.fontSize = 46, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
+    ui_kit::LabelStyle text{.fontSize = 40, .color = Color::White(), .outlineWidth = 3, .outlineColor = Color{0, 0, 0, 0.25f}};
     ui_kit::AddLabel(caption_, "Text", "", text);
     gm_->scr->AddChild<BannerLift>()->Lift(caption_);
+    // Above the guard: a solution of many moves takes long to watch.
+    btnSkip_ = ui_kit::AddButton(gm_->scr, "btnSkipWatch", ui_kit::BlueButtonArt(), {kSkipWidth, 100},
+                                 {620.f / 2 + 10, kNoticeY, 0}, LocalText("970", "Skip"), 44);
+    btnSkip_->anchor = {0.5f, 0};
+    btnSkip_->onClick.AddListener([this] { SkipWatch(); }, this);
+    gm_->scr->AddChild<BannerLift>()->Lift(btnSkip_);
   }
   showcase_->SetActive(shown);
+  btnSkip_->SetActive(shown);
   // The caption waits for the count; the guard is up from the start.
   caption_->SetActive(shown && moves > 0);
   if (auto* label = dynamic_cast<engine::TextLabel*>(caption_->Find("Text")))
@@ -414,10 +438,12 @@ engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromC
     return true;
   };
   std::string refused;
-  for (size_t i = 0; i < moves.size() && refused.empty(); ++i) {
+  auto skipped = [this, fromCommandLine] { return skipping_ && !fromCommandLine; };
+  for (size_t i = 0; i < moves.size() && refused.empty() && !skipped(); ++i) {
     const board::Move m = moves[i];
     co_await engine::WaitUntil(ready);
     co_await engine::Wait(kBeforeMove);
+    if (skipped()) break;
     const int64_t before = played_;
     switch (m.kind) {
       case board::MoveKind::Pour: {

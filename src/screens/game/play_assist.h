@@ -75,6 +75,9 @@ class PlayAssist : public engine::Behaviour {
   DeadEndNotice* Notice() const { return notice_; }
   GM_Button* HintButton() const { return btnHint_; }
   bool Watching() const { return watching_; }
+  // Stops the best solution playing: the board's move in flight lands, then the player's
+  // victory comes back as it was.
+  void SkipWatch();
   // A solution is playing on the board: the screen's keys and buttons wait until it ends.
   static bool BoardHeld();
 
@@ -93,6 +96,7 @@ class PlayAssist : public engine::Behaviour {
   void AskBest();
   void OnBest(const PositionWatch::Answer& answer);
   engine::Routine EndWatch(bool solved);
+  engine::Routine StopWatch();
   void ShowShowcase(bool shown, int moves);
 
   GameManager* gm_ = nullptr;
@@ -106,11 +110,13 @@ class PlayAssist : public engine::Behaviour {
   GM_Button* btnHint_ = nullptr;
   engine::Node* showcase_ = nullptr;   // the tap guard while a solution plays
   engine::Image* caption_ = nullptr;  // and its caption
+  GM_Button* btnSkip_ = nullptr;      // and the way out of it
   int32_t hintsUsed_ = 0;
   int64_t played_ = 0;  // moves the board took (every kind)
   bool hintWanted_ = false;
   bool rewinding_ = false;
   bool watching_ = false;
+  bool skipping_ = false;  // the solution stops before its next move
   // What the player's win left, put back once the best solution has played.
   bool wasDesigner_ = false;
   int32_t playerMoves_ = 0;

@@ -105,7 +105,9 @@ void PopupVictory::OnEnable() {
   btnContinueAds->SetButtonState(true);
   DataUser* wallet = Wallet();
   const int32_t level = wallet ? wallet->mLevel : 0;
-  btnContinueAds->SetActive(!Designer() && level >= Kest_UserData::UNLOCKED_ADS);
+  // The offer of gold for a video is made only when a video can be shown.
+  AdsManager* ads = AdsManager::Instance();
+  btnContinueAds->SetActive(!Designer() && level >= Kest_UserData::UNLOCKED_ADS && ads && ads->RewardReady(0));
   // A designer's win pays nothing: no gold is shown coming.
   reward_->SetActive(!Designer());
   PlaySfx(SoundName::Win);

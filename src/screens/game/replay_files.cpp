@@ -16,12 +16,18 @@ std::filesystem::path PathOf(const std::string& boardName) {
   return engine::Platform::DataFolder() / kReplaysFolder / (boardName + ".txt");
 }
 
+int CountedMoves(const std::vector<board::Move>& moves) {
+  int n = 0;
+  for (const board::Move& m : moves) n += m.kind == board::MoveKind::Pour || m.kind == board::MoveKind::Key;
+  return n;
+}
+
 bool SaveWon(const std::string& boardName, const std::vector<board::Move>& moves) {
   const std::filesystem::path path = PathOf(boardName);
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
   std::string why;
-  const std::string text = board::FormatReplay(moves, {boardName + " won in " + std::to_string(moves.size()) + " moves"});
+  const std::string text = board::FormatReplay(moves, {boardName + " won in " + std::to_string(CountedMoves(moves)) + " moves"});
   if (!ec && engine::WriteFileAtomic(path, text, &why)) return true;
   engine::Log::Error("Replay: cannot keep " + path.string() + ": " + (ec ? ec.message() : why));
   return false;

@@ -13,7 +13,11 @@ namespace replay_files {
 // The board's file name as the level files name it: Level_N, Level_Na, Level_Nb.
 std::string BoardName(int levelIndex, int stage);
 std::filesystem::path PathOf(const std::string& boardName);
-// Keeps the moves of a won board; false (logged) when the disk refuses.
+// The moves as the game counts them: pours and Key uses (an undo or the Hidden booster is
+// not a move).
+int CountedMoves(const std::vector<board::Move>& moves);
+// Keeps the moves of a won board, its first line saying how many moves won it; false
+// (logged) when the disk refuses.
 bool SaveWon(const std::string& boardName, const std::vector<board::Move>& moves);
 
 }  // namespace replay_files

@@ -127,8 +127,10 @@ TestLevelGenerator::Written TestLevelGenerator::GenerateSpecialLevel(int32_t tot
                                                                      int32_t lockerCapacityInput) {
   // Counts are checked before anything is built: a board beyond the limit of stacks would
   // only be refused after costing its memory.
-  if (totalTubesInput < 1 || totalTubesInput > kMaxLevelTubes || storageTubesInput < 0 ||
-      storageTubesInput >= totalTubesInput || maxCapacityInput < 1 || maxCapacityInput > kMaxTubeCapacity) {
+  // With no room for a normal stack (STORAGE + 1 >= TOTAL) the file holds only the storage
+  // stacks and the locker: that is still within the limits.
+  if (totalTubesInput > kMaxLevelTubes || storageTubesInput < 0 || storageTubesInput + 1 > kMaxLevelTubes ||
+      maxCapacityInput < 1 || maxCapacityInput > kMaxTubeCapacity) {
     Written refused;
     refused.path = LevelGensPath(levelTarget);
     refused.error = "the counts (" + std::to_string(totalTubesInput) + " stacks, " + std::to_string(storageTubesInput) +

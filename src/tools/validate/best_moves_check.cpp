@@ -7,21 +7,40 @@
 namespace {
 const char* const kStages[] = {"", "a", "b"};
 
-// A level whose lesson has the player use the Hidden booster before the first move is
-// counted from where the booster leaves the board: a revealed block over a covered one of
-// its colour is then lifted alone, so the proof's way from the start may take more moves
-// (or not play at all) for every player who meets the lesson.
-std::optional<BoardBest> AfterTheLessonsBooster(int32_t levelIndex, size_t board, const std::string& text) {
-  if (board != 0 || BoosterLessonOf(levelIndex) != TutorialType::IntroHidden) return std::nullopt;
+// The moves a level's lesson makes the player play before the board is theirs: the first
+// lesson's tap of stack 1 onto the empty stack 2, the Key lesson's move from stack 0 onto 1
+// and its Key use, the Hidden lesson's booster before the first move. The best of such a
+// board is the fewest moves a player following the lesson can make, counted as the game
+// counts them (a pour or a Key use is a move, the Hidden booster is not): after the Hidden
+// booster a revealed block over a covered one of its colour is lifted alone, and the Key
+// lesson's first move is not on a shortest way, so both take more than the proof from the
+// start.
+std::vector<board::Move> LessonSteps(int32_t levelIndex) {
+  if (levelIndex == 0) return {board::Move::Pour(1, 2)};
+  const std::optional<TutorialType> lesson = BoosterLessonOf(levelIndex);
+  if (lesson == TutorialType::IntroKey) return {board::Move::Pour(0, 1), board::Move::Key()};
+  if (lesson == TutorialType::IntroHidden) return {board::Move::Hidden()};
+  return {};
+}
+
+int32_t CountedMoves(const std::vector<board::Move>& moves) {
+  int32_t n = 0;
+  for (const board::Move& m : moves) n += m.kind == board::MoveKind::Pour || m.kind == board::MoveKind::Key;
+  return n;
+}
+
+std::optional<BoardBest> AlongTheLesson(int32_t levelIndex, size_t board, const std::string& text) {
+  const std::vector<board::Move> steps = LessonSteps(levelIndex);
+  if (board != 0 || steps.empty()) return std::nullopt;
   std::string why;
   const std::optional<LevelData> level = ParseLevelData(text, &why);
   const std::optional<solver::SolverBoard> solverBoard = level ? solver::BoardOfLevel(*level, levelIndex + 1, &why) : std::nullopt;
   if (!solverBoard) return std::nullopt;
   solver::SettleOptions options;
   options.maxStates = 16'000'000;
-  const solver::Settlement s = solver::Settle(*solverBoard, {board::Move::Hidden()}, options);
+  const solver::Settlement s = solver::Settle(*solverBoard, steps, options);
   if (s.verdict != solver::Verdict::Finishable) return std::nullopt;
-  return BoardBest{int32_t(s.solution.size()), s.search.shortest, best_moves::Digest(text)};
+  return BoardBest{CountedMoves(steps) + int32_t(s.solution.size()), s.search.shortest, best_moves::Digest(text)};
 }
 }  // namespace
 
@@ -37,7 +56,7 @@ BestMovesTable TableFromReport(const ValidationReport& report, const LevelTextSo
       if (!v.Solved()) continue;
       const std::string name = BoardName(r.index, b);
       const std::string text = source("Levels/" + name);
-      table[name] = AfterTheLessonsBooster(r.index, b, text).value_or(BoardBest{v.moves, v.shortest, best_moves::Digest(text)});
+      table[name] = AlongTheLesson(r.index, b, text).value_or(BoardBest{v.moves, v.shortest, best_moves::Digest(text)});
     }
   }
   return table;

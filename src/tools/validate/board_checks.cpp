@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "board/model/board_check.h"
 #include "engine/camera.h"
 
 namespace {
@@ -61,6 +62,7 @@ CameraFitResult FitCamera(const LevelData& board, const std::vector<engine::Vec3
 BoardShapeReport CheckBoardShape(const LevelData& board, int32_t mLevel, bool multiLevel) {
   BoardShapeReport report;
   CheckRules(board, report.problems);
+  board::CheckLayersPlayable(board, &report.warnings);
 
   std::vector<int32_t> capacities;
   for (const TubeData& t : board.tubes) capacities.push_back(t.maxBallCapacity);

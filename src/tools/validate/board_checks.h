@@ -14,6 +14,7 @@
 
 struct BoardShapeReport {
   std::vector<std::string> problems;
+  std::vector<std::string> warnings;  // for the designer; the board may still be won
   TubeLayout layout;
   CameraFitResult fit;
   std::vector<engine::Vec3> positions;  // where each stack stands after the layout

@@ -250,6 +250,7 @@ LevelReport CheckLevel(int32_t index, int32_t expectedKind, bool hard, const Lev
     const BoardShapeReport shape = CheckBoardShape(board, index, stages);
     r.layouts.push_back(shape.layout.name);
     for (const std::string& p : shape.problems) r.problems.push_back(where + p);
+    for (const std::string& w : shape.warnings) r.warnings.push_back(where + w);
     for (const std::string& p : CheckDebuts(index, board)) r.problems.push_back(where + p);
     if (index < kTeachingLevels && Colours(board) > kTeachingColours)
       r.problems.push_back(where + std::to_string(Colours(board)) + " colours on a teaching level (at most " +

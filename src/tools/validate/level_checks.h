@@ -25,6 +25,7 @@ struct LevelReport {
   std::vector<std::string> layouts;
   std::vector<BoardVerdict> verdicts;
   std::vector<std::string> problems;
+  std::vector<std::string> warnings;  // do not fail the level
 
   bool Ok() const { return problems.empty(); }
   bool AllSolved() const;

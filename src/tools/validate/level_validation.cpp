@@ -41,6 +41,7 @@ std::string LevelLine(const LevelReport& r) {
     line += Pad("moves " + Join(moves, "/"), 16) + "effort " + std::to_string(r.Effort());
   }
   if (!r.Ok()) line += "  -- " + Join(r.problems, "; ");
+  if (!r.warnings.empty()) line += "  -- warning: " + Join(r.warnings, "; ");
   return line;
 }
 

@@ -1,5 +1,6 @@
-// The level check names boards whose stacks hold blocks a player can leave behind, and
-// passes the multi-layer stacks that always bring their layers up.
+// The designers' warning names stacks holding blocks a player can leave behind and passes
+// the multi-layer stacks that always bring their layers up; the level check refuses only
+// what cannot be played at all.
 #include "board/model/board_check.h"
 
 #include <gtest/gtest.h>
@@ -44,14 +45,32 @@ TEST(BoardCheckTest, NamesLayersAPlayerCanLeaveBehind) {
   }
 }
 
-TEST(BoardCheckTest, ALevelFileWithSuchABoardIsRefusedWithTheReason) {
+// A layer that can be left behind is a warning, not a refusal: played the other way the
+// board is won. Stack 0 holds [0] then [1]; 1->0 completes layer 0 and brings [1] up, and
+// 2->0 wins.
+TEST(BoardCheckTest, ABoardThatCanBeWonDespiteALayerLeftBehindIsRead) {
+  const LevelData level = Level({{0, 2, {{0}, {1}}}, {0, 2, {{0}}}, {0, 2, {{1}}}});
+  std::vector<std::string> warnings;
+  EXPECT_FALSE(board::CheckLayersPlayable(level, &warnings)) << "the designer still hears of it";
   testing_support::TempDir dir;
   const auto path = dir.Path() / "Level_5.json";
-  std::ofstream(path) << SerializeLevelData(Level({{0, 4, {{1, 2}, {2, 1}}}, {0, 4, {{}}}}));
+  std::ofstream(path) << SerializeLevelData(level);
+  std::string why;
+  EXPECT_TRUE(ReadLevelFile(path, &why)) << why;
+
+  Play play({{0, 2, {{0}, {1}}}, {0, 2, {{0}}}, {0, 2, {{1}}}});
+  EXPECT_GT(play.Taps(1, 0), 0);
+  EXPECT_GT(play.Taps(2, 0), 0);
+  EXPECT_TRUE(play.Won());
+}
+
+TEST(BoardCheckTest, WhatCannotBePlayedAtAllIsStillRefused) {
+  testing_support::TempDir dir;
+  const auto path = dir.Path() / "Level_5.json";
+  std::ofstream(path) << SerializeLevelData(Level({{0, 2, {{1, 2, 3}}}, {0, 2, {{}}}}));
   std::string why;
   EXPECT_FALSE(ReadLevelFile(path, &why));
-  EXPECT_NE(why.find("stack 0: layer 1 of a Normal stack holds blocks a player can leave behind"), std::string::npos)
-      << why;
+  EXPECT_NE(why.find("more than its capacity"), std::string::npos) << why;
 }
 
 }  // namespace
