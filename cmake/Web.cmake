@@ -17,7 +17,7 @@ endif()
 # Safari 18.2).
 set(TINDLE_WEB_FLAGS -pthread -fexceptions -mtail-call)
 # How the wasm is optimised (measured in the page: README, the browser section).
-set(TINDLE_WEB_OPT "-O3" CACHE STRING "The web build's optimisation flag (-O3, -Os, -Oz)")
+set(TINDLE_WEB_OPT "-Os;-flto" CACHE STRING "The web build's optimisation flags (-O3, -Os, -Oz; -flto)")
 string(REPLACE "-O3" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(REPLACE "-O3" "" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 list(APPEND TINDLE_WEB_FLAGS ${TINDLE_WEB_OPT})
@@ -40,18 +40,28 @@ file(GLOB_RECURSE TINDLE_WEB_SOURCES CONFIGURE_DEPENDS
 list(FILTER TINDLE_WEB_SOURCES EXCLUDE REGEX ".*/src/tools/[a-z_]*_command\\.cpp$")
 list(FILTER TINDLE_WEB_SOURCES EXCLUDE REGEX ".*/src/tools/(tools_main|tool_commands)\\.cpp$")
 
-add_executable(tindle_web ${TINDLE_WEB_SOURCES} ${TINDLE_ASSETS_CPP})
-target_include_directories(tindle_web PRIVATE src)
-target_include_directories(tindle_web SYSTEM PRIVATE ${TINDLE_WEB_PREFIX}/include ${TINDLE_WEB_PREFIX}/include/SDL2)
-# The standard library here knows coroutines only under std::experimental
-# (engine/coroutine_compat.h), which clang calls deprecated.
-target_compile_options(tindle_web PRIVATE ${TINDLE_WARNINGS} ${TINDLE_WEB_FLAGS} -Wno-deprecated-experimental-coroutine -Wno-overloaded-virtual -Wno-dollar-in-identifier-extension
-  "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_compat.h")
-target_compile_definitions(tindle_web PRIVATE TINDLE_VERSION="${PROJECT_VERSION}")
-target_link_libraries(tindle_web PRIVATE
+# The game's objects, compiled once: linked whole into the page, and as an archive (only
+# what is used) into the icon tool below.
+set(TINDLE_WEB_GAME_SOURCES ${TINDLE_WEB_SOURCES})
+list(FILTER TINDLE_WEB_GAME_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
+add_library(tindle_web_game OBJECT ${TINDLE_WEB_GAME_SOURCES} ${TINDLE_ASSETS_CPP})
+add_executable(tindle_web src/app/main.cpp $<TARGET_OBJECTS:tindle_web_game>)
+add_library(tindle_web_game_archive STATIC $<TARGET_OBJECTS:tindle_web_game>)
+set(TINDLE_WEB_LIBS
   ${TINDLE_WEB_PREFIX}/lib/libSDL2_ttf.a ${TINDLE_WEB_PREFIX}/lib/libSDL2_mixer.a
   ${TINDLE_WEB_PREFIX}/lib/libSDL2_image.a ${TINDLE_WEB_PREFIX}/lib/libSDL2.a
   ${TINDLE_WEB_PREFIX}/lib/libfreetype.a ${TINDLE_WEB_PREFIX}/lib/libzip.a ${TINDLE_WEB_PREFIX}/lib/libz.a)
+foreach(target tindle_web_game tindle_web)
+  target_include_directories(${target} PRIVATE src)
+  target_include_directories(${target} SYSTEM PRIVATE ${TINDLE_WEB_PREFIX}/include ${TINDLE_WEB_PREFIX}/include/SDL2)
+  # The standard library here knows coroutines only under std::experimental
+  # (engine/coroutine_compat.h), which clang calls deprecated.
+  target_compile_options(${target} PRIVATE ${TINDLE_WARNINGS} ${TINDLE_WEB_FLAGS} -Wno-deprecated-experimental-coroutine
+    -Wno-overloaded-virtual -Wno-dollar-in-identifier-extension
+    "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_compat.h")
+  target_compile_definitions(${target} PRIVATE TINDLE_VERSION="${PROJECT_VERSION}")
+endforeach()
+target_link_libraries(tindle_web PRIVATE ${TINDLE_WEB_LIBS})
 
 set(TINDLE_WEB_PAGE ${CMAKE_BINARY_DIR}/page)
 # SDL's audio in the page calls two helpers of emscripten's JavaScript library by name
@@ -104,3 +114,29 @@ add_custom_command(TARGET tindle_web POST_BUILD
   COMMAND sh ${CMAKE_SOURCE_DIR}/web/compress_page.sh ${TINDLE_WEB_PAGE}
   COMMENT "Compressing the page"
   VERBATIM)
+
+# The page's icons (the tab's, 64 px, and the installed game's, 256 px) are the desktop's icon, drawn by the game's
+# own art code: tools/icons/make_icons.cpp built for node and run here.
+add_executable(tindle_web_icons tools/icons/make_icons.cpp)
+target_include_directories(tindle_web_icons PRIVATE src)
+target_include_directories(tindle_web_icons SYSTEM PRIVATE ${TINDLE_WEB_PREFIX}/include ${TINDLE_WEB_PREFIX}/include/SDL2)
+target_compile_options(tindle_web_icons PRIVATE ${TINDLE_WEB_FLAGS} -Wno-deprecated-experimental-coroutine
+  "SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/charconv_compat.h")
+target_link_libraries(tindle_web_icons PRIVATE tindle_web_game_archive ${TINDLE_WEB_LIBS})
+target_link_options(tindle_web_icons PRIVATE -pthread -fexceptions -mtail-call -O1 -sENVIRONMENT=node,worker
+  -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sFETCH=1
+  -sWASM_ASYNC_COMPILATION=0)  # node's own fetch cannot read a file path
+set_target_properties(tindle_web_icons PROPERTIES SUFFIX ".js")
+find_program(TINDLE_NODE node REQUIRED)
+set(TINDLE_WEB_ICONS ${TINDLE_WEB_PAGE}/icon-64.png ${TINDLE_WEB_PAGE}/icon-256.png)
+add_custom_command(
+  OUTPUT ${TINDLE_WEB_ICONS}
+  COMMAND ${TINDLE_NODE} $<TARGET_FILE:tindle_web_icons> ${CMAKE_BINARY_DIR}/icons
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${TINDLE_WEB_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/hicolor/256x256/apps/tindle-sort.png ${TINDLE_WEB_PAGE}/icon-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/hicolor/64x64/apps/tindle-sort.png ${TINDLE_WEB_PAGE}/icon-64.png
+  DEPENDS tindle_web_icons
+  COMMENT "Drawing the page's icons")
+add_custom_target(tindle_web_page_icons DEPENDS ${TINDLE_WEB_ICONS})
+add_dependencies(tindle_web tindle_web_page_icons)
+

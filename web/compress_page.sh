@@ -6,7 +6,7 @@ set -eu
 dir="$1"
 command -v brotli >/dev/null || { echo "compress_page.sh: brotli is missing (apt-get install brotli)" >&2; exit 1; }
 for f in "$dir"/*; do
-  case "$f" in *.br|*.gz|*.tmp) continue ;; esac
+  case "$f" in *.br|*.gz|*.tmp|*.png) continue ;; esac  # a PNG is compressed already
   [ -f "$f" ] || continue
   size=$(wc -c <"$f")
   brotli -q 11 -c "$f" >"$f.br.tmp"

@@ -9,8 +9,8 @@
 const CACHE = 'tindle-sort-page';
 // What a start needs. Kept at install, from the browser's HTTP cache where the page's own
 // download just put them (a revalidation, not a second download).
-const PAGE = ['./', 'index.js', 'index.wasm', 'index.worker.js', 'index.data', 'manifest.webmanifest',
-              'icon-192.png', 'icon-512.png'];
+// (The icons are kept when the browser first asks for them.)
+const PAGE = ['./', 'index.js', 'index.wasm', 'index.worker.js', 'index.data', 'manifest.webmanifest'];
 
 self.addEventListener('install', event => {
   event.waitUntil(caches.open(CACHE).then(cache => Promise.all(PAGE.map(url =>

@@ -2,6 +2,9 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include <mutex>
 #include <optional>
@@ -23,7 +26,7 @@ const char* ContentTypeOf(const fs::path& file) {
       {".html", "text/html"}, {".js", "text/javascript"}, {".wasm", "application/wasm"},
       {".data", "application/octet-stream"}, {".dat", "application/json"}, {".json", "application/json"},
       {".zip", "application/zip"}, {".webmanifest", "application/manifest+json"}, {".png", "image/png"},
-      {".css", "text/css"}, {".svg", "image/svg+xml"}};
+      {".css", "text/css"}, {".svg", "image/svg+xml"}, {".txt", "text/plain"}};
   const std::string ext = file.extension().string();
   for (const auto& [suffix, type] : kTypes)
     if (ext == suffix) return type;
@@ -75,32 +78,68 @@ std::optional<fs::path> FileFor(const std::string& path, const fs::path& folder,
   return file;
 }
 
-// A file's brotli or gzip copy (what the web build writes beside it) when the browser takes
-// that coding: sent as is, with the file's own type. Through a content provider of known
-// length, which the server sends without compressing it again.
-bool SendCompressedCopy(const httplib::Request& req, httplib::Response& res, const fs::path& folder,
-                        const fs::path& dataFolder) {
+// "Tue, 05 Jan 2027 00:26:10 GMT"
+std::string HttpDate(time_t t) {
+  struct tm utc {};
+  gmtime_r(&t, &utc);
+  char text[64];
+  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &utc);
+  return text;
+}
+
+// Every file below the served folders is sent from here, so that a browser's revalidation
+// (the page is served "no-cache", and its service worker revalidates each file) costs a 304,
+// not the file again. A file's brotli or gzip copy (what the web build writes beside it) goes
+// out instead when the browser takes that coding, as is, with the file's own type, through a
+// content provider of known length, which the server sends without compressing it again.
+// Folders and missing files are left to the mount points.
+bool SendFile(const httplib::Request& req, httplib::Response& res, const fs::path& folder, const fs::path& dataFolder) {
   if (req.method != "GET" && req.method != "HEAD") return false;
   const std::optional<fs::path> file = FileFor(req.path, folder, dataFolder);
   std::error_code ec;
   if (!file || !fs::is_regular_file(*file, ec)) return false;
   const std::string accepted = req.get_header_value("Accept-Encoding");
-  for (const auto& [coding, suffix] : {std::pair{"br", ".br"}, std::pair{"gzip", ".gz"}}) {
+  fs::path sent = *file;
+  std::string coding;
+  bool copies = false;
+  for (const auto& [name, suffix] : {std::pair{"br", ".br"}, std::pair{"gzip", ".gz"}}) {
     fs::path copy = *file;
     copy += suffix;
-    if (!Accepts(accepted, coding) || !fs::is_regular_file(copy, ec)) continue;
-    std::optional<std::string> bytes = engine::ReadFile(copy, nullptr, size_t(1) << 30);
-    if (!bytes) continue;
-    auto body = std::make_shared<std::string>(std::move(*bytes));
-    res.set_header("Content-Encoding", coding);
-    res.set_header("Vary", "Accept-Encoding");
-    res.set_content_provider(body->size(), ContentTypeOf(*file),
-                             [body](size_t offset, size_t length, httplib::DataSink& sink) {
-                               return sink.write(body->data() + offset, length);
-                             });
+    if (!fs::is_regular_file(copy, ec)) continue;
+    copies = true;
+    if (coding.empty() && Accepts(accepted, name)) {
+      sent = copy;
+      coding = name;
+    }
+  }
+  struct stat st {};
+  if (::stat(sent.c_str(), &st) != 0) return false;
+  // Weak for a file sent as it is: the server may still compress its text on the way.
+  const std::string tag = std::string(coding.empty() ? "W/" : "") + "\"" + std::to_string(st.st_size) + "-" +
+                          std::to_string(st.st_mtime) + (coding.empty() ? "" : "-" + coding) + "\"";
+  const std::string modified = HttpDate(st.st_mtime);
+  res.set_header("ETag", tag);
+  res.set_header("Last-Modified", modified);
+  if (copies) res.set_header("Vary", "Accept-Encoding");
+  const std::string ifNoneMatch = req.get_header_value("If-None-Match");
+  if ((!ifNoneMatch.empty() && ifNoneMatch.find(tag) != std::string::npos) ||
+      (ifNoneMatch.empty() && req.get_header_value("If-Modified-Since") == modified)) {
+    res.status = 304;
     return true;
   }
-  return false;
+  std::optional<std::string> bytes = engine::ReadFile(sent, nullptr, size_t(1) << 30);
+  if (!bytes) return false;
+  if (coding.empty()) {
+    res.set_content(std::move(*bytes), ContentTypeOf(*file));
+    return true;
+  }
+  auto body = std::make_shared<std::string>(std::move(*bytes));
+  res.set_header("Content-Encoding", coding);
+  res.set_content_provider(body->size(), ContentTypeOf(*file),
+                           [body](size_t offset, size_t length, httplib::DataSink& sink) {
+                             return sink.write(body->data() + offset, length);
+                           });
+  return true;
 }
 
 }  // namespace
@@ -146,7 +185,7 @@ bool FolderServer::Start(const std::filesystem::path& folder, const std::filesys
     return false;
   }
   s.set_pre_routing_handler([folder, dataFolder](const httplib::Request& req, httplib::Response& res) {
-    return SendCompressedCopy(req, res, folder, dataFolder) ? httplib::Server::HandlerResponse::Handled
+    return SendFile(req, res, folder, dataFolder) ? httplib::Server::HandlerResponse::Handled
                                                             : httplib::Server::HandlerResponse::Unhandled;
   });
   s.set_logger([log = std::move(log)](const httplib::Request& req, const httplib::Response& res) {

@@ -195,6 +195,26 @@ TEST(ServeTest, SendsTheBuildsCompressedCopiesToABrowserThatAcceptsThem) {
     EXPECT_EQ(res->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
     EXPECT_EQ(res->body, c.body);
   }
+  // A browser revalidating what it holds (the page is served no-cache) gets a 304, for a
+  // copy by its tag and for a plain file by its date; a changed tag gets the file again.
+  auto first = client.Get("/index.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(first);
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+  auto again = client.Get("/index.js", {{"Accept-Encoding", "br"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+  auto other = client.Get("/index.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 200);
+  EXPECT_EQ(other->body, "gzip bytes of index.js");
+  auto page = client.Get("/");
+  ASSERT_TRUE(page);
+  auto pageAgain = client.Get("/", {{"If-Modified-Since", page->get_header_value("Last-Modified")}});
+  ASSERT_TRUE(pageAgain);
+  EXPECT_EQ(pageAgain->status, 304);
+
   // A request that climbs out of the folder finds nothing, compressed or not.
   Write(work.Path() / "secret.txt", "outside");
   Write(work.Path() / "secret.txt.br", "outside, compressed");
