@@ -475,6 +475,7 @@ async function withoutIsolation(browser, errors) {
   try {
     const page = await context.newPage();
     page.on('pageerror', e => errors.push(`without isolation: ${e.message}`));
+    await page.setViewport({ width: 540, height: 960 });
     await page.goto(`http://127.0.0.1:${bare.port}/`, { waitUntil: 'load' });
     await sleep(1500);
     const shown = await page.evaluate(() => ({
@@ -487,6 +488,7 @@ async function withoutIsolation(browser, errors) {
           shown.text.includes('Cross-Origin-Embedder-Policy: require-corp'),
           `without the isolation headers the page names them (${JSON.stringify(shown.text.slice(0, 90))}…)`);
     check(!shown.started, 'without isolation the game is not started into a failure');
+    await page.screenshot({ path: path.join(outDir, 'web_no_isolation_540x960.png') });
   } finally {
     await context.close();
     bare.server.kill();
@@ -525,9 +527,15 @@ const asideRecords = page => page.evaluate(() => new Promise(resolve => {
 
 // Damaged records of the save and the settings: the player is still the same player.
 async function damagedRecords(page, url) {
-  const before = await waitFor(page, 'the game', d => !!d.user && d.scene !== 'Loading', 20);
-  // The damage is met at the next start: this game writes no more before it.
+  await waitFor(page, 'the game', d => !!d.user && d.scene !== 'Loading', 20);
+  // The damage is met at the next start: this game writes no more before it. What it had
+  // saved by then is what the next start must find.
+  // (A save the game made just before lies in its folder: copied over, as the tab would.)
   await page.evaluate(() => { Module.tindleWritesStopped = true; return Module.tindleWritesDone(); });
+  await page.evaluate(() => new Promise((resolve, reject) => FS.syncfs(false, e => e ? reject(new Error(String(e))) : resolve())));
+  const saved = await readData(page, 'userdata.dat') || '';
+  const field = name => +((new RegExp(`"${name}":(-?\\d+)`).exec(saved) || [])[1]);
+  const before = { user: { mLevel: field('mLevel'), mGold: field('mGold') } };
   await damageRecords(page, { 'userdata.dat': 'text, no date', 'prefs.json': 'plain list' });
   await openPage(page, url);
   const after = await waitFor(page, 'the game after the damage', d => !!d.user && d.scene !== 'Loading', 30);
@@ -549,6 +557,7 @@ async function twoTabs(browser, first, url) {
   await second.waitForFunction(() => /open in another tab/.test(window.tindleNotice || ''), { timeout: 10000 })
       .catch(() => null);
   const waiting = await second.evaluate(() => ({ notice: window.tindleNotice || '', started: !!window.tindleStarted }));
+  await second.screenshot({ path: path.join(outDir, 'web_other_tab_540x960.png') });
   check(/^Tindle Sort! is open in another tab/.test(waiting.notice) && !waiting.started,
         `a second tab says the game is open in another tab and does not start (${JSON.stringify(waiting.notice.slice(0, 40))})`);
   const kept = await dump(first);
@@ -560,6 +569,8 @@ async function twoTabs(browser, first, url) {
   const syncs = await first.evaluate('Module.tindleSyncs');
   await first.evaluate(() => Module.tindlePersist());
   await sleep(300);
+  await first.screenshot({ path: path.join(outDir, 'web_taken_over_540x960.png') });
+  await second.bringToFront();  // the picture brought the first tab forward; a hidden tab gets no frames
   check(await first.evaluate(n => Module.tindleWritesStopped && /stopped saving/.test(window.tindleNotice) &&
                                   Module.tindleSyncs === n, syncs),
         'taken over, the first tab says so and writes nothing more');
