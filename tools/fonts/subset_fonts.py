@@ -86,7 +86,16 @@ def main():
         font = subset.load_font(font_path, options)
         subsetter = subset.Subsetter(options)
         subsetter.populate(unicodes=[ord(c) for c in chars])
+        had = set(font.getBestCmap())
         subsetter.subset(font)
+        # Every character the full font draws and the game may show must still be drawn.
+        kept = set(font.getBestCmap())
+        lost = [c for c in chars if ord(c) in had and ord(c) not in kept]
+        if lost:
+            sys.exit("subset_fonts.py: %s lost %s" % (font_path, "".join(lost)))
+        lacking = [c for c in chars if ord(c) not in had and not c.isspace()]
+        if lacking:
+            print("%s has no glyph for %s, on the desktop neither" % (os.path.basename(font_path), "".join(lacking)))
         out = os.path.join(a.out, os.path.basename(font_path))
         subset.save_font(font, out + ".tmp", options)
         os.replace(out + ".tmp", out)
