@@ -8,7 +8,8 @@
 // booster and an interstitial on giving up; the shop with the test store's purchase dialog.
 // The first level is played from the keyboard alone (no click first). Damaged records in
 // IndexedDB keep their player; a second tab waits, then takes over from the first, which
-// stops writing; with the server stopped the page reloads and plays from its service worker.
+// stops writing; a new build on the server is played at the next start, and with the server
+// stopped the page reloads and plays from its service worker.
 // A first visit through each server that hosts the page (web/serve.py, tindle-tools serve,
 // nginx with docs/nginx-tindle-sort.conf) moves at most 1.2 MB, counted on the wire, and
 // nginx's page is played; served without the isolation headers the page says what is missing.
@@ -23,6 +24,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const net = require('net');
+const zlib = require('zlib');
 const { spawn } = require('child_process');
 const { readPng } = require('./png');
 
@@ -48,9 +50,9 @@ function check(ok, what) {
 const toolsBin = path.resolve(arg('--tools', path.join(root, 'build/tindle-tools')));
 const kMaxTransfer = 1.2e6;  // bytes a first visit may move, headers and all
 
-async function startServePy(...extra) {
+async function startServePy(dir = pageDir, ...extra) {
   const portFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-web-')), 'port');
-  const server = spawn('python3', [path.join(root, 'web/serve.py'), '--root', pageDir, '--port', '0', '--quiet',
+  const server = spawn('python3', [path.join(root, 'web/serve.py'), '--root', dir, '--port', '0', '--quiet',
                                    '--port-file', portFile, ...extra], { stdio: ['ignore', 'ignore', 'inherit'] });
   for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(50);
   if (!fs.existsSync(portFile)) throw new Error('the page server did not start');
@@ -470,7 +472,7 @@ async function servers(browser, errors) {
 // Served without the isolation headers the page cannot run its threads: it says so, naming
 // both headers, and the words stay (no progress text over them, no script error).
 async function withoutIsolation(browser, errors) {
-  const bare = await startServePy('--no-isolation');
+  const bare = await startServePy(pageDir, '--no-isolation');
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
@@ -599,10 +601,27 @@ async function offline(page, url, stopServer) {
   check(!!played, 'with no server a pour is played');
 }
 
+// A new build on the server (here: index.html with a mark, and its compressed copies): the
+// page the service worker keeps gives way to it at the next start.
+async function newBuild(page, url, servedDir) {
+  const file = path.join(servedDir, 'index.html');
+  const html = fs.readFileSync(file, 'utf8').replace('<head>', '<head>\n<meta name="tindle-build" content="next">');
+  fs.writeFileSync(file, html);
+  fs.writeFileSync(file + '.br', zlib.brotliCompressSync(html));
+  fs.writeFileSync(file + '.gz', zlib.gzipSync(html));
+  await openPage(page, url);
+  check(await page.evaluate(() => !!document.querySelector('meta[name="tindle-build"]') &&
+                                  !!navigator.serviceWorker.controller),
+        'a new build on the server is what the next start plays, past the service worker');
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   if (!fs.existsSync(path.join(pageDir, 'index.html'))) throw new Error(`${pageDir} holds no page: run scripts/web --build`);
-  let py = await startServePy();
+  // The page played here is a copy, which newBuild changes.
+  const servedDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-page-'));
+  fs.cpSync(pageDir, servedDir, { recursive: true });
+  const py = await startServePy(servedDir);
   const viaPy = await startProxy(py.port);
   const url = viaPy.url;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-chromium-'));
@@ -693,6 +712,7 @@ async function main() {
     second.on('pageerror', e => errors.push(`second tab: ${e.message}`));
     const dataAsked = viaPy.stats.paths.filter(p => p.startsWith('/data'));
     check(dataAsked.length === 0, `with no remote data the page asks for nothing under /data/ (${dataAsked.join(', ')})`);
+    await timed('new build', () => newBuild(second, url, servedDir));
     await timed('offline', () => offline(second, url, async () => {
       py.server.kill();
       await new Promise(r => py.server.once('exit', r));
@@ -704,6 +724,7 @@ async function main() {
     if (py.server.exitCode === null) py.server.kill();
     viaPy.proxy.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(servedDir, { recursive: true, force: true });
   }
   console.log(`     took: ${timings.join(', ')}`);
   check(errors.length === 0, `no script errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
