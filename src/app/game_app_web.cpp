@@ -6,6 +6,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -30,6 +32,16 @@ std::string gAnswer;
 bool gPageHidden = false;
 int gPageHides = 0;
 nlohmann::json gStartup = nlohmann::json::object();  // where the page's start went, for the test
+// What a frame costs in the page (the game's update, then its drawing), to weigh build
+// options against: sums since the first frame, in milliseconds.
+struct FrameCost {
+  long frames = 0;
+  double update = 0, draw = 0, worst = 0;
+};
+FrameCost gFrameCost;
+double MsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
 }  // namespace
 
 // What the page (and the browser test) may ask the running game between two frames: the
@@ -87,7 +99,9 @@ EMSCRIPTEN_KEEPALIVE void tindle_web_visibility(int hidden) {
 void GameApp::RunInBrowser() {
   gPageEngine = &engine_;
   DriverRegistry::SetDumpSection("page", [] {
-    return nlohmann::json{{"hidden", gPageHidden}, {"hides", gPageHides}, {"startup", gStartup}};
+    return nlohmann::json{{"hidden", gPageHidden}, {"hides", gPageHides}, {"startup", gStartup},
+                          {"frames", {{"count", gFrameCost.frames}, {"updateMs", gFrameCost.update},
+                                      {"drawMs", gFrameCost.draw}, {"worstMs", gFrameCost.worst}}}};
   });
   backend_->PumpEvents(engine_);
   engine_.Frame(kFirstStep);
@@ -102,8 +116,17 @@ void GameApp::BrowserFrame() {
   double dt = std::chrono::duration<double>(now - browserLast_).count();
   browserLast_ = now;
   engine_.Frame(dt);
+  const double updateMs = MsSince(now);
   if (!browserShown_) Phase("first browser frame");
+  const auto drawStart = std::chrono::steady_clock::now();
   backend_->Present(engine_);
+  const double drawMs = MsSince(drawStart);
+  if (browserShown_) {
+    ++gFrameCost.frames;
+    gFrameCost.update += updateMs;
+    gFrameCost.draw += drawMs;
+    gFrameCost.worst = std::max(gFrameCost.worst, updateMs + drawMs);
+  }
   if (!browserShown_) {
     browserShown_ = true;
     Phase("first frame shown");

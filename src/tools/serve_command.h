@@ -1,7 +1,9 @@
 #pragma once
 // tindle-tools serve: a file host on this machine for trying a level pack, or the web build
 // with its data. It serves a folder (what `pack` wrote, or the page) over HTTP on the loopback
-// only, with the headers a threaded web page needs, and prints one line per request.
+// only, with the headers a threaded web page needs, and prints one line per request. A file
+// with a brotli (FILE.br) or gzip (FILE.gz) copy beside it, as the web build writes them, goes
+// out as that copy when the browser accepts its coding.
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -157,4 +157,71 @@ TEST(ServeTest, HostsTheWebPageWithItsIsolationHeadersAndTheDataUnderData) {
   EXPECT_NE(error.find("nowhere"), std::string::npos) << error;
 }
 
+// The build's compressed copies go out as they are, under the file's own type, when the
+// browser accepts their coding, brotli first; otherwise (or when a file has none) the file
+// itself. A copy is never compressed a second time.
+TEST(ServeTest, SendsTheBuildsCompressedCopiesToABrowserThatAcceptsThem) {
+  testing_support::TempDir work;
+  fs::create_directories(work.Path() / "page");
+  fs::create_directories(work.Path() / "data" / "TindleSort");
+  Write(work.Path() / "page" / "index.html", "<!doctype html>page");
+  Write(work.Path() / "page" / "index.js", "var page = 1;");
+  Write(work.Path() / "page" / "index.js.br", "brotli bytes of index.js");
+  Write(work.Path() / "page" / "index.js.gz", "gzip bytes of index.js");
+  Write(work.Path() / "page" / "index.wasm.gz", "gzip bytes of index.wasm");
+  Write(work.Path() / "page" / "index.wasm", "wasm");
+  Write(work.Path() / "data" / "TindleSort" / "ConfigGameAnd.dat", "{}");
+  Write(work.Path() / "data" / "TindleSort" / "ConfigGameAnd.dat.br", "brotli config");
+  FolderServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(work.Path() / "page", work.Path() / "data", 0, nullptr, &error)) << error;
+  httplib::Client client("127.0.0.1", server.Port());
+  client.set_decompress(false);
+  struct Case {
+    std::string path, accept, coding, type, body;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"/index.js", "gzip, deflate, br", "br", "text/javascript", "brotli bytes of index.js"},
+           {"/index.js", "gzip, br;q=0", "gzip", "text/javascript", "gzip bytes of index.js"},
+           {"/index.js", "identity", "", "text/javascript", "var page = 1;"},
+           {"/index.wasm", "br, gzip", "gzip", "application/wasm", "gzip bytes of index.wasm"},
+           {"/data/TindleSort/ConfigGameAnd.dat", "br", "br", "application/json", "brotli config"}}) {
+    SCOPED_TRACE(c.path + " " + c.accept);
+    auto res = client.Get(c.path, {{"Accept-Encoding", c.accept}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->get_header_value("Content-Encoding"), c.coding);
+    EXPECT_EQ(res->get_header_value("Content-Type").rfind(c.type, 0), 0u) << res->get_header_value("Content-Type");
+    EXPECT_EQ(res->get_header_value("Cross-Origin-Embedder-Policy"), "require-corp");
+    EXPECT_EQ(res->body, c.body);
+  }
+  // A browser revalidating what it holds (the page is served no-cache) gets a 304, for a
+  // copy by its tag and for a plain file by its date; a changed tag gets the file again.
+  auto first = client.Get("/index.js", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(first);
+  const std::string tag = first->get_header_value("ETag");
+  ASSERT_FALSE(tag.empty());
+  auto again = client.Get("/index.js", {{"Accept-Encoding", "br"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 304);
+  EXPECT_TRUE(again->body.empty());
+  auto other = client.Get("/index.js", {{"Accept-Encoding", "gzip"}, {"If-None-Match", tag}});
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 200);
+  EXPECT_EQ(other->body, "gzip bytes of index.js");
+  auto page = client.Get("/");
+  ASSERT_TRUE(page);
+  auto pageAgain = client.Get("/", {{"If-Modified-Since", page->get_header_value("Last-Modified")}});
+  ASSERT_TRUE(pageAgain);
+  EXPECT_EQ(pageAgain->status, 304);
+
+  // A request that climbs out of the folder finds nothing, compressed or not.
+  Write(work.Path() / "secret.txt", "outside");
+  Write(work.Path() / "secret.txt.br", "outside, compressed");
+  auto res = client.Get("/../secret.txt", {{"Accept-Encoding", "br"}});
+  ASSERT_TRUE(res);
+  EXPECT_NE(res->body, "outside, compressed");
+  EXPECT_NE(res->body, "outside");
+}
+
 }  // namespace

@@ -6,8 +6,15 @@
 // of a player past level 10 (written into the page's data folder, as the game writes it)
 // opens the main scene; a level from its play button with a hint, a rewarded advert for a
 // booster and an interstitial on giving up; the shop with the test store's purchase dialog.
+// The first level is played from the keyboard alone (no click first). Damaged records in
+// IndexedDB keep their player; a second tab waits, then takes over from the first, which
+// stops writing; a new build on the server is played at the next start, and with the server
+// stopped the page reloads and plays from its service worker.
+// A first visit through each server that hosts the page (web/serve.py, tindle-tools serve,
+// nginx with docs/nginx-tindle-sort.conf) moves at most 1.2 MB, counted on the wire, and
+// nginx's page is played; served without the isolation headers the page says what is missing.
 //
-//   node web/test/browser_test.js [--page DIR] [--out DIR]
+//   node web/test/browser_test.js [--page DIR] [--out DIR] [--tools build/tindle-tools]
 //
 // Taps are real input events on the canvas (mouse and touch). Where to tap comes from the
 // game itself (Module._tindle_web_locate: where a stack or a shown button is), and what
@@ -16,6 +23,8 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const net = require('net');
+const zlib = require('zlib');
 const { spawn } = require('child_process');
 const { readPng } = require('./png');
 
@@ -38,13 +47,84 @@ function check(ok, what) {
   return ok;
 }
 
-async function startServer() {
+const toolsBin = path.resolve(arg('--tools', path.join(root, 'build/tindle-tools')));
+const kMaxTransfer = 1.2e6;  // bytes a first visit may move, headers and all
+
+async function startServePy(dir = pageDir, ...extra) {
   const portFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-web-')), 'port');
-  const server = spawn('python3', [path.join(root, 'web/serve.py'), '--root', pageDir, '--port', '0', '--quiet',
-                                   '--port-file', portFile], { stdio: ['ignore', 'ignore', 'inherit'] });
+  const server = spawn('python3', [path.join(root, 'web/serve.py'), '--root', dir, '--port', '0', '--quiet',
+                                   '--port-file', portFile, ...extra], { stdio: ['ignore', 'ignore', 'inherit'] });
   for (let i = 0; i < 100 && !fs.existsSync(portFile); i++) await sleep(50);
   if (!fs.existsSync(portFile)) throw new Error('the page server did not start');
-  return { server, url: `http://127.0.0.1:${fs.readFileSync(portFile, 'utf8').trim()}/` };
+  return { server, port: +fs.readFileSync(portFile, 'utf8').trim() };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer().listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => resolve(port)); });
+    s.on('error', reject);
+  });
+}
+
+async function waitForPort(port, what) {
+  for (let i = 0; i < 100; i++) {
+    const up = await new Promise(r => { const c = net.connect(port, '127.0.0.1', () => { c.end(); r(true); }); c.on('error', () => r(false)); });
+    if (up) return;
+    await sleep(50);
+  }
+  throw new Error(`${what} did not start`);
+}
+
+async function startToolsServe() {
+  const port = await freePort();
+  const server = spawn(toolsBin, ['serve', pageDir, '--port', String(port)], { stdio: ['ignore', 'ignore', 'inherit'] });
+  await waitForPort(port, 'tindle-tools serve');
+  return { server, port };
+}
+
+// Debian's nginx with its own prefix, logs and temp folders, on a free loopback port, with the
+// server block of docs/ as a host would use it (its port and root changed, nothing else).
+async function startNginx() {
+  const prefix = fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-nginx-'));
+  const port = await freePort();
+  let site = fs.readFileSync(path.join(root, 'docs/nginx-tindle-sort.conf'), 'utf8');
+  const edited = site.replace('listen 80;', `listen 127.0.0.1:${port};`).replace('root /srv/tindle-sort/page;', `root ${pageDir};`);
+  if (edited === site || !edited.includes(pageDir)) throw new Error('docs/nginx-tindle-sort.conf lost its listen or root line');
+  fs.writeFileSync(path.join(prefix, 'site.conf'), edited);
+  const brotli = '/usr/lib/nginx/modules/ngx_http_brotli_static_module.so';
+  fs.writeFileSync(path.join(prefix, 'nginx.conf'), [
+    fs.existsSync(brotli) ? `load_module ${brotli};` : '',
+    `worker_processes 1; pid ${prefix}/nginx.pid; error_log ${prefix}/error.log;`,
+    process.getuid && process.getuid() === 0 ? 'user nobody nogroup;' : '',
+    'events { worker_connections 64; }',
+    `http { access_log off; client_body_temp_path ${prefix}/body; proxy_temp_path ${prefix}/proxy;`,
+    `  fastcgi_temp_path ${prefix}/fastcgi; uwsgi_temp_path ${prefix}/uwsgi; scgi_temp_path ${prefix}/scgi;`,
+    `  include ${prefix}/site.conf; }`, ''].join('\n'));
+  const server = spawn('/usr/sbin/nginx', ['-p', prefix, '-c', path.join(prefix, 'nginx.conf'), '-g', 'daemon off;'],
+                       { stdio: ['ignore', 'ignore', 'inherit'] });
+  await waitForPort(port, 'nginx');
+  return { server, port, prefix };
+}
+
+// Between the browser and a server: counts the bytes the server sends (headers and bodies,
+// every request of the page, its workers and its service worker) and notes the paths asked
+// for. With the server gone the browser's connections fail, as with no network.
+function startProxy(upstreamPort) {
+  const stats = { bytes: 0, paths: [] };
+  const proxy = net.createServer(client => {
+    const up = net.connect(upstreamPort, '127.0.0.1');
+    up.on('data', d => { stats.bytes += d.length; });
+    client.on('data', d => {
+      for (const m of d.toString('latin1').matchAll(/^(?:GET|HEAD|POST) (\S+) HTTP\/1/gm)) stats.paths.push(m[1]);
+    });
+    client.pipe(up);
+    up.pipe(client);
+    up.on('error', () => client.destroy());
+    client.on('error', () => up.destroy());
+  });
+  return new Promise(resolve => proxy.listen(0, '127.0.0.1', () => resolve({
+    proxy, stats, url: `http://127.0.0.1:${proxy.address().port}/`,
+  })));
 }
 
 const dump = page => page.evaluate(() => JSON.parse(Module.ccall('tindle_web_dump', 'string')));
@@ -88,7 +168,10 @@ const isVictory = d => (d.panels?.popups || []).some(p => p.shown && /Victory|Wi
 
 // Level 1 is a lesson: the stack it wants tapped next is in the dump (forceTube); its
 // stages follow each other on the same scene.
-async function playLevelOne(page) {
+// The key of stack `i`, as the game labels its stacks: the digit row, then the letter rows.
+const stackKey = i => '1234567890qwertyuiopasdfgh'[i];
+
+async function playLevelOne(page, byKeys = false) {
   let d = await waitFor(page, 'the board of level 1', s => s.scene === 'GamePlay' && s.board?.state === 'Play');
   check(d.board.level === 1, `the first level played is level 1 (got ${d.board.level})`);
   let last = -1;  // the stack tapped last: the selected one while blocks are picked up
@@ -104,8 +187,9 @@ async function playLevelOne(page) {
     last = tube;
     if (tube < 0) throw new Error('no move to make: ' + JSON.stringify(d.board).slice(0, 400));
     const before = JSON.stringify([d.board.selected, d.board.history]);
-    await tapAt(page, `stack ${tube}`, taps % 2 === 1);
-    d = await waitFor(page, `the tap on stack ${tube}`, s => isVictory(s) ||
+    if (byKeys) await page.keyboard.press(stackKey(tube), { delay: 30 });
+    else await tapAt(page, `stack ${tube}`, taps % 2 === 1);
+    d = await waitFor(page, `the ${byKeys ? 'key' : 'tap'} on stack ${tube}`, s => isVictory(s) ||
         (JSON.stringify([s.board?.selected, s.board?.history]) !== before && !s.board?.moving), 10);
   }
   return waitFor(page, 'the victory', isVictory, 15);
@@ -315,16 +399,239 @@ async function shop(page) {
   check(!!d, `the purchase pays the bundle's gold (${gold} -> ${d?.user?.mGold})`);
 }
 
+// The policy from the keyboard: Shift+Tab puts the focus on its last button (Accept), Enter
+// presses it.
+async function acceptPolicyByKeys(page) {
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  await sleep(200);
+  await page.keyboard.press('Enter');
+}
+
+const policyShown = d => (d.panels?.popups || []).some(p => p.name === 'PopupPolicy' && p.shown);
+
+// A first visit in a fresh profile through `proxy`: what it moved on the wire once the page
+// shows its first frame and its service worker has kept the page (it revalidates, so the
+// count grows by headers only).
+async function firstVisit(browser, proxy, name, errors) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', e => errors.push(`${name}: ${e.message}`));
+  await page.setViewport({ width: 540, height: 960 });
+  proxy.stats.bytes = 0;
+  await openPage(page, proxy.url);
+  await page.evaluate(() => navigator.serviceWorker.ready.then(r => new Promise(done => {
+    const w = r.active || r.installing || r.waiting;
+    if (!w || w.state === 'activated') return done();
+    w.addEventListener('statechange', () => w.state === 'activated' && done());
+  })));
+  await sleep(800);
+  const bytes = proxy.stats.bytes;
+  check(bytes <= kMaxTransfer, `${name}: a first visit moves ${(bytes / 1e6).toFixed(3)} MB (at most ${kMaxTransfer / 1e6} MB)`);
+  return { context, page };
+}
+
+// The sizes from each server, and nginx's page played: the policy and level 1 by taps.
+async function servers(browser, errors) {
+  const started = [];
+  try {
+    const py = await startServePy();
+    started.push(py);
+    const viaPy = await startProxy(py.port);
+    started.push({ proxy: viaPy.proxy });
+    (await firstVisit(browser, viaPy, 'web/serve.py', errors)).context.close();
+    if (check(fs.existsSync(toolsBin), `tindle-tools is built (${toolsBin}) to serve the page`)) {
+      const tools = await startToolsServe();
+      started.push(tools);
+      const viaTools = await startProxy(tools.port);
+      started.push({ proxy: viaTools.proxy });
+      (await firstVisit(browser, viaTools, 'tindle-tools serve', errors)).context.close();
+    }
+    if (check(fs.existsSync('/usr/sbin/nginx'), 'nginx is installed (Debian: nginx-light)')) {
+      const nginx = await startNginx();
+      started.push(nginx);
+      const viaNginx = await startProxy(nginx.port);
+      started.push({ proxy: viaNginx.proxy });
+      const { context, page } = await firstVisit(browser, viaNginx, 'nginx', errors);
+      check(await page.evaluate('window.crossOriginIsolated'), 'nginx: the page is cross-origin isolated');
+      await waitFor(page, 'the policy popup', policyShown);
+      await sleep(600);
+      await tapAt(page, 'button btnAccept', false);
+      await waitFor(page, 'the play scene', d => d.scene === 'GamePlay' && d.board?.state === 'Play', 30);
+      await sleep(3500);  // the loading cover lifts
+      const won = await playLevelOne(page);
+      check(isVictory(won), 'nginx: level 1 is won by taps on the canvas');
+      await context.close();
+    }
+  } finally {
+    for (const s of started) { if (s.server) s.server.kill(); if (s.proxy) s.proxy.close(); }
+  }
+}
+
+// Served without the isolation headers the page cannot run its threads: it says so, naming
+// both headers, and the words stay (no progress text over them, no script error).
+async function withoutIsolation(browser, errors) {
+  const bare = await startServePy(pageDir, '--no-isolation');
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    page.on('pageerror', e => errors.push(`without isolation: ${e.message}`));
+    await page.setViewport({ width: 540, height: 960 });
+    await page.goto(`http://127.0.0.1:${bare.port}/`, { waitUntil: 'load' });
+    await sleep(1500);
+    const shown = await page.evaluate(() => ({
+      isolated: window.crossOriginIsolated, started: !!window.tindleStarted,
+      text: document.getElementById('notice').innerText,
+      visible: getComputedStyle(document.getElementById('notice')).display !== 'none',
+    }));
+    check(!shown.isolated && shown.visible && /needs cross-origin isolation/.test(shown.text) &&
+          shown.text.includes('Cross-Origin-Opener-Policy: same-origin') &&
+          shown.text.includes('Cross-Origin-Embedder-Policy: require-corp'),
+          `without the isolation headers the page names them (${JSON.stringify(shown.text.slice(0, 90))}…)`);
+    check(!shown.started, 'without isolation the game is not started into a failure');
+    await page.screenshot({ path: path.join(outDir, 'web_no_isolation_540x960.png') });
+  } finally {
+    await context.close();
+    bare.server.kill();
+  }
+}
+
+// The page's IndexedDB records of the data folder, as IDBFS keeps them.
+const damageRecords = (page, damage) => page.evaluate(d => new Promise((resolve, reject) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => reject(new Error('no IndexedDB'));
+  open.onsuccess = () => {
+    const db = open.result, tx = db.transaction(['FILE_DATA'], 'readwrite'), store = tx.objectStore('FILE_DATA');
+    const keys = Object.keys(d);
+    keys.forEach(name => {
+      const key = '/data/TindleSort/' + name;
+      store.get(key).onsuccess = e => {
+        const r = e.target.result, text = new TextDecoder().decode(r.contents);
+        // The kinds of damage a browser's storage or an old build can leave: a record that
+        // lost its date, bytes kept as text, bytes kept as a plain list.
+        if (d[name] === 'text, no date') store.put({ mode: r.mode, contents: text }, key);
+        else if (d[name] === 'plain list') store.put({ timestamp: r.timestamp, mode: r.mode, contents: Array.from(r.contents) }, key);
+      };
+    });
+    tx.oncomplete = () => { db.close(); resolve(); };
+    tx.onerror = () => reject(tx.error);
+  };
+}), damage);
+
+const asideRecords = page => page.evaluate(() => new Promise(resolve => {
+  const open = indexedDB.open('/data');
+  open.onsuccess = () => {
+    const req = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+    req.onsuccess = () => { open.result.close(); resolve(req.result.filter(k => String(k).startsWith('aside:'))); };
+  };
+}));
+
+// Damaged records of the save and the settings: the player is still the same player.
+async function damagedRecords(page, url) {
+  await waitFor(page, 'the game', d => !!d.user && d.scene !== 'Loading', 20);
+  // The damage is met at the next start: this game writes no more before it. What it had
+  // saved by then is what the next start must find.
+  // (A save the game made just before lies in its folder: copied over, as the tab would.)
+  await page.evaluate(() => { Module.tindleWritesStopped = true; return Module.tindleWritesDone(); });
+  await page.evaluate(() => new Promise((resolve, reject) => FS.syncfs(false, e => e ? reject(new Error(String(e))) : resolve())));
+  const saved = await readData(page, 'userdata.dat') || '';
+  const field = name => +((new RegExp(`"${name}":(-?\\d+)`).exec(saved) || [])[1]);
+  const before = { user: { mLevel: field('mLevel'), mGold: field('mGold') } };
+  await damageRecords(page, { 'userdata.dat': 'text, no date', 'prefs.json': 'plain list' });
+  await openPage(page, url);
+  const after = await waitFor(page, 'the game after the damage', d => !!d.user && d.scene !== 'Loading', 30);
+  const mended = await page.evaluate('Module.tindleMended');
+  check(after.user.mLevel === before.user.mLevel && after.user.mGold === before.user.mGold,
+        `damaged records keep the player (level ${before.user.mLevel} -> ${after.user.mLevel}, gold ${before.user.mGold} -> ${after.user.mGold})`);
+  check(!policyShown(after), 'damaged records: the accepted policy is not asked again');
+  check(mended.length === 2 && (await asideRecords(page)).length === 2,
+        `damaged records are mended and kept aside (${mended.join('; ')})`);
+}
+
+// A second tab of the same profile waits and never writes; taking over stops the first tab,
+// which says so and writes no more; the second goes on with the first one's progress.
+async function twoTabs(browser, first, url) {
+  const progress = (await waitFor(first, 'the first tab', d => !!d.user, 10)).user;
+  const second = await browser.newPage();
+  await second.setViewport({ width: 540, height: 960 });
+  await second.goto(url, { waitUntil: 'load' });
+  await second.waitForFunction(() => /open in another tab/.test(window.tindleNotice || ''), { timeout: 10000 })
+      .catch(() => null);
+  const waiting = await second.evaluate(() => ({ notice: window.tindleNotice || '', started: !!window.tindleStarted }));
+  await second.screenshot({ path: path.join(outDir, 'web_other_tab_540x960.png') });
+  check(/^Tindle Sort! is open in another tab/.test(waiting.notice) && !waiting.started,
+        `a second tab says the game is open in another tab and does not start (${JSON.stringify(waiting.notice.slice(0, 40))})`);
+  const kept = await dump(first);
+  check(kept.user.mLevel === progress.mLevel && kept.user.mGold === progress.mGold && !!kept.scene,
+        'the first tab plays on, its progress untouched');
+  await second.click('#noticeButton');
+  await first.waitForFunction(() => Module.tindleWritesStopped && /stopped saving/.test(window.tindleNotice || ''),
+                              { timeout: 10000 }).catch(() => null);
+  const syncs = await first.evaluate('Module.tindleSyncs');
+  await first.evaluate(() => Module.tindlePersist());
+  await sleep(300);
+  await first.screenshot({ path: path.join(outDir, 'web_taken_over_540x960.png') });
+  await second.bringToFront();  // the picture brought the first tab forward; a hidden tab gets no frames
+  check(await first.evaluate(n => Module.tindleWritesStopped && /stopped saving/.test(window.tindleNotice) &&
+                                  Module.tindleSyncs === n, syncs),
+        'taken over, the first tab says so and writes nothing more');
+  await second.waitForFunction('window.tindleFirstFrameAt', { timeout: 30000 });
+  const moved = await waitFor(second, 'the game in the second tab', d => !!d.user && d.scene !== 'Loading', 30);
+  check(moved.user.mLevel === progress.mLevel && moved.user.mGold === progress.mGold,
+        `the second tab goes on with the first tab's progress (level ${moved.user.mLevel}, gold ${moved.user.mGold})`);
+  await first.close();
+  return second;
+}
+
+// The server stopped: the page reloads from its service worker and plays.
+async function offline(page, url, stopServer) {
+  await stopServer();
+  await openPage(page, url);
+  const d = await waitFor(page, 'the game with no server', s => s.scene === 'Home' || boardUp(s), 30)
+      .catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  if (!check(!!d, `with the server stopped the page reloads from its service worker (scene ${d?.scene})`)) return;
+  await sleep(3500);
+  if (d.scene === 'Home') {
+    await tapAt(page, 'button btnPlay', false);
+    await waitFor(page, 'a level with no server', boardUp, 20);
+    await sleep(3500);
+  }
+  const played = await pour(page, await dump(page)).catch(e => (console.log('     ' + e.message.slice(0, 300)), null));
+  check(!!played, 'with no server a pour is played');
+}
+
+// A new build on the server (here: index.html with a mark, and its compressed copies): the
+// page the service worker keeps gives way to it at the next start.
+async function newBuild(page, url, servedDir) {
+  const file = path.join(servedDir, 'index.html');
+  const html = fs.readFileSync(file, 'utf8').replace('<head>', '<head>\n<meta name="tindle-build" content="next">');
+  fs.writeFileSync(file, html);
+  fs.writeFileSync(file + '.br', zlib.brotliCompressSync(html));
+  fs.writeFileSync(file + '.gz', zlib.gzipSync(html));
+  await openPage(page, url);
+  check(await page.evaluate(() => !!document.querySelector('meta[name="tindle-build"]') &&
+                                  !!navigator.serviceWorker.controller),
+        'a new build on the server is what the next start plays, past the service worker');
+}
+
 async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   if (!fs.existsSync(path.join(pageDir, 'index.html'))) throw new Error(`${pageDir} holds no page: run scripts/web --build`);
-  const { server, url } = await startServer();
+  // The page played here is a copy, which newBuild changes.
+  const servedDir = fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-page-'));
+  fs.cpSync(pageDir, servedDir, { recursive: true });
+  const py = await startServePy(servedDir);
+  const viaPy = await startProxy(py.port);
+  const url = viaPy.url;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tindle-chromium-'));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: 'new', userDataDir: profile,
     args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
   });
   const errors = [];
+  const timings = [];
+  const timed = async (name, f) => { const t = Date.now(); try { return await f(); } finally { timings.push(`${name} ${((Date.now() - t) / 1000).toFixed(1)} s`); } };
   try {
     const page = await browser.newPage();
     page.on('pageerror', e => errors.push(e.message));
@@ -332,23 +639,25 @@ async function main() {
     await page.setViewport({ width: 540, height: 960 });
     await openPage(page, url);
     check(await page.evaluate('window.crossOriginIsolated'), 'the page is cross-origin isolated (threads allowed)');
+    check(await page.evaluate('document.activeElement === Module.canvas'), 'the canvas has the keyboard from the start');
 
-    await waitFor(page, 'the policy popup', d => (d.panels?.popups || []).some(p => p.name === 'PopupPolicy' && p.shown));
+    await waitFor(page, 'the policy popup', policyShown);
     await sleep(600);
-    // Browsers keep a page silent until it is touched: the game opens its sound on that tap.
-    check(!(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)')), 'no sound is opened before the first tap');
-    await tapAt(page, 'button btnAccept', false);
+    // Browsers keep a page silent until it is touched: the game opens its sound on that key.
+    check(!(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)')), 'no sound is opened before the first key');
+    await acceptPolicyByKeys(page);
     await page.waitForFunction('Module.SDL2 && Module.SDL2.audioContext', { timeout: 5000 }).catch(() => null);
-    check(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)'), 'the first tap opens the sound');
+    check(await page.evaluate('!!(Module.SDL2 && Module.SDL2.audioContext)'), 'the first key press opens the sound');
     await waitFor(page, 'the play scene', d => d.scene === 'GamePlay' && d.board?.state === 'Play', 30);
+    check(true, 'the policy is accepted from the keyboard');
     await sleep(3500);  // the loading cover lifts
     const playing = path.join(outDir, 'web_game_540x960.png');
     await page.screenshot({ path: playing });
     checkPicture(playing, 'level 1 at 540x960');
 
     const syncsBefore = await page.evaluate('Module.tindleSyncs');
-    const won = await playLevelOne(page);
-    check(isVictory(won), 'level 1 is won by taps on the canvas');
+    const won = await playLevelOne(page, true);
+    check(isVictory(won), 'level 1 is won from the keyboard alone, with no click');
     await sleep(1200);
     await page.screenshot({ path: path.join(outDir, 'web_victory_540x960.png') });
     const saved = await waitFor(page, 'the saved level', d => d.user?.mLevel >= 1, 10);
@@ -356,7 +665,8 @@ async function main() {
     // The save reached IndexedDB: the page copied the data folder over after it.
     await page.waitForFunction(n => Module.tindleSyncs > n, { timeout: 10000 }, syncsBefore);
     check(true, 'the data folder was copied to IndexedDB after the save');
-
+    check(await page.evaluate('Module.tindleStorage !== undefined'),
+          `the first save asked the browser to keep the storage (${await page.evaluate('Module.tindleStorage')})`);
     await openPage(page, url);  // a reload: everything but IndexedDB starts afresh
     const again = await waitFor(page, 'the game after the reload', d => d.user && d.scene !== 'Loading', 30);
     check(again.user.mLevel >= 1, `the progress survived the reload (mLevel ${again.user.mLevel})`);
@@ -397,11 +707,26 @@ async function main() {
       await levelFromHome(page);
       await shop(page);
     }
+    await timed('damaged records', () => damagedRecords(page, url));
+    const second = await timed('two tabs', () => twoTabs(browser, page, url));
+    second.on('pageerror', e => errors.push(`second tab: ${e.message}`));
+    const dataAsked = viaPy.stats.paths.filter(p => p.startsWith('/data'));
+    check(dataAsked.length === 0, `with no remote data the page asks for nothing under /data/ (${dataAsked.join(', ')})`);
+    await timed('new build', () => newBuild(second, url, servedDir));
+    await timed('offline', () => offline(second, url, async () => {
+      py.server.kill();
+      await new Promise(r => py.server.once('exit', r));
+    }));
+    await timed('servers', () => servers(browser, errors));
+    await timed('no isolation', () => withoutIsolation(browser, errors));
   } finally {
     await browser.close();
-    server.kill();
+    if (py.server.exitCode === null) py.server.kill();
+    viaPy.proxy.close();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(servedDir, { recursive: true, force: true });
   }
+  console.log(`     took: ${timings.join(', ')}`);
   check(errors.length === 0, `no script errors in the page${errors.length ? ': ' + errors.join('; ') : ''}`);
   console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
   console.log(`screenshots in ${outDir}`);
