@@ -45,7 +45,12 @@ class ArtCache {
  public:
   explicit ArtCache(SDL_Renderer* renderer, size_t maxEntries = 768, size_t maxBytes = size_t(160) << 20);
   // Called once per drawn frame: it is how a passing size is told from a settled one.
-  void BeginFrame() { ++frame_; }
+  void BeginFrame() {
+    ++frame_;
+    borrowed_ = false;
+  }
+  // The frame drawn since BeginFrame showed a stand-in: the next one draws it properly.
+  bool Borrowed() const { return borrowed_; }
   void AllowStandIns(bool allow) { standIns_ = allow; }
   // Art wider or taller than this many pixels (0: no limit) is drawn at this size and
   // stretched. Only the backgrounds that overflow the screen are that large, and they are
@@ -82,6 +87,7 @@ class ArtCache {
   uint64_t frame_ = 1;
   int maxSide_ = 0;
   bool standIns_ = false;
+  bool borrowed_ = false;
   size_t rasterised_ = 0;
 };
 

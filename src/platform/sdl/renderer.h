@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "platform/sdl/art_cache.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/frame_signature.h"
 #include "platform/sdl/text_cache.h"
 
 namespace platform {
@@ -22,6 +23,11 @@ class Renderer {
 
   // Clears to the camera's background and draws the frame (not presented).
   void Draw(engine::Engine& engine);
+  // The same in two steps, so that an unchanged frame costs only its draw list: Prepare
+  // lists the frame and says whether it differs from the one drawn last (or that one showed
+  // a passing stand-in); DrawPrepared draws what Prepare listed.
+  bool Prepare(engine::Engine& engine);
+  void DrawPrepared();
   // Writes what the renderer holds now as a PNG.
   bool SavePng(const std::string& path, std::string* error);
 
@@ -49,6 +55,9 @@ class Renderer {
   ArtCache art_;
   TextCache text_;
   DrawList list_;
+  FrameSignature listed_;
+  uint64_t drawn_ = 0;
+  bool drewStandIn_ = false, drewOnce_ = false;
   int clip_ = -1;
   int outWidth_ = 0, outHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;

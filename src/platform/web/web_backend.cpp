@@ -67,19 +67,30 @@ class WebBackend final : public Backend {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN || ev.type == SDL_KEYDOWN) touched_ = true;
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(engine);
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        UpdateSizes(engine);
+        mustRedraw_ = true;
+      }
       mapper_.Handle(ev, engine);  // a page is not closed from inside: a quit request is ignored
     }
     return true;
   }
 
-  void Present(engine::Engine& engine) override {
-    renderer_->Draw(engine);
+  // A canvas not drawn to in an animation frame keeps what it showed: a still board costs
+  // the page no drawing.
+  bool Present(engine::Engine& engine) override {
+    if (!renderer_->Prepare(engine) && !mustRedraw_) return false;
+    renderer_->DrawPrepared();
     SDL_RenderPresent(sdlRenderer_.get());
+    mustRedraw_ = false;
+    ++presented_;
+    return true;
   }
+  uint64_t FramesPresented() const override { return presented_; }
 
   bool SaveScreenshot(engine::Engine& engine, const std::string& pngPath, std::string* error) override {
     renderer_->Draw(engine);
+    mustRedraw_ = true;
     return renderer_->SavePng(pngPath, error);
   }
 
@@ -130,6 +141,8 @@ class WebBackend final : public Backend {
   InputMapper mapper_;
   int pointW_ = 0, pointH_ = 0;
   bool touched_ = false;
+  bool mustRedraw_ = true;
+  uint64_t presented_ = 0;
 };
 
 }  // namespace
