@@ -62,6 +62,14 @@ class ArtCache {
   const ArtTexture* Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight, const ArtView* view = nullptr);
   void Clear();
   size_t Size() const { return cache_.Size(); }
+  size_t Bytes() const { return cache_.Bytes(); }
+  // The cache's budget and its uses, for the renderer to size it to the window and empty it of
+  // what a scene change left unused (see LruCache).
+  void SetMaxBytes(size_t bytes) { cache_.SetMaxBytes(bytes); }
+  size_t MaxBytes() const { return cache_.MaxBytes(); }
+  uint64_t Tick() const { return cache_.Tick(); }
+  size_t BytesUsedSince(uint64_t tick) const { return cache_.BytesUsedSince(tick); }
+  size_t DropUnusedSince(uint64_t tick) { return cache_.EraseUsedBefore(tick); }
   size_t Rasterised() const { return rasterised_; }
 
   // The pixel size a texture is drawn at for a wanted size.

@@ -77,6 +77,7 @@ void Renderer::Draw(engine::Engine& engine) {
 }
 
 bool Renderer::Prepare(engine::Engine& engine) {
+  if (fitCaches_) budget_.BeforeFrame(engine.Scenes().Activations(), art_, text_);
   list_.Build(engine);
   if (SDL_GetRendererOutputSize(sdl_, &outWidth_, &outHeight_) != 0) outWidth_ = outHeight_ = 0;
   listed_ = SignatureOf(list_, outWidth_, outHeight_);
@@ -85,6 +86,7 @@ bool Renderer::Prepare(engine::Engine& engine) {
 
 void Renderer::DrawPrepared() {
   art_.BeginFrame();
+  if (fitCaches_) budget_.BeforeDraw(art_, text_);
   SDL_RenderSetClipRect(sdl_, nullptr);
   clip_ = -1;
   SDL_Color bg = ToSdl(list_.Background());
@@ -93,6 +95,7 @@ void Renderer::DrawPrepared() {
   for (const DrawItem& item : list_.Items()) DrawPart(item);
   SDL_RenderSetClipRect(sdl_, nullptr);
   clip_ = -1;
+  if (fitCaches_) budget_.AfterDraw(outWidth_, outHeight_, art_, text_);
   drawn_ = listed_.hash;
   drewStandIn_ = art_.Borrowed();
   drewOnce_ = true;

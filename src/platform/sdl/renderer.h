@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "platform/sdl/art_cache.h"
+#include "platform/sdl/cache_budget.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/frame_signature.h"
 #include "platform/sdl/text_cache.h"
@@ -34,6 +35,9 @@ class Renderer {
   SDL_Renderer* Sdl() const { return sdl_; }
   ArtCache& Art() { return art_; }
   TextCache& Text() { return text_; }
+  // Sizes the texture caches to the window and empties them after a scene change (a window's
+  // renderer; a picture now and then needs neither).
+  void FitCachesToWindow(bool on) { fitCaches_ = on; }
 
  private:
   void DrawPart(const DrawItem& item);
@@ -56,8 +60,10 @@ class Renderer {
   TextCache text_;
   DrawList list_;
   FrameSignature listed_;
+  CacheBudget budget_;
   uint64_t drawn_ = 0;
   bool drewStandIn_ = false, drewOnce_ = false;
+  bool fitCaches_ = false;
   int clip_ = -1;
   int outWidth_ = 0, outHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;

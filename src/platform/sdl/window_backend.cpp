@@ -89,6 +89,7 @@ class WindowBackend final : public Backend {
     NotePhase("renderer: " + made.kind);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_.get());
     renderer_->Art().AllowStandIns(true);  // frames follow each other: passing sizes may borrow
+    renderer_->FitCachesToWindow(true);
     nextFrame_ = SDL_GetPerformanceCounter();
     return true;
   }

@@ -50,6 +50,7 @@ class WebBackend final : public Backend {
     if (!sdlRenderer_) return Fail(error, std::string("cannot create a renderer: ") + SDL_GetError());
     renderer_ = std::make_unique<Renderer>(sdlRenderer_.get());
     renderer_->Art().AllowStandIns(true);
+    renderer_->FitCachesToWindow(true);
     pointW_ = w;
     pointH_ = h;
     // Addresses the game opens (policy, terms, a store page) open in a new tab.
