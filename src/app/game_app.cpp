@@ -1,5 +1,9 @@
 #include "app/game_app.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -47,6 +51,12 @@ int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClock
 GameApp::GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend)
     : options_(std::move(options)), dataFolder_(std::move(dataFolder)), backend_(std::move(backend)) {
   phases_ = backend_->OpeningPhases();  // the window and its renderer come before the app
+#if defined(__GLIBC__)
+  // Every thread would otherwise get a heap of its own (the settle's proof threads, the sound
+  // and web workers), each keeping what it once held: some 15 MiB more on the map after a few
+  // levels. The threads allocate little once started, so two heaps cost them nothing.
+  mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 GameApp::~GameApp() { Stop(); }
