@@ -11,7 +11,7 @@ weighs on both alike; the medians are printed, with the load average.
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/idle_cpu.py build/tindle --screen board
     xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/idle_cpu.py build/tindle --screen board --playing
 
---playing drives the board with a script of moves and waits, the cost of a game being played.
+--playing drives the board with a script of taps and waits, the cost of a game being played.
 Anything after -- goes to the game (e.g. -- --renderer gpu).
 """
 import argparse
@@ -67,7 +67,8 @@ def reference_window():
             return
 
 
-PLAYING = "".join(f"wait 0.6\nmove {a} {b}\nwait 0.6\nmove undo\n" for a, b in [(0, 1), (1, 2), (2, 3)] * 40)
+# Taps across the board as a player makes them: lifts, drops back, moves (taps never stop a run).
+PLAYING = "wait 4\n" + "".join(f"tap {(i * 7) % 15}\nwait 0.25\ntap {(i * 7 + 3) % 15}\nwait 0.3\n" for i in range(400))
 
 
 def start(kind, game, screen, playing, extra, scratch):
