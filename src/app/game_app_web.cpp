@@ -89,6 +89,8 @@ void GameApp::RunInBrowser() {
   DriverRegistry::SetDumpSection("page", [] {
     return nlohmann::json{{"hidden", gPageHidden}, {"hides", gPageHides}, {"startup", gStartup}};
   });
+  // A still page draws nothing: how many frames it presented, for a test to watch.
+  DriverRegistry::SetDumpSection("frames", [this] { return nlohmann::json{{"presented", backend_->FramesPresented()}}; });
   backend_->PumpEvents(engine_);
   engine_.Frame(kFirstStep);
   Phase("first frame");
