@@ -52,6 +52,7 @@ class WindowBackend final : public Backend {
 
   bool Open(const WindowOptions& o, std::string* error) {
     phaseStart_ = std::chrono::steady_clock::now();
+    mainThread_ = SDL_ThreadID();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // The window's class (X11) and app id (Wayland) name the launcher entry, so the desktop
     // shows the game's icon and name for it. This SDL reads them from the environment only;
@@ -131,7 +132,13 @@ class WindowBackend final : public Backend {
   }
 
   bool RealTimeClock() const override { return true; }
-  std::unique_ptr<engine::AudioDevice> OpenAudio(std::string* error) override { return CreateMixerAudioDevice(error); }
+  // The app opens the device on a thread of its own, which SDL did not make: what SDL keeps
+  // per thread (the text of its last error) is let go before that thread ends.
+  std::unique_ptr<engine::AudioDevice> OpenAudio(std::string* error) override {
+    std::unique_ptr<engine::AudioDevice> device = CreateMixerAudioDevice(error);
+    if (SDL_ThreadID() != mainThread_) SDL_TLSCleanup();
+    return device;
+  }
   bool Unattended() const override { return false; }
   std::vector<std::pair<std::string, double>> OpeningPhases() const override { return phases_; }
 
@@ -227,6 +234,7 @@ class WindowBackend final : public Backend {
   bool mustRedraw_ = true;  // the window lost what it showed (exposed, resized, restored)
   uint64_t presented_ = 0;
   std::chrono::steady_clock::time_point phaseStart_;
+  SDL_threadID mainThread_ = 0;
   std::vector<std::pair<std::string, double>> phases_;
 };
 
