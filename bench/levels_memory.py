@@ -72,6 +72,8 @@ def main():
             samples.append(rss_mib(proc.pid))
         except OSError:
             break
+        if state["dumps"] > a.levels:  # the script is over; a window would stay open
+            proc.terminate()
         time.sleep(0.05 if a.headless else 0.5)
     for t in threads:
         t.join(timeout=5)
