@@ -54,17 +54,23 @@ class PacedBackend final : public platform::Backend {
     logicStart_ = Clock::now();
     return ++frames_ <= kWarmFrames + kMeasuredFrames;
   }
-  void Present(engine::Engine& engine) override {
+  bool Present(engine::Engine& engine) override {
     if (frames_ > kWarmFrames) samples_->push_back(std::chrono::duration<double, std::micro>(Clock::now() - logicStart_).count());
-    if (!draw_) return;
+    if (!draw_) return false;
     if (!renderer_) {
       surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888));
       sdl_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
       renderer_ = std::make_unique<platform::Renderer>(sdl_.get());
       renderer_->Art().AllowStandIns(true);
+      renderer_->FitCachesToWindow(true);
     }
-    renderer_->Draw(engine);
+    // As a window draws: only a frame that changed.
+    if (!renderer_->Prepare(engine)) return false;
+    renderer_->DrawPrepared();
+    ++presented_;
+    return true;
   }
+  uint64_t FramesPresented() const override { return presented_; }
   bool SaveScreenshot(engine::Engine&, const std::string&, std::string* error) override {
     if (error) *error = "no pictures here";
     return false;
@@ -79,6 +85,7 @@ class PacedBackend final : public platform::Backend {
   std::vector<double>* samples_;
   bool draw_;
   int frames_ = 0;
+  uint64_t presented_ = 0;
   Clock::time_point logicStart_, next_ = Clock::now();
   platform::SurfacePtr surface_;
   platform::RendererPtr sdl_;

@@ -203,6 +203,9 @@ int RunApp(int argc, char** argv) {
     wo.height = o.height;
     wo.sizeGiven = o.sizeGiven;
     wo.fullscreen = o.fullscreen;
+    wo.renderer = o.renderer == "software" ? platform::RendererChoice::Software
+                  : o.renderer == "gpu"    ? platform::RendererChoice::Gpu
+                                           : platform::RendererChoice::Auto;
     wo.stateFile = dataFolder / platform::kWindowStateFile;
     backend = platform::CreateWindowBackend(wo, &error);
 #endif

@@ -1,5 +1,9 @@
 #include "app/game_app.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <ctime>
 #include <iostream>
@@ -12,6 +16,7 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/web.h"
+#include "framework/driver_registry.h"
 #include "framework/game_sounds.h"
 #include "framework/sound_bank.h"
 #include "framework/localization_manager.h"
@@ -44,7 +49,15 @@ int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClock
 }  // namespace
 
 GameApp::GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend)
-    : options_(std::move(options)), dataFolder_(std::move(dataFolder)), backend_(std::move(backend)) {}
+    : options_(std::move(options)), dataFolder_(std::move(dataFolder)), backend_(std::move(backend)) {
+  phases_ = backend_->OpeningPhases();  // the window and its renderer come before the app
+#if defined(__GLIBC__)
+  // Every thread would otherwise get a heap of its own (the settle's proof threads, the sound
+  // and web workers), each keeping what it once held: some 15 MiB more on the map after a few
+  // levels. The threads allocate little once started, so two heaps cost them nothing.
+  mallopt(M_ARENA_MAX, 2);
+#endif
+}
 
 GameApp::~GameApp() { Stop(); }
 
@@ -59,24 +72,47 @@ void GameApp::Phase(std::string name) {
   phaseStart_ = now;
 }
 
-void GameApp::OpenAudioDevice() {
-  std::string audioError;
-  std::unique_ptr<engine::AudioDevice> device = backend_->OpenAudio(&audioError);
+void GameApp::StartOpeningAudio() {
+  audioAsked_ = std::chrono::steady_clock::now();
+  platform::Backend* backend = backend_.get();
+  auto open = [backend] {
+    AudioOpening opened;
+    opened.device = backend->OpenAudio(&opened.error);
+    return opened;
+  };
+  // A run on the virtual clock keeps its frames repeatable: it has no device to wait for.
+  audioOpening_ = std::async(backend->RealTimeClock() ? std::launch::async : std::launch::deferred, open);
+}
+
+void GameApp::TakeAudioWhenOpen() {
+  if (!audioOpening_.valid() ||
+      audioOpening_.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+    return;
+  AudioOpening opened = audioOpening_.get();
+  TakeAudioDevice(std::move(opened.device), opened.error);
+  if (options_.profileStartup) {
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - audioAsked_).count();
+    std::cerr << "startup: audio device " << ms << " ms (opened beside the frame loop, not in the total)\n";
+    std::cerr.flush();
+  }
+}
+
+void GameApp::TakeAudioDevice(std::unique_ptr<engine::AudioDevice> device, const std::string& error) {
   if (!device) {
-    if (!audioError.empty()) engine::Log::Warning("No sound: " + audioError);
+    if (!error.empty()) engine::Log::Warning("No sound: " + error);
     return;
   }
   audio_->ReplaceDevice(std::move(device));
   SoundBank::Shared().Start();  // someone listens: make the clips now, not at the first tap
 }
 
-void GameApp::PrintPhases(size_t from) const {
-  for (size_t i = from; i < phases_.size(); ++i) std::cerr << "startup: " << phases_[i].first << " " << phases_[i].second << " ms\n";
-  if (from > 0) {
-    double total = 0;
-    for (auto& [name, ms] : phases_) total += ms;
-    std::cerr << "startup: total " << total << " ms\n";
+void GameApp::PrintPhases() const {
+  double total = 0;
+  for (auto& [name, ms] : phases_) {
+    std::cerr << "startup: " << name << " " << ms << " ms\n";
+    total += ms;
   }
+  std::cerr << "startup: total " << total << " ms\n";
   std::cerr.flush();
 }
 
@@ -99,7 +135,7 @@ void GameApp::Start(const FirstScene& firstScene) {
   engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
   Add("preferences", [] { engine::Prefs::CloseShared(); });
 
-  // Silent until the first frame is shown: opening the device can take a tenth of a second.
+  // Silent until the device is open: opening it can take a tenth of a second, beside the frames.
   audio_ = std::make_unique<engine::Audio>();
   engine::Audio::SetCurrent(audio_.get());
   Add("sound", [this] {
@@ -152,6 +188,7 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
 
   const bool scripted = !options_.script.empty();
   ScriptRunner runner(std::move(script), backend_.get(), std::cout);
+  DriverRegistry::SetDumpSection("frames", [this] { return nlohmann::json{{"presented", backend_->FramesPresented()}}; });
   int exitCode = 0;
   auto last = std::chrono::steady_clock::now();
   for (int idle = 0;; ++idle) {
@@ -179,11 +216,10 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
       shown = true;
       Phase("first frame shown");
       // Printed at once, so that a watcher can tell when the frame appeared.
-      if (options_.profileStartup) PrintPhases(0);
-      OpenAudioDevice();
-      Phase("audio device");
-      if (options_.profileStartup) PrintPhases(phases_.size() - 1);
+      if (options_.profileStartup) PrintPhases();
+      StartOpeningAudio();
     }
+    TakeAudioWhenOpen();
     backend_->DelayToNextFrame();
     // A run on the virtual clock would outrun the network and the native helper: while a
     // fetch is in flight or an answer of the helper (the store, the advert stand-in) is
@@ -192,6 +228,7 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
       std::this_thread::sleep_for(std::chrono::duration<double>(kVirtualStep));
   }
 
+  DriverRegistry::RemoveDumpSection("frames");
   // Every frame writes the saves it asked for at its end; whatever a way out of the loop left
   // asked for is written now, before the run is judged.
   if (Kest_UserData* store = Kest_UserData::Instance()) store->FlushSaves();

@@ -6,6 +6,7 @@
 // handed in.
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/options.h"
 #include "app/script.h"
+#include "engine/audio.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -56,9 +58,13 @@ class GameApp {
   void Add(std::string name, std::function<void()> stop = {});
   // Notes how long the phase that ends now took (printed with --profile-startup).
   void Phase(std::string name);
-  // Prints the phases from `from` on (with the total once the last has been printed).
-  void PrintPhases(size_t from) const;
-  void OpenAudioDevice();
+  // Prints the phases so far and their total.
+  void PrintPhases() const;
+  // The sound device opens on a thread of its own (it can take a tenth of a second); the
+  // frame loop takes it once it is there.
+  void StartOpeningAudio();
+  void TakeAudioDevice(std::unique_ptr<engine::AudioDevice> device, const std::string& error);
+  void TakeAudioWhenOpen();
 #ifdef __EMSCRIPTEN__
   void BrowserFrame();
   bool browserShown_ = false, browserAudioAsked_ = false;
@@ -74,4 +80,10 @@ class GameApp {
   std::vector<Service> services_;
   std::chrono::steady_clock::time_point phaseStart_ = std::chrono::steady_clock::now();
   std::vector<std::pair<std::string, double>> phases_;  // name, milliseconds
+  struct AudioOpening {
+    std::unique_ptr<engine::AudioDevice> device;
+    std::string error;
+  };
+  std::future<AudioOpening> audioOpening_;
+  std::chrono::steady_clock::time_point audioAsked_;
 };

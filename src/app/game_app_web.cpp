@@ -103,6 +103,8 @@ void GameApp::RunInBrowser() {
                           {"frames", {{"count", gFrameCost.frames}, {"updateMs", gFrameCost.update},
                                       {"drawMs", gFrameCost.draw}, {"worstMs", gFrameCost.worst}}}};
   });
+  // A still page draws nothing: how many frames it presented, for a test to watch.
+  DriverRegistry::SetDumpSection("frames", [this] { return nlohmann::json{{"presented", backend_->FramesPresented()}}; });
   backend_->PumpEvents(engine_);
   engine_.Frame(kFirstStep);
   Phase("first frame");

@@ -59,6 +59,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   auto* widthOpt = app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   auto* heightOpt = app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");
+  app.add_option("--renderer", o.renderer,
+                 "How the window draws: gpu (accelerated), software (SDL's own), or auto (the faster one here)")
+      ->check(CLI::IsMember({"auto", "software", "gpu"}));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

@@ -21,6 +21,7 @@ struct AppOptions {
   int width = 540, height = 960;
   bool sizeGiven = false;   // --width or --height was given
   bool fullscreen = false;  // --fullscreen
+  std::string renderer = "auto";  // --renderer: auto, software or gpu
   bool profileStartup = false;  // --profile-startup: print how long each start-up phase took
   std::string exportSave;  // --export-save FILE: write the player's data to FILE and stop
   std::string importSave;  // --import-save FILE: replace the player's data with FILE's and stop

@@ -114,6 +114,7 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
   // The old scene goes first, so its OnDestroy runs before the new scene's Awake.
   active_.reset();
   active_ = std::move(scene);
+  ++activations_;
   active_->SetLive(true);
 }
 

@@ -64,6 +64,8 @@ class SceneManager {
 
   Scene* ActiveScene() const { return active_.get(); }
   Scene* PersistentScene() const { return persistent_.get(); }
+  // How many scenes have become active so far: a change of it is a scene change.
+  uint64_t Activations() const { return activations_; }
   // Keep a root node across scene changes.
   void DontDestroyOnLoad(Node* node);
   // The live scenes, persistent first.
@@ -83,6 +85,7 @@ class SceneManager {
   std::unique_ptr<Scene> loading_;
   std::shared_ptr<AsyncOperation> loadingOp_;
   std::string pendingName_;
+  uint64_t activations_ = 0;
 };
 
 }  // namespace engine

@@ -52,6 +52,10 @@ void LoadingManager::BuildCover() {
   cvr->SetActive(false);
 }
 
+void LoadingManager::Update() {
+  if (cvr && cvr->ActiveSelf()) engine::Engine::Get().Input().ConsumeKeys();
+}
+
 void LoadingManager::LoadScene(const std::string& nameScene, bool isFirst, bool) {
   if (running_) StopCoroutine(running_);
   running_ = StartCoroutine(LoadSceneRoutine(nameScene, isFirst));

@@ -21,6 +21,9 @@ class LoadingManager : public SingletonX<LoadingManager> {
   engine::Image* fill = nullptr;       // its progress bar, filled 0 to 1
 
   void Awake() override;
+  // The cover has the keyboard while it is up, as it has the screen's taps: no key reaches the
+  // scene behind it. It updates before any scene's behaviours (it lives from the run's start).
+  void Update() override;
 
   // Change scene behind the cover. A change asked while another runs replaces it.
   void LoadScene(const std::string& nameScene, bool isFirst, bool loadback);

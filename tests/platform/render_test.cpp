@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 
 #include "engine/camera.h"
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "platform/sdl/headless_backend.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/window_backend.h"
 #include "support/harness.h"
 #include "support/picture.h"
@@ -350,6 +355,107 @@ TEST(RenderWindow, OpensOnTheDummyDriverAndTakesPictures) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->w, 540);
   SDL_FreeSurface(shot);
+}
+
+// A frame is shown again only when something on it changed: each change below makes one
+// frame, and the frame after it, unchanged, makes none. Particles in flight make every frame.
+TEST_F(RenderTest, OnlyAChangedFrameIsPresented) {
+  Sprite* sprite = AddSprite(nullptr, kRed, {2, 2});
+  Canvas* canvas = Root<Canvas>();
+  TextLabel* label = canvas->AddChild<TextLabel>();
+  label->text = "12";
+  label->size = {200, 80};
+  Image* image = canvas->AddChild<Image>();
+  image->art = Shape();
+  image->size = {100, 100};
+  auto frame = [&] {
+    e.Frame(1.0 / 60);
+    return backend->Present(e);
+  };
+  EXPECT_TRUE(frame()) << "the first frame";
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"colour", [&] { sprite->color = kBlue; }},
+      {"place", [&] { sprite->SetLocalPosition({0.5f, 0, 0}); }},
+      {"size", [&] { sprite->size = {3, 2}; }},
+      {"art", [&] { sprite->art = Shape(ShapeKind::Ellipse); }},
+      {"text", [&] { label->text = "13"; }},
+      {"text colour", [&] { label->color = kGreen; }},
+      {"fill", [&] { image->fillMethod = FillMethod::Horizontal, image->fillAmount = 0.5f; }},
+      {"background", [&] { cam->backgroundColor = kGreen; }},
+      {"camera", [&] { cam->SetLocalPosition({1, 0, 0}); }},
+      {"hidden", [&] { sprite->SetActive(false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    EXPECT_FALSE(frame()) << "nothing changed yet";
+    change();
+    EXPECT_TRUE(frame());
+  }
+  EXPECT_FALSE(frame());
+  auto* burst = Root<ParticleBurst>();
+  burst->count = 5;
+  burst->lifetimeMin = burst->lifetimeMax = 0.5f;
+  burst->Play();
+  const uint64_t before = backend->FramesPresented();
+  for (int i = 0; i < 20; ++i) frame();
+  EXPECT_EQ(backend->FramesPresented(), before + 20) << "particles in flight";
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_FALSE(frame()) << "the burst is over";
+}
+
+// In a window an unchanged frame is not presented, but one the desktop asks again for is.
+TEST(RenderWindow, AStillWindowPresentsNothingUntilItIsExposed) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  if (std::string(std::getenv("SDL_VIDEODRIVER")) != "dummy") GTEST_SKIP() << "runs on the dummy video driver";
+  std::string error;
+  auto window = platform::CreateWindowBackend({}, &error);
+  ASSERT_TRUE(window) << error;
+  Engine e;
+  e.Scenes().PersistentScene()->AddRoot<Camera>()->backgroundColor = kRed;
+  auto frame = [&] {
+    window->PumpEvents(e);
+    e.Frame(1.0 / 60);
+    return window->Present(e);
+  };
+  for (int i = 0; i < 5; ++i) frame();
+  const uint64_t settled = window->FramesPresented();
+  for (int i = 0; i < 60; ++i) EXPECT_FALSE(frame());
+  SDL_Event expose{};
+  expose.type = SDL_WINDOWEVENT;
+  expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+  ASSERT_EQ(SDL_PushEvent(&expose), 1);
+  EXPECT_TRUE(frame());
+  EXPECT_FALSE(frame());
+  EXPECT_EQ(window->FramesPresented(), settled + 1);
+}
+
+TEST(RendererChoice, SoftwareOpenGlIsToldByNameAndByTheMachine) {
+  for (const char* soft : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Software Rasterizer", "Mesa X11 swrast"})
+    EXPECT_TRUE(platform::IsSoftwareRasteriser(soft)) << soft;
+  for (const char* gpu : {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "NVIDIA GeForce GTX 1060/PCIe/SSE2",
+                          "AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", ""})
+    EXPECT_FALSE(platform::IsSoftwareRasteriser(gpu)) << gpu;
+
+  testing_support::TempDir dev;
+  std::map<std::string, std::string> env;
+  auto getenv = [&](const char* name) -> const char* {
+    auto it = env.find(name);
+    return it == env.end() ? nullptr : it->second.c_str();
+  };
+  auto onlySoftware = [&] { return platform::OnlySoftwareOpenGl(getenv, dev.Path()); };
+#ifdef __linux__
+  EXPECT_TRUE(onlySoftware()) << "no graphics device";
+  std::filesystem::create_directories(dev.Path() / "dri");
+  std::ofstream(dev.Path() / "dri" / "renderD128").put('x');
+  EXPECT_FALSE(onlySoftware()) << "a render node";
+#endif
+  env["LIBGL_ALWAYS_SOFTWARE"] = "0";
+  EXPECT_EQ(onlySoftware(), false);
+  env["LIBGL_ALWAYS_SOFTWARE"] = "1";
+  EXPECT_TRUE(onlySoftware());
+  env.erase("LIBGL_ALWAYS_SOFTWARE");
+  env["GALLIUM_DRIVER"] = "llvmpipe";
+  EXPECT_TRUE(onlySoftware());
 }
 
 TEST(RenderWindow, WithoutADisplayTheErrorNamesXvfbRun) {

@@ -13,6 +13,7 @@
 #include "framework/gm_button.h"
 #include "framework/popup_key_focus.h"
 #include "online/build_switches.h"
+#include "online/loading_manager.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game_fixture.h"
@@ -48,6 +49,25 @@ void Move(testing_support::Harness& h, int from, int to) {
   h.Frames(1);
   ASSERT_TRUE(GameManager::Instance->TapTube(GameManager::Instance->tubes[size_t(to)]));
   h.RunFor(1.0);
+}
+
+// The loading cover takes keys as it takes taps: a stack's key pressed while it covers the
+// board being built behind it picks nothing up; the same key once it has gone does.
+TEST_F(KeyboardGame, TheLoadingCoverTakesKeysAsItTakesTaps) {
+  StartAt(1);
+  LoadingManager::Instance()->LoadScene(LoadingManager::scenePlay, false, true);
+  for (double at : {0.2, 0.85, 0.2, 0.6}) {  // fading in, the swap, the new board under it, fading out
+    h->RunFor(at);
+    ASSERT_TRUE(LoadingManager::Instance()->IsLoading());
+    h->PressKey('1');
+    if (GameManager::Instance) EXPECT_TRUE(GameManager::Instance->selectedBalls.empty()) << "at +" << at;
+  }
+  WaitForBoard();
+  h->RunFor(3.5);  // the level's banner
+  ASSERT_TRUE(Gm().selectedBalls.empty());
+  h->PressKey('1');
+  h->Frames(2);
+  EXPECT_FALSE(Gm().selectedBalls.empty()) << "the key reaches the board once the cover is gone";
 }
 
 TEST_F(KeyboardGame, CtrlZAndBackspaceAreTheBackBoosterWithItsCostAndItsAdvert) {

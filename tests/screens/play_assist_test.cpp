@@ -12,6 +12,7 @@
 #include "hub/best_moves.h"
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/play_assist.h"
+#include "screens/game/position_watch.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/replay_files.h"
 #include "screens/game_fixture.h"
@@ -127,6 +128,50 @@ TEST_F(Assist, ADeadEndShowsTheNoticeAndRewindLandsWhereTheLevelCanBeFinished) {
   EXPECT_EQ(landed.verdict, solver::Verdict::Finishable);
   ASSERT_TRUE(A()->Latest());
   EXPECT_EQ(A()->Latest()->settled.verdict, solver::Verdict::Finishable);
+}
+
+// The dead end is told as soon as it is proved; where Rewind lands comes after, as a second
+// answer to the same question, and a newer question drops it.
+TEST_F(Assist, TheDeadEndIsAnsweredBeforeItsRewindDepthIsFound) {
+  Open(40);
+  const solver::SolverBoard board = RulesBoard();
+  const std::vector<board::Move> walk = WalkIntoADeadEnd(board);
+  ASSERT_FALSE(walk.empty());
+  std::vector<PositionWatch::Answer> answers;
+  PositionWatch watch([&](PositionWatch::Answer a) { answers.push_back(std::move(a)); });
+  PositionWatch::Question q;
+  q.board = std::make_shared<const solver::SolverBoard>(board);
+  q.moves = walk;
+  q.findRewind = true;
+  const uint64_t asked = watch.Ask(q);
+  watch.WaitIdle();
+  h->Frames(1);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].question, asked);
+  EXPECT_EQ(answers[0].settled.verdict, solver::Verdict::CannotFinish);
+  EXPECT_TRUE(answers[0].rewindPending);
+  EXPECT_FALSE(answers[0].rewindDepth);
+  EXPECT_EQ(answers[1].question, asked);
+  EXPECT_FALSE(answers[1].rewindPending);
+  EXPECT_EQ(answers[1].rewindDepth, solver::RewindDepth(board, walk, {}));
+
+  // Without a wish for Rewind one answer is all; a newer question drops the older's answers.
+  answers.clear();
+  q.findRewind = false;
+  const uint64_t plain = watch.Ask(q);
+  watch.WaitIdle();
+  h->Frames(1);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].question, plain);
+  EXPECT_FALSE(answers[0].rewindPending);
+  answers.clear();
+  q.findRewind = true;
+  watch.Ask(q);
+  const uint64_t newer = watch.Ask(q);
+  watch.WaitIdle();
+  h->Frames(1);
+  ASSERT_EQ(answers.size(), 2u);
+  for (const PositionWatch::Answer& a : answers) EXPECT_EQ(a.question, newer);
 }
 
 TEST_F(Assist, WithNoticesOffADeadEndShowsNothingUntilAHintIsAsked) {

@@ -154,7 +154,10 @@ const ArtTexture* ArtCache::Get(const engine::ArtRef& art, float pixelWidth, flo
   sizes.missKey = key;
   sizes.missFrame = frame_;
   if (standIns_ && !settled)
-    if (ArtTexture* near = Borrow(raw, sizes, w, h)) return near;
+    if (ArtTexture* near = Borrow(raw, sizes, w, h)) {
+      borrowed_ = true;
+      return near;
+    }
   return Rasterise(art, sizes, w, h, view);
 }
 

@@ -45,7 +45,12 @@ class ArtCache {
  public:
   explicit ArtCache(SDL_Renderer* renderer, size_t maxEntries = 768, size_t maxBytes = size_t(160) << 20);
   // Called once per drawn frame: it is how a passing size is told from a settled one.
-  void BeginFrame() { ++frame_; }
+  void BeginFrame() {
+    ++frame_;
+    borrowed_ = false;
+  }
+  // The frame drawn since BeginFrame showed a stand-in: the next one draws it properly.
+  bool Borrowed() const { return borrowed_; }
   void AllowStandIns(bool allow) { standIns_ = allow; }
   // Art wider or taller than this many pixels (0: no limit) is drawn at this size and
   // stretched. Only the backgrounds that overflow the screen are that large, and they are
@@ -57,6 +62,14 @@ class ArtCache {
   const ArtTexture* Get(const engine::ArtRef& art, float pixelWidth, float pixelHeight, const ArtView* view = nullptr);
   void Clear();
   size_t Size() const { return cache_.Size(); }
+  size_t Bytes() const { return cache_.Bytes(); }
+  // The cache's budget and its uses, for the renderer to size it to the window and empty it of
+  // what a scene change left unused (see LruCache).
+  void SetMaxBytes(size_t bytes) { cache_.SetMaxBytes(bytes); }
+  size_t MaxBytes() const { return cache_.MaxBytes(); }
+  uint64_t Tick() const { return cache_.Tick(); }
+  size_t BytesUsedSince(uint64_t tick) const { return cache_.BytesUsedSince(tick); }
+  size_t DropUnusedSince(uint64_t tick) { return cache_.EraseUsedBefore(tick); }
   size_t Rasterised() const { return rasterised_; }
 
   // The pixel size a texture is drawn at for a wanted size.
@@ -82,6 +95,7 @@ class ArtCache {
   uint64_t frame_ = 1;
   int maxSide_ = 0;
   bool standIns_ = false;
+  bool borrowed_ = false;
   size_t rasterised_ = 0;
 };
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/frame_signature.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_handles.h"
 
@@ -23,7 +25,15 @@ class HeadlessBackend final : public Backend {
     return true;
   }
 
-  void Present(engine::Engine&) override {}
+  bool Present(engine::Engine& engine) override {
+    list_.Build(engine);
+    FrameSignature sig = SignatureOf(list_, engine.Screen().width, engine.Screen().height);
+    if (presented_ > 0 && !sig.moving && sig.hash == shown_) return false;
+    shown_ = sig.hash;
+    ++presented_;
+    return true;
+  }
+  uint64_t FramesPresented() const override { return presented_; }
 
   bool SaveScreenshot(engine::Engine& engine, const std::string& pngPath, std::string* error) override {
     // The picture is of the screen the engine lays out for, which a test may have set itself.
@@ -58,6 +68,8 @@ class HeadlessBackend final : public Backend {
   }
 
   int width_, height_;
+  DrawList list_;
+  uint64_t shown_ = 0, presented_ = 0;
   SurfacePtr surface_;
   RendererPtr sdl_;
   std::unique_ptr<Renderer> renderer_;

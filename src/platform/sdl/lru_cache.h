@@ -20,17 +20,45 @@ class LruCache {
     auto it = index_.find(key);
     if (it == index_.end()) return nullptr;
     order_.splice(order_.begin(), order_, it->second);
+    it->second->used = ++tick_;
     return &it->second->value;
   }
 
   Value& Insert(uint64_t key, Value value, size_t bytes) {
     Erase(key);
-    order_.push_front(Entry{key, bytes, std::move(value)});
+    order_.push_front(Entry{key, bytes, ++tick_, std::move(value)});
     index_[key] = order_.begin();
     bytes_ += bytes;
-    while (order_.size() > 1 && (order_.size() > maxEntries_ || bytes_ > maxBytes_)) Erase(order_.back().key);
+    Evict();
     return order_.front().value;
   }
+
+  // Every use (a hit or an insertion) counts one tick: what was used after Tick() was read
+  // has a later one.
+  uint64_t Tick() const { return tick_; }
+  // Drops the entries not used since `tick`; how many.
+  size_t EraseUsedBefore(uint64_t tick) {
+    size_t dropped = 0;
+    while (!order_.empty() && order_.back().used <= tick) {
+      Erase(order_.back().key);
+      ++dropped;
+    }
+    return dropped;
+  }
+  // The bytes of the entries used since `tick` (most recent first, so this stops early).
+  size_t BytesUsedSince(uint64_t tick) const {
+    size_t bytes = 0;
+    for (const Entry& e : order_) {
+      if (e.used <= tick) break;
+      bytes += e.bytes;
+    }
+    return bytes;
+  }
+  void SetMaxBytes(size_t maxBytes) {
+    maxBytes_ = maxBytes;
+    Evict();
+  }
+  size_t MaxBytes() const { return maxBytes_; }
 
   void Erase(uint64_t key) {
     auto it = index_.find(key);
@@ -53,10 +81,15 @@ class LruCache {
   struct Entry {
     uint64_t key;
     size_t bytes;
+    uint64_t used;
     Value value;
   };
+  void Evict() {
+    while (order_.size() > 1 && (order_.size() > maxEntries_ || bytes_ > maxBytes_)) Erase(order_.back().key);
+  }
   size_t maxEntries_, maxBytes_;
   size_t bytes_ = 0;
+  uint64_t tick_ = 0;
   std::list<Entry> order_;
   std::unordered_map<uint64_t, typename std::list<Entry>::iterator> index_;
 };

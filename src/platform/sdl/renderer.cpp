@@ -72,9 +72,21 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer), art_(renderer), tex
 }
 
 void Renderer::Draw(engine::Engine& engine) {
+  Prepare(engine);
+  DrawPrepared();
+}
+
+bool Renderer::Prepare(engine::Engine& engine) {
+  if (fitCaches_) budget_.BeforeFrame(engine.Scenes().Activations(), art_, text_);
   list_.Build(engine);
-  art_.BeginFrame();
   if (SDL_GetRendererOutputSize(sdl_, &outWidth_, &outHeight_) != 0) outWidth_ = outHeight_ = 0;
+  listed_ = SignatureOf(list_, outWidth_, outHeight_);
+  return !drewOnce_ || drewStandIn_ || listed_.moving || listed_.hash != drawn_;
+}
+
+void Renderer::DrawPrepared() {
+  art_.BeginFrame();
+  if (fitCaches_) budget_.BeforeDraw(art_, text_);
   SDL_RenderSetClipRect(sdl_, nullptr);
   clip_ = -1;
   SDL_Color bg = ToSdl(list_.Background());
@@ -83,6 +95,10 @@ void Renderer::Draw(engine::Engine& engine) {
   for (const DrawItem& item : list_.Items()) DrawPart(item);
   SDL_RenderSetClipRect(sdl_, nullptr);
   clip_ = -1;
+  if (fitCaches_) budget_.AfterDraw(outWidth_, outHeight_, art_, text_);
+  drawn_ = listed_.hash;
+  drewStandIn_ = art_.Borrowed();
+  drewOnce_ = true;
 }
 
 bool Renderer::SetClip(int clip) {

@@ -9,7 +9,9 @@
 
 #include "engine/engine.h"
 #include "platform/sdl/art_cache.h"
+#include "platform/sdl/cache_budget.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/frame_signature.h"
 #include "platform/sdl/text_cache.h"
 
 namespace platform {
@@ -22,12 +24,20 @@ class Renderer {
 
   // Clears to the camera's background and draws the frame (not presented).
   void Draw(engine::Engine& engine);
+  // The same in two steps, so that an unchanged frame costs only its draw list: Prepare
+  // lists the frame and says whether it differs from the one drawn last (or that one showed
+  // a passing stand-in); DrawPrepared draws what Prepare listed.
+  bool Prepare(engine::Engine& engine);
+  void DrawPrepared();
   // Writes what the renderer holds now as a PNG.
   bool SavePng(const std::string& path, std::string* error);
 
   SDL_Renderer* Sdl() const { return sdl_; }
   ArtCache& Art() { return art_; }
   TextCache& Text() { return text_; }
+  // Sizes the texture caches to the window and empties them after a scene change (a window's
+  // renderer; a picture now and then needs neither).
+  void FitCachesToWindow(bool on) { fitCaches_ = on; }
 
  private:
   void DrawPart(const DrawItem& item);
@@ -49,6 +59,11 @@ class Renderer {
   ArtCache art_;
   TextCache text_;
   DrawList list_;
+  FrameSignature listed_;
+  CacheBudget budget_;
+  uint64_t drawn_ = 0;
+  bool drewStandIn_ = false, drewOnce_ = false;
+  bool fitCaches_ = false;
   int clip_ = -1;
   int outWidth_ = 0, outHeight_ = 0;
   std::vector<SDL_Vertex> vertices_;

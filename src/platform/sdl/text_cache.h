@@ -41,6 +41,14 @@ class TextCache {
   // DejaVu covers the Latin and Vietnamese scripts the game ships.
   const TextTexture* Get(std::string_view text, int pixelSize, bool bold, int outline, engine::TextAlign align);
 
+  // As ArtCache: a budget the renderer sets, and the entries a scene change left unused.
+  size_t Bytes() const { return cache_.Bytes(); }
+  void SetMaxBytes(size_t bytes) { cache_.SetMaxBytes(bytes); }
+  size_t MaxBytes() const { return cache_.MaxBytes(); }
+  uint64_t Tick() const { return cache_.Tick(); }
+  size_t BytesUsedSince(uint64_t tick) const { return cache_.BytesUsedSince(tick); }
+  size_t DropUnusedSince(uint64_t tick) { return cache_.EraseUsedBefore(tick); }
+
  private:
   TTF_Font* FontFor(bool bold);
   SDL_Renderer* renderer_;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -13,6 +14,7 @@
 #include "engine/log.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/sdl_handles.h"
 #include "platform/sdl/window_state.h"
 
@@ -49,6 +51,8 @@ class WindowBackend final : public Backend {
   }
 
   bool Open(const WindowOptions& o, std::string* error) {
+    phaseStart_ = std::chrono::steady_clock::now();
+    mainThread_ = SDL_ThreadID();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // The window's class (X11) and app id (Wayland) name the launcher entry, so the desktop
     // shows the game's icon and name for it. This SDL reads them from the environment only;
@@ -78,14 +82,15 @@ class WindowBackend final : public Backend {
     SDL_SetWindowMinimumSize(window_.get(), kMinWidth, kMinHeight);
     if (opening.maximized) SDL_MaximizeWindow(window_.get());
     if (opening.fullscreen) SetFullscreen(true);
-    sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdlRenderer_) {
-      engine::Log::Warning(std::string("no accelerated renderer (") + SDL_GetError() + "); drawing in software");
-      sdlRenderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
-    if (!sdlRenderer_) return Fail(error, std::string("cannot create a renderer: ") + SDL_GetError());
+    NotePhase("window");
+    std::string rendererError;
+    RendererMade made = MakeWindowRenderer(window_.get(), o.renderer, &rendererError);
+    if (!made.renderer) return Fail(error, rendererError);
+    sdlRenderer_ = std::move(made.renderer);
+    NotePhase("renderer: " + made.kind);
     renderer_ = std::make_unique<Renderer>(sdlRenderer_.get());
     renderer_->Art().AllowStandIns(true);  // frames follow each other: passing sizes may borrow
+    renderer_->FitCachesToWindow(true);
     nextFrame_ = SDL_GetPerformanceCounter();
     return true;
   }
@@ -98,6 +103,7 @@ class WindowBackend final : public Backend {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_WINDOWEVENT) NoteWindowEvent(ev.window, engine);
+      if (ev.type == SDL_RENDER_TARGETS_RESET || ev.type == SDL_RENDER_DEVICE_RESET) mustRedraw_ = true;
       if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F11 && !ev.key.repeat) {
         SetFullscreen(!tracker_.State().fullscreen);
         KeepState();
@@ -108,22 +114,37 @@ class WindowBackend final : public Backend {
     return open;
   }
 
-  void Present(engine::Engine& engine) override {
-    renderer_->Draw(engine);
+  // An unchanged frame is neither drawn nor presented: the window keeps showing it.
+  bool Present(engine::Engine& engine) override {
+    if (!renderer_->Prepare(engine) && !mustRedraw_) return false;
+    renderer_->DrawPrepared();
     SDL_RenderPresent(sdlRenderer_.get());
+    mustRedraw_ = false;
+    ++presented_;
+    return true;
   }
+  uint64_t FramesPresented() const override { return presented_; }
 
   bool SaveScreenshot(engine::Engine& engine, const std::string& pngPath, std::string* error) override {
     renderer_->Draw(engine);
+    mustRedraw_ = true;  // the back buffer now holds a frame nobody saw presented
     return renderer_->SavePng(pngPath, error);
   }
 
   bool RealTimeClock() const override { return true; }
-  std::unique_ptr<engine::AudioDevice> OpenAudio(std::string* error) override { return CreateMixerAudioDevice(error); }
+  // The app opens the device on a thread of its own, which SDL did not make: what SDL keeps
+  // per thread (the text of its last error) is let go before that thread ends.
+  std::unique_ptr<engine::AudioDevice> OpenAudio(std::string* error) override {
+    std::unique_ptr<engine::AudioDevice> device = CreateMixerAudioDevice(error);
+    if (SDL_ThreadID() != mainThread_) SDL_TLSCleanup();
+    return device;
+  }
   bool Unattended() const override { return false; }
+  std::vector<std::pair<std::string, double>> OpeningPhases() const override { return phases_; }
 
   void DelayToNextFrame() override {
-    // Vsync alone would run at the display's rate; the game's pace is 60.
+    // Vsync alone would run at the display's rate; the game's pace is 60. The wait ends early
+    // when the player does something, so a tap on a still screen is answered at once.
     Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 period = Uint64(double(freq) * kFrameSeconds);
     nextFrame_ += period;
@@ -132,8 +153,8 @@ class WindowBackend final : public Backend {
       if (now - nextFrame_ > period * 4) nextFrame_ = now;  // after a stall, do not race to catch up
       return;
     }
-    Uint32 ms = Uint32((nextFrame_ - now) * 1000 / freq);
-    if (ms > 0) SDL_Delay(ms);
+    int ms = int((nextFrame_ - now) * 1000 / freq);
+    if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 1) nextFrame_ = SDL_GetPerformanceCounter();
   }
 
  private:
@@ -150,6 +171,7 @@ class WindowBackend final : public Backend {
   void NoteWindowEvent(const SDL_WindowEvent& w, engine::Engine& engine) {
     switch (w.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        mustRedraw_ = true;
         UpdateSizes(engine);
         // Flags SDL has seen already (the same batch of desktop events) go first.
         if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) tracker_.Maximized();
@@ -163,7 +185,10 @@ class WindowBackend final : public Backend {
       case SDL_WINDOWEVENT_RESTORED:
         tracker_.Restored();
         KeepState();
+        mustRedraw_ = true;
         break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN: mustRedraw_ = true; break;
       default: break;
     }
   }
@@ -171,6 +196,12 @@ class WindowBackend final : public Backend {
   void KeepState() {
     if (stateFile_.empty() || !window_ || (saved_ && *saved_ == tracker_.State())) return;
     if (SaveWindowState(stateFile_, tracker_.State())) saved_ = tracker_.State();
+  }
+
+  void NotePhase(std::string name) {
+    auto now = std::chrono::steady_clock::now();
+    phases_.emplace_back(std::move(name), std::chrono::duration<double, std::milli>(now - phaseStart_).count());
+    phaseStart_ = now;
   }
 
   static bool Fail(std::string* error, std::string text) {
@@ -200,6 +231,11 @@ class WindowBackend final : public Backend {
   std::unique_ptr<Renderer> renderer_;
   InputMapper mapper_;
   Uint64 nextFrame_ = 0;
+  bool mustRedraw_ = true;  // the window lost what it showed (exposed, resized, restored)
+  uint64_t presented_ = 0;
+  std::chrono::steady_clock::time_point phaseStart_;
+  SDL_threadID mainThread_ = 0;
+  std::vector<std::pair<std::string, double>> phases_;
 };
 
 }  // namespace

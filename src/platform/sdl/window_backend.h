@@ -10,6 +10,11 @@
 
 namespace platform {
 
+// Auto takes the accelerated renderer when the machine has a graphics device, and SDL's
+// software renderer when its only OpenGL would be a software rasteriser (slower and far
+// larger than SDL's own) or the accelerated one cannot be made.
+enum class RendererChoice { Auto, Software, Gpu };
+
 struct WindowOptions {
   std::string title = "Tindle Sort!";
   int width = 540, height = 960;  // window points
@@ -17,6 +22,7 @@ struct WindowOptions {
   bool resizable = true;
   bool fullscreen = false;        // start full screen
   std::filesystem::path stateFile;  // where the size is remembered; empty: nowhere
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 // Null with `error` set when no window can open, e.g. when there is no display.

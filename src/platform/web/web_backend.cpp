@@ -50,6 +50,7 @@ class WebBackend final : public Backend {
     if (!sdlRenderer_) return Fail(error, std::string("cannot create a renderer: ") + SDL_GetError());
     renderer_ = std::make_unique<Renderer>(sdlRenderer_.get());
     renderer_->Art().AllowStandIns(true);
+    renderer_->FitCachesToWindow(true);
     pointW_ = w;
     pointH_ = h;
     // Addresses the game opens (policy, terms, a store page) open in a new tab.
@@ -67,19 +68,30 @@ class WebBackend final : public Backend {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_FINGERDOWN || ev.type == SDL_KEYDOWN) touched_ = true;
-      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes(engine);
+      if (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        UpdateSizes(engine);
+        mustRedraw_ = true;
+      }
       mapper_.Handle(ev, engine);  // a page is not closed from inside: a quit request is ignored
     }
     return true;
   }
 
-  void Present(engine::Engine& engine) override {
-    renderer_->Draw(engine);
+  // A canvas not drawn to in an animation frame keeps what it showed: a still board costs
+  // the page no drawing.
+  bool Present(engine::Engine& engine) override {
+    if (!renderer_->Prepare(engine) && !mustRedraw_) return false;
+    renderer_->DrawPrepared();
     SDL_RenderPresent(sdlRenderer_.get());
+    mustRedraw_ = false;
+    ++presented_;
+    return true;
   }
+  uint64_t FramesPresented() const override { return presented_; }
 
   bool SaveScreenshot(engine::Engine& engine, const std::string& pngPath, std::string* error) override {
     renderer_->Draw(engine);
+    mustRedraw_ = true;
     return renderer_->SavePng(pngPath, error);
   }
 
@@ -130,6 +142,8 @@ class WebBackend final : public Backend {
   InputMapper mapper_;
   int pointW_ = 0, pointH_ = 0;
   bool touched_ = false;
+  bool mustRedraw_ = true;
+  uint64_t presented_ = 0;
 };
 
 }  // namespace

@@ -206,6 +206,7 @@ void PlayAssist::OnMove(const board::Move& move) {
   ++played_;
   moves_.push_back(move);
   latest_.reset();
+  rewindWanted_ = false;
   marks_.Clear();
   if (notice_) notice_->Hide();
   if (!board_) return;
@@ -241,14 +242,31 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
     OnBest(answer);
     return;
   }
+  const bool rewindFound = latest_ && latest_->rewindPending && !answer.rewindPending &&
+                           latest_->question == answer.question;
   latest_ = std::move(answer);
+  if (rewindFound) {
+    // The notice is up already (or was dismissed): only its Rewind button waited for this.
+    if (notice_ && notice_->Shown()) notice_->Show(CanRewind());
+    if (rewindWanted_) {
+      rewindWanted_ = false;
+      Rewind();
+    }
+    return;
+  }
   if (hintWanted_) ShowHint();
   if (latest_ && latest_->settled.verdict == solver::Verdict::CannotFinish && NoticesOn()) ShowNotice();
 }
 
+bool PlayAssist::CanRewind() const {
+  // Offered while its depth is being found: the nearest position that can be finished is
+  // nearly always there, and the notice does not change its layout under the player's finger.
+  return latest_ && (latest_->rewindDepth.has_value() || latest_->rewindPending);
+}
+
 void PlayAssist::ShowNotice() {
   if (!notice_ || !gm_ || watching_ || rewinding_ || g_replayRunning || gm_->mGameState != GameState::Play) return;
-  notice_->Show(latest_ && latest_->rewindDepth.has_value());
+  notice_->Show(CanRewind());
 }
 
 void PlayAssist::Hint() {
@@ -264,7 +282,7 @@ void PlayAssist::ShowHint() {
   const solver::Settlement& s = latest_->settled;
   if (s.verdict == solver::Verdict::CannotFinish) {
     // Asked at a dead end: the notice is the answer, whatever the setting.
-    notice_->Show(latest_->rewindDepth.has_value());
+    notice_->Show(CanRewind());
     return;
   }
   const std::optional<board::Move> next = solver::HintOf(s);
@@ -282,7 +300,11 @@ void PlayAssist::ShowHint() {
 }
 
 void PlayAssist::Rewind() {
-  if (!gm_ || !gm_->scr || rewinding_ || !latest_ || !latest_->rewindDepth) return;
+  if (!gm_ || !gm_->scr || rewinding_ || !latest_) return;
+  if (!latest_->rewindDepth) {
+    rewindWanted_ = latest_->rewindPending;  // done when the depth comes
+    return;
+  }
   DataUser* wallet = Wallet();
   if (!wallet || wallet->mNumBoosterBack < 1) {
     // As the Back button does with none left: its advert, or the shop.

@@ -86,6 +86,7 @@ class PlayAssist : public engine::Behaviour {
   void OnBoard();
   void OnMove(const board::Move& move);
   void OnAnswer(PositionWatch::Answer answer);
+  bool CanRewind() const;
   void OnLevelWon();
   void Ask();
   void ShowHint();
@@ -115,6 +116,7 @@ class PlayAssist : public engine::Behaviour {
   int64_t played_ = 0;  // moves the board took (every kind)
   bool hintWanted_ = false;
   bool rewinding_ = false;
+  bool rewindWanted_ = false;  // Rewind pressed before its depth was found
   bool watching_ = false;
   bool skipping_ = false;  // the solution stops before its next move
   // What the player's win left, put back once the best solution has played.

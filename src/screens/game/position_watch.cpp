@@ -2,6 +2,24 @@
 
 #include "framework/loom.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// The search's tables are freed on this thread and its proof threads, each with a heap of its
+// own that the C library keeps for the next search: the game would stay hundreds of MiB
+// larger after one proof. Handing the free pages back costs a few milliseconds, off the
+// frame loop.
+void ReleaseSearchMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 PositionWatch::PositionWatch(OnAnswer onAnswer)
     : onAnswer_(std::move(onAnswer)), alive_(std::make_shared<bool>(true)), worker_([this] { Run(); }) {
   // Found here, on the frame loop: the worker can only reach a dispatcher found before.
@@ -45,6 +63,14 @@ void PositionWatch::WaitIdle() {
   idle_.wait(hold, [this] { return !pending_ && !busy_; });
 }
 
+void PositionWatch::Deliver(Answer answer) {
+  // A search stopped half-way says nothing; neither does one a newer question replaced.
+  if (wanted_ != answer.question || stop_) return;
+  Loom::Queue([alive = alive_, this, answer = std::move(answer)]() mutable {
+    if (*alive && wanted_ == answer.question) onAnswer_(std::move(answer));
+  });
+}
+
 void PositionWatch::Run() {
   while (true) {
     Question q;
@@ -63,15 +89,16 @@ void PositionWatch::Run() {
     answer.question = number;
     q.options.stop = &stop_;
     answer.settled = solver::Settle(*q.board, q.moves, q.options);
-    if (q.findRewind && answer.settled.verdict == solver::Verdict::CannotFinish && wanted_ == number)
-      answer.rewindDepth = solver::RewindDepth(*q.board, q.moves, q.options);
-    // A search stopped half-way says nothing; neither does one a newer question replaced.
-    const bool current = wanted_ == number && !stop_;
-    if (current) {
-      Loom::Queue([alive = alive_, this, answer = std::move(answer)]() mutable {
-        if (*alive && wanted_ == answer.question) onAnswer_(std::move(answer));
-      });
+    answer.rewindPending = q.findRewind && answer.settled.verdict == solver::Verdict::CannotFinish;
+    Answer later;
+    if (answer.rewindPending) later = answer;
+    Deliver(std::move(answer));
+    if (later.rewindPending && wanted_ == number && !stop_) {
+      later.rewindPending = false;
+      later.rewindDepth = solver::RewindDepth(*q.board, q.moves, q.options);
+      Deliver(std::move(later));
     }
+    ReleaseSearchMemory();
     {
       std::lock_guard<std::mutex> hold(lock_);
       busy_ = false;

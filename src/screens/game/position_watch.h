@@ -28,6 +28,9 @@ class PositionWatch {
     uint64_t question = 0;
     solver::Settlement settled;
     std::optional<int> rewindDepth;  // Back moves to the nearest position that can be finished
+    // A dead end is told as soon as it is proved; where Rewind lands is searched after, and
+    // comes as a second answer to the same question.
+    bool rewindPending = false;
   };
   using OnAnswer = std::function<void(Answer)>;
 
@@ -48,6 +51,8 @@ class PositionWatch {
 
  private:
   void Run();
+  // Queues `answer` for the frame loop unless a newer question (or a stop) made it stale.
+  void Deliver(Answer answer);
 
   OnAnswer onAnswer_;
   std::shared_ptr<bool> alive_;  // read and cleared on the frame loop only
