@@ -7,7 +7,7 @@
 namespace {
 
 namespace pal = ui_kit::palette;
-constexpr float kRowHeight = 112;
+constexpr float kRowHeight = 102;
 constexpr float kFirstRow = 490;
 constexpr float kKeysX = -405, kTextX = -45;
 constexpr float kTextWidth = 450;
@@ -24,7 +24,8 @@ std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
       {"Ctrl+Z, Backspace, F1", LocalText("857", "Back booster: undo the last move")},
       {"F2", LocalText("858", "Key booster: open a lock")},
       {"F3", LocalText("859", "Color Peek booster: uncover the hidden tops")},
-      {"Tab, Shift+Tab", LocalText("860", "Move between the buttons of a popup")},
+      {"/, ?", LocalText("885", "Hint: show a good next move")},
+      {"Tab, Shift+Tab", LocalText("886", "Move between the buttons of the screen or popup")},
       {"Esc", LocalText("861", "Close the popup; in a level, open the settings")},
       {"F11", LocalText("862", "Full screen on or off")},
   };
@@ -32,10 +33,13 @@ std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
 
 PopupControls::PopupControls() : CardPopup("PopupControls") {
   BuildCard({980, 1380}, LocalText("853", "Controls"), "btnClose");
-  ui_kit::AddImage(frame, "List", ui_kit::InsetArt(), {900, kRowHeight * 10 + 40}, {0, kFirstRow - kRowHeight * 4.5f, 0});
+  const auto rows = Rows();
+  const float rows1 = float(rows.size() - 1);
+  ui_kit::AddImage(frame, "List", ui_kit::InsetArt(), {900, kRowHeight * (rows1 + 1) + 40},
+                   {0, kFirstRow - kRowHeight * rows1 / 2, 0});
   float y = kFirstRow;
   int i = 0;
-  for (const auto& [keys, text] : Rows()) {
+  for (const auto& [keys, text] : rows) {
     ui_kit::LabelStyle keyStyle{.fontSize = 34, .color = pal::kInk, .bold = true, .align = engine::TextAlign::Left};
     auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), text_metrics::WrapToWidth(keys, 34, true, 345),
                                keyStyle, {kKeysX, y, 0});

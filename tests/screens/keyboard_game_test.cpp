@@ -140,7 +140,11 @@ TEST_F(KeyboardGame, TabWalksThePopupsButtonsInReadingOrderAndEnterPressesTheOne
   h->RunFor(0.5);
   auto* controls = Shown<PopupControls>();
   ASSERT_NE(controls, nullptr);
-  EXPECT_GE(PopupControls::Rows().size(), 9u);
+  // Every key the game answers to has its row.
+  std::string keys;
+  for (const auto& row : PopupControls::Rows()) keys += row.first + " | ";
+  for (const char* key : {"1–9", "Arrow", "Enter", "Ctrl+Z", "F2", "F3", "?", "Tab", "Esc", "F11"})
+    EXPECT_NE(keys.find(key), std::string::npos) << key << " is missing from " << keys;
   h->PressKey(engine::KeyTab);
   h->PressKey(engine::KeyReturn);
   h->RunFor(0.6);
