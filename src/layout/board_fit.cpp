@@ -19,6 +19,10 @@ void WorldBox::Add(const WorldBox& b) {
 
 namespace board_fit {
 
+float MaxPixelsPerUnit(engine::Vec2 window) {
+  return kMaxPixelsPerUnitAtReference * std::min(window.x, window.y) / 1080.f;
+}
+
 PixelRect FreeArea(engine::Vec2 window, const OverlayBars& bars, float marginPixels) {
   float bottom = 0, top = window.y;
   for (const OverlayBar& b : bars) {
@@ -84,7 +88,7 @@ bool BoardFitter::FitIfChanged(bool force) {
   window_ = window;
   const float scale = e->CanvasScale();
   const PixelRect area = board_fit::FreeArea(window, seen_, board_fit::kMarginCanvas * scale);
-  const CameraView view = board_fit::Fit(board_, window, area, board_fit::kMaxPixelsPerUnitAtReference * scale);
+  const CameraView view = board_fit::Fit(board_, window, area, board_fit::MaxPixelsPerUnit(window));
   camera->orthographicSize = view.orthographicSize;
   const engine::Vec3 at = camera->WorldPosition();
   camera->SetWorldPosition({view.centre.x, view.centre.y, at.z});

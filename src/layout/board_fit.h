@@ -49,9 +49,11 @@ struct CameraView {
 
 namespace board_fit {
 
-// A block's largest size in pixels per world unit at the 1080 x 1920 reference layout: a
-// small board keeps the size the game always gave it instead of filling the window.
+// A block's largest size in pixels per world unit when the window's shorter side is 1080
+// pixels: a small board keeps the size the game always gave it in portrait instead of
+// filling the window, and a wide window lets a board grow to the height it has.
 constexpr float kMaxPixelsPerUnitAtReference = 96;
+float MaxPixelsPerUnit(engine::Vec2 window);
 // Room kept between the board and the window edges or the bars, in canvas units.
 constexpr float kMarginCanvas = 24;
 

@@ -54,7 +54,7 @@ class BoardLayoutTest : public ::testing::Test {
     EXPECT_LE(board.Right(), 540.5f);
     EXPECT_GE(board.y, bottomBar - 0.5f);
     EXPECT_LE(board.Top(), 840.5f);
-    const float maxPpu = board_fit::kMaxPixelsPerUnitAtReference * h.Engine().CanvasScale();
+    const float maxPpu = board_fit::MaxPixelsPerUnit({540, 960});
     const float ppu = 1 / cam->UnitsPerPixel();
     const PixelRect area = board_fit::FreeArea({540, 960}, FitterOf(*gm)->Bars(), board_fit::kMarginCanvas * 0.5f);
     EXPECT_TRUE(std::fabs(ppu - maxPpu) < 0.01f || std::fabs(board.w - area.w) < 0.5f || std::fabs(board.h - area.h) < 0.5f)
@@ -83,7 +83,7 @@ TEST_F(BoardLayoutTest, EveryStageIsFittedAfreshAndASmallBoardKeepsItsUsualSize)
   gm->BuildBoard(Board({4, 4, 3}));
   EXPECT_EQ(gm->tubes[0]->LocalPosition(), Vec3(-2, -1, 0));
   EXPECT_LT(cam->orthographicSize, tallBoard);
-  EXPECT_NEAR(1 / cam->UnitsPerPixel(), board_fit::kMaxPixelsPerUnitAtReference * 0.5f, 1e-3);
+  EXPECT_NEAR(1 / cam->UnitsPerPixel(), board_fit::MaxPixelsPerUnit({540, 960}), 1e-3);
   ExpectFitted();
 }
 

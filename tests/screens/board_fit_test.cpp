@@ -10,6 +10,7 @@
 #include "hub/config_list.h"
 #include "hub/world_messenger.h"
 #include "layout/board_layout_hooks.h"
+#include "screens/game/dead_end_notice.h"
 #include "screens/game/game_bars.h"
 #include "screens/game_fixture.h"
 #include "tools/validate/level_validation.h"
@@ -103,6 +104,34 @@ TEST_F(BoardFitTest, EveryBuiltInBoardFitsEveryWindowShapeClearOfTheBars) {
   }
   EXPECT_GT(boards, 350);
   SafeAreaUI::SetBannerSource(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A booster lesson up when the board runs into a dead end: the notice rises above the
+// lesson, and the board makes room for both.
+TEST_F(BoardFitTest, ADeadEndNoticeRisesAboveALessonAndTheBoardClearsBoth) {
+  StartAt(306);
+  engine::Node* notice = nullptr;
+  for (size_t i = 0; i < Scr().ChildCount(); ++i)
+    if (Scr().GetChild(i)->Name() == "DeadEndNotice") notice = Scr().GetChild(i);
+  ASSERT_NE(notice, nullptr);
+  for (const Shape s : kShapes) {
+    Scr().PlayTutorial(TutorialType::IntroHidden, 0);
+    static_cast<DeadEndNotice*>(notice)->Show(true);
+    h->RunFor(0.5);  // the notice has settled in
+    Resize(s);
+    const nlohmann::json bars = DumpLayout(Gm())["bars"];
+    ASSERT_TRUE(bars.contains("notice") && bars.contains("boosterLesson")) << bars;
+    ExpectClear("Level_307", s);
+    static_cast<DeadEndNotice*>(notice)->Hide();
+    Scr().EndTutorial(TutorialType::IntroHidden);
+    h->Frames(1);
+    // Without the lesson the notice comes back down to its place.
+    EXPECT_EQ(notice->GetChild(0)->LocalPosition().y, 0);
+  }
 }
 
 }  // namespace

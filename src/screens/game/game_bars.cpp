@@ -94,3 +94,30 @@ void CollectPlayBars(OverlayBars& out) {
   GameManager* gm = GameManager::Instance;
   CollectGameBars(gm ? gm->scr : nullptr, out);
 }
+
+void KeepNoticesAboveLessons(ScreenGame& screen) {
+  constexpr float kGap = 16;
+  float lessonTop = -1e9f;
+  for (const engine::Node* lesson : screen.objTuts) {
+    if (!lesson || !lesson->ActiveSelf()) continue;
+    CanvasBox box;
+    AddTree(*lesson, box);
+    if (!box.Empty()) lessonTop = std::max(lessonTop, box.max.y);
+  }
+  {
+    const engine::Node* notice = Named(screen, "DeadEndNotice");
+    if (!notice || notice->ChildCount() == 0) return;
+    engine::Node* plate = notice->GetChild(0);
+    const float raised = plate->LocalPosition().y;
+    float lift = 0;
+    if (notice->ActiveSelf() && lessonTop > -1e9f) {
+      CanvasBox box;
+      AddTree(*notice, box);
+      box = AtRest(*notice, box);
+      const float scale = notice->WorldScale().y / std::max(notice->LocalScale().y, 1e-3f);
+      const float bottomUnraised = box.min.y - raised * scale;
+      if (!box.Empty() && bottomUnraised < lessonTop + kGap) lift = (lessonTop + kGap - bottomUnraised) / scale;
+    }
+    if (lift != raised) plate->SetLocalPosition({plate->LocalPosition().x, lift, plate->LocalPosition().z});
+  }
+}

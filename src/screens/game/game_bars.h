@@ -11,3 +11,8 @@ class ScreenGame;
 void CollectGameBars(const ScreenGame* screen, OverlayBars& out);
 // The same for the screen of the board being played.
 void CollectPlayBars(OverlayBars& out);
+
+// The dead-end notice rises above a lesson shown under it (a booster lesson can be up when
+// the board runs into a dead end), so the two never overlap. Moves only its plate: the
+// notice itself stays where the banner lift puts it.
+void KeepNoticesAboveLessons(ScreenGame& screen);

@@ -17,6 +17,7 @@
 #include "framework/ui_kit.h"
 #include "online/ads_manager.h"
 #include "online/my_app.h"
+#include "screens/game/game_bars.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
@@ -248,6 +249,7 @@ void ScreenGame::Update() {
   // The screen spans the whole canvas, so its corners are the window's in any shape.
   size = engine::Engine::Get().CanvasSize();
   FitCaption();
+  KeepNoticesAboveLessons(*this);
   // The booster keys press the same buttons, while nothing covers them. They keep clear of
   // the letters and digits, which are the stacks' keys.
   engine::InputState& input = engine::Engine::Get().Input();
