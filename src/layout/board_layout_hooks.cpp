@@ -10,7 +10,9 @@
 namespace {
 
 constexpr float kHalfWidth = board_art::kTubeWidth / 2 + 0.21f;  // the touch box's half width
-constexpr float kBelowFoot = 0.3f;                               // the base under slot 0
+// The touch box reaches 0.2 under slot 0; the stack's key label hangs 0.4 under that and is
+// 0.54 tall, and shows whenever the keyboard is in use.
+constexpr float kBelowFoot = 0.2f + 0.4f + 0.27f + 0.05f;
 // A lifted top block stands on the last slot's top; its picture is centred half a slot up.
 constexpr float kAboveSlots = 0.5f + board_art::kBallSize / 2;
 

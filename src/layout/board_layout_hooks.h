@@ -7,7 +7,8 @@
 class GameManager;
 class Tube;
 
-// The box a stack covers: its body and base, and the room above for a lifted block.
+// The box a stack covers: its body and base, its key label under it, and the room above for
+// a lifted block.
 WorldBox StackBox(const Tube& tube);
 // Every stack of the board, as the board stands once a stage has slid in.
 WorldBox BoardBox(const GameManager& gm);
