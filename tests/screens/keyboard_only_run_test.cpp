@@ -60,8 +60,9 @@ TEST(KeyboardOnlyRun, MainScreenToAWonLevelASettingAndAShopPurchaseWithoutTheMou
       "wait 4\nkey tab\nkey down\ndump\nkey return\nwait 6\n" +
       // Settings from the main screen: music off, then closed.
       Tabs(3) + "key return\nwait 1\n" + Tabs(2) + "dump\nkey return\nwait 0.5\nkey escape\nwait 1\n" +
-      // The shop tab, the Mini Bundle (its boosters), and the store's Buy.
-      Tabs(6) + "dump\nkey return\nwait 2\n" + Tabs(9) + "dump\nkey return\nwait 1\nkey tab\ndump\nkey return\nwait 1\n";
+      // The shop tab, the Mini Bundle (its boosters), and the store's Buy. The packs' buttons
+      // wait for the store's prices.
+      Tabs(6) + "dump\nkey return\nwait 8\n" + Tabs(9) + "dump\nkey return\nwait 1\nkey tab\ndump\nkey return\nwait 1\n";
   const fs::path file = dir.Path() / "keys.txt";
   ASSERT_TRUE(engine::WriteFileAtomic(file, script, nullptr));
   const testing_support::ProgramRun run = testing_support::RunProgram(
