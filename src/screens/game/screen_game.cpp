@@ -111,8 +111,8 @@ ScreenGame::ScreenGame() : GM_Panel("ScreenGame") {
 }
 
 void ScreenGame::BuildTopBar() {
-  // Replay at the top left, settings at the top right: the camera fit keeps the board clear
-  // of the settings button.
+  // Replay at the top left, settings at the top right, the caption between: the camera fit
+  // keeps the board under all of them (game_bars.h).
   btnReplay = ui_kit::AddButton(this, "btnReplay", game_art::ReplayButtonArt(), {kTopButton, kTopButton}, {110, -120, 0}, "");
   btnReplay->anchor = {0, 1};
   btnSetting = ui_kit::AddButton(this, "btnSetting", game_art::SettingsButtonArt(), {kTopButton, kTopButton}, {-110, -120, 0}, "");
