@@ -1,5 +1,7 @@
 #include "store/popup_controls.h"
 
+#include <algorithm>
+
 #include "framework/panel_registry.h"
 #include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
@@ -7,11 +9,12 @@
 namespace {
 
 namespace pal = ui_kit::palette;
-constexpr float kRowHeight = 102;
-constexpr float kFirstRow = 490;
+constexpr float kRowHeight = 84;  // a row of one or two lines
+constexpr float kRowPad = 14;
+constexpr float kListTop = 480;
 constexpr float kKeysX = -405, kTextX = -45;
-constexpr float kTextWidth = 450;
-constexpr float kTextSize = 34;
+constexpr float kTextWidth = 470;
+constexpr float kTextSize = 32;
 
 }  // namespace
 
@@ -33,22 +36,32 @@ std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
 
 PopupControls::PopupControls() : CardPopup("PopupControls") {
   BuildCard({980, 1380}, LocalText("853", "Controls"), "btnClose");
-  const auto rows = Rows();
-  const float rows1 = float(rows.size() - 1);
-  ui_kit::AddImage(frame, "List", ui_kit::InsetArt(), {900, kRowHeight * (rows1 + 1) + 40},
-                   {0, kFirstRow - kRowHeight * rows1 / 2, 0});
-  float y = kFirstRow;
+  // A row is as tall as its longer column: a three-line text gets the room of three lines.
+  struct Row {
+    std::string keys, text;
+    float height;
+  };
+  std::vector<Row> rows;
+  float total = 0;
+  for (const auto& [keys, text] : Rows()) {
+    Row r{text_metrics::WrapToWidth(keys, kTextSize, true, 345), text_metrics::WrapToWidth(text, kTextSize, false, kTextWidth), 0};
+    const auto lines = [](const std::string& t) { return float(std::count(t.begin(), t.end(), '\n') + 1); };
+    r.height = std::max(kRowHeight, std::max(lines(r.keys), lines(r.text)) * kTextSize * text_metrics::kLineHeight + kRowPad);
+    total += r.height;
+    rows.push_back(std::move(r));
+  }
+  ui_kit::AddImage(frame, "List", ui_kit::InsetArt(), {900, total + 40}, {0, kListTop - total / 2, 0});
+  float y = kListTop;
   int i = 0;
-  for (const auto& [keys, text] : rows) {
-    ui_kit::LabelStyle keyStyle{.fontSize = 34, .color = pal::kInk, .bold = true, .align = engine::TextAlign::Left};
-    auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), text_metrics::WrapToWidth(keys, 34, true, 345),
-                               keyStyle, {kKeysX, y, 0});
+  for (const Row& r : rows) {
+    const float mid = y - r.height / 2;
+    ui_kit::LabelStyle keyStyle{.fontSize = kTextSize, .color = pal::kInk, .bold = true, .align = engine::TextAlign::Left};
+    auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), r.keys, keyStyle, {kKeysX, mid, 0});
     k->pivot = {0, 0.5f};
     ui_kit::LabelStyle textStyle{.fontSize = kTextSize, .color = pal::kInk, .bold = false, .align = engine::TextAlign::Left};
-    auto* t = ui_kit::AddLabel(frame, "Does" + std::to_string(i), text_metrics::WrapToWidth(text, kTextSize, false, kTextWidth),
-                               textStyle, {kTextX, y, 0});
+    auto* t = ui_kit::AddLabel(frame, "Does" + std::to_string(i), r.text, textStyle, {kTextX, mid, 0});
     t->pivot = {0, 0.5f};
-    y -= kRowHeight;
+    y -= r.height;
     ++i;
   }
 }
