@@ -1,7 +1,7 @@
 // The level archive unpacking: any downloaded bytes, unpacked into a private data folder,
 // write nothing but files and folders under its "datagame/" (and the preference file, for
-// the version keys), leave no temporary file behind, and move the version keys only to the
-// archive's version.
+// the version keys), leave no temporary file behind, move the version keys only to the
+// archive's version, and install nothing of an archive they refuse.
 #include <set>
 
 #include "engine/engine.h"
@@ -67,5 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK((ver == 0 && max == 0) || (ver == kVerData && max == kNumLevel),
              std::to_string(ver) + " " + std::to_string(max));
   CheckFolder();
+  // A refused archive installs nothing at all.
+  if (ver == 0) FUZZ_CHECK(!fs::exists(folder / kLevelFolderName), "a refused archive left datagame/");
   return 0;
 }

@@ -10,7 +10,11 @@
 
 namespace {
 
-const std::string kLevel = R"({"level":2,"stacks":[[1,1,2],[2,2,1],[]],"capacity":3})";
+// A level the level check takes: the download installs only those.
+const std::string kLevel =
+    R"({"levelNumber":2,"tubes":[{"tubeType":0,"maxBallCapacity":3,"layers":[{"ballIds":[1,1,2]}]},)"
+    R"({"tubeType":0,"maxBallCapacity":3,"layers":[{"ballIds":[2,2,1]}]},)"
+    R"({"tubeType":0,"maxBallCapacity":3,"layers":[{"ballIds":[]}]}]})";
 
 struct Seed {
   const char* file;
@@ -40,6 +44,9 @@ int main(int argc, char** argv) {
         {"userdata.dat", "x"},
         {"datagame", "a file where the folder goes"}}},
       {"file_over_folder.zip", {{"datagame/", ""}, {"datagame/Levels/", ""}, {"datagame/Levels", "x"}}},
+      {"no_folders.zip", {{"datagame/Levels/Level_2.json", kLevel}, {"datagame/Levels/Level_3.json", kLevel}}},
+      {"link.zip", {{"datagame/Levels/Level_2.json", kLevel}, {"datagame/Levels/Level_3.json", "../../prefs.json", 0120777}}},
+      {"folder_at_level.zip", {{"datagame/Levels/Level_2.json", kLevel}, {"datagame/Levels/Level_3.json/", ""}}},
   };
   for (const Seed& s : seeds) {
     std::string why;

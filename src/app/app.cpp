@@ -14,6 +14,7 @@
 #include "data/data_folder_lock.h"
 #include "data/former_player.h"
 #include "data/kest_user_data.h"
+#include "data/player_notices.h"
 #include "data/save_transfer.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -171,8 +172,13 @@ int RunApp(int argc, char** argv) {
   // Held to the end of the run; the kernel lets go of it if the game dies.
   const data_folder::FolderLock lock = data_folder::FolderLock::Take(dataFolder);
   if (lock.state() == data_folder::FolderLock::State::Busy) return RefuseBusyFolder(o, dataFolder, lock);
-  if (lock.state() == data_folder::FolderLock::State::Unavailable)
+  if (lock.state() == data_folder::FolderLock::State::Unavailable) {
     engine::Log::Warning("Data folder: " + lock.error() + "; another game could start on this folder too");
+    if (o.importSave.empty())
+      player_notices::Post({player_notices::kFolderUnlocked,
+                            {{"959", "The data folder {0} cannot be locked, so another game could play on it at the same time.",
+                              {dataFolder.string()}, {}}}});
+  }
   if (!o.importSave.empty()) return save_transfer::RunImport(dataFolder, o.importSave, std::cout, std::cerr);
   if (lock.Held()) former_player::SetAsideLeftovers(dataFolder, backup_folder::UtcStamp(std::time(nullptr)));
   Config::LoadBuildSwitches(dataFolder);

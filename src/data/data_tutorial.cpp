@@ -1,5 +1,8 @@
 #include "data/data_tutorial.h"
 
+#include <limits>
+
+#include "data/save_field_reader.h"
 #include "data/save_text.h"
 #include "engine/log.h"
 
@@ -9,9 +12,12 @@ std::string DataTutorial::Cv2String() const {
 
 void DataTutorial::ParseFromText(const engine::JsonNode& node) {
   Kest_BaseDataContainer::ParseFromText(node);
-  std::string problem;
-  CvJsonToArr(node["mTutorialProgress"].AsString(), mTutorialProgress, &problem);
-  if (!problem.empty()) engine::Log::Warning("DataTutorial: \"mTutorialProgress\" in the save: " + problem);
+  // The spare steps carry whatever they hold; only the kind of the text is checked.
+  SaveFieldReader r(node, ContainerName());
+  r.Array("mTutorialProgress", mTutorialProgress, std::numeric_limits<int32_t>::min(),
+          std::numeric_limits<int32_t>::max());
+  readProblems_ = r.Problems();
+  for (const std::string& p : readProblems_) engine::Log::Warning("DataTutorial: in the save, " + p);
 }
 
 void DataTutorial::DoneTutorial(TutorialType type) {

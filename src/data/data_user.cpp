@@ -1,9 +1,13 @@
 #include "data/data_user.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "data/item_manager.h"
+#include "data/save_field_reader.h"
 #include "data/save_text.h"
+#include "data/value_ranges.h"
 #include "engine/log.h"
 #include "online/game_helper.h"
 
@@ -14,26 +18,15 @@ std::function<void()>& RemoveAdsHandler() {
   return handler;
 }
 
-// Balances have no game limit, but a 32-bit count must not wrap to a negative one.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-  int64_t sum = int64_t(a) + b;
-  if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (sum < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return int32_t(sum);
-}
-
-template <size_t N>
-void ReadArray(const engine::JsonNode& node, const char* key, std::array<int32_t, N>& arr) {
-  std::string problem;
-  Kest_BaseDataContainer::CvJsonToArr(node[key].AsString(), arr, &problem);
-  if (!problem.empty()) engine::Log::Warning(std::string("DataUser: \"") + key + "\" in the save: " + problem);
-}
+// Every purchase, reward and refund adds through here: the balance stays within what the
+// game can show and spend, however large or negative the amount.
+int32_t AddWithin(int32_t count, int32_t add, int32_t max) { return value_ranges::Clamp(int64_t(count) + add, 0, max); }
 
 }  // namespace
 
 std::string DataUser::Cv2String() const {
-  return SaveObjectWriter()
-      .Int("mGold", mGold)
+  SaveObjectWriter writer;
+  writer.Int("mGold", mGold)
       .Int("mLives", mLives)
       .Int("mLivesInfinity", mLivesInfinity)
       .Int("mNextTimeAddLive", mNextTimeAddLive)
@@ -51,58 +44,88 @@ std::string DataUser::Cv2String() const {
       .Int("loseStrike", loseStrike)
       .Int("mBoughtLive", mBoughtLive)
       .Int("mDayReturn", mDayReturn)
-      .Int("winStreak", winStreak)
-      .Finish();
+      .Int("winStreak", winStreak);
+  if (!mCreditedOrders.empty()) writer.Texts("mCreditedOrders", mCreditedOrders);
+  return writer.Finish();
 }
 
 void DataUser::ParseFromText(const engine::JsonNode& node) {
   Kest_BaseDataContainer::ParseFromText(node);
-  // A missing number reads as 0 and a missing array keeps its default, as the reader gives.
-  mGold = node["mGold"].AsInt();
-  mLives = node["mLives"].AsInt();
-  if (mLives < 0 || mLives > kMaxLives) {
-    // Lives missing are 0 to kMaxLives; any other count is a damaged field, not a balance.
-    engine::Log::Warning("DataUser: \"mLives\" " + std::to_string(mLives) + " in the save is outside 0.." +
-                         std::to_string(kMaxLives) + "; read as " + std::to_string(mLives < 0 ? 0 : kMaxLives));
-    mLives = mLives < 0 ? 0 : kMaxLives;
-  }
-  mLivesInfinity = node["mLivesInfinity"].AsLong();
-  mNextTimeAddLive = node["mNextTimeAddLive"].AsLong();
-  mNumBoosterBack = node["mNumBoosterBack"].AsInt();
-  mNumBoosterHidden = node["mNumBoosterHidden"].AsInt();
-  mNumBoosterKey = node["mNumBoosterKey"].AsInt();
-  mLevel = node["mLevel"].AsInt();
-  mTimeLogin = node["mTimeLogin"].AsLong();
-  mDayLogin = node["mDayLogin"].AsInt();
-  mDayLoginAccumulate = node["mDayLoginAccumulate"].AsInt();
-  ReadArray(node, "mDataIap", mDataIap);
-  ReadArray(node, "mSttDayAccumulate", mSttDayAccumulate);
-  ReadArray(node, "mSttDayLogin", mSttDayLogin);
-  ReadArray(node, "mMocs", mMocs);
-  loseStrike = node["loseStrike"].AsInt();
-  mBoughtLive = node["mBoughtLive"].AsInt();
-  mDayReturn = node["mDayReturn"].AsInt();
+  namespace vr = value_ranges;
+  constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+  // A missing number reads as 0 and a missing array keeps its default, as the reader gives;
+  // a damaged one keeps its default and is named as a problem.
+  SaveFieldReader r(node, ContainerName());
+  mGold = r.Int("mGold", 0, vr::kMaxGold);
+  // Lives missing are 0 to kMaxLives; any other count is damaged and reads as the nearest end.
+  const int64_t lives = r.Long("mLives", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
+  mLives = vr::Clamp(lives, 0, kMaxLives);
+  if (mLives != lives)
+    r.Note("mLives", std::to_string(lives) + " is outside 0.." + std::to_string(kMaxLives) + "; read as " +
+                         std::to_string(mLives));
+  mLivesInfinity = r.Long("mLivesInfinity", 0, vr::kMaxTime);
+  mNextTimeAddLive = r.Long("mNextTimeAddLive", 0, vr::kMaxTime);
+  mNumBoosterBack = r.Int("mNumBoosterBack", 0, vr::kMaxBoosters);
+  mNumBoosterHidden = r.Int("mNumBoosterHidden", 0, vr::kMaxBoosters);
+  mNumBoosterKey = r.Int("mNumBoosterKey", 0, vr::kMaxBoosters);
+  mLevel = r.Int("mLevel", 0, vr::kLastLevel);
+  mTimeLogin = r.Long("mTimeLogin", 0, vr::kMaxTime);
+  mDayLogin = r.Int("mDayLogin", 0, 6);
+  mDayLoginAccumulate = r.Int("mDayLoginAccumulate", 0, vr::kMaxCount);
+  r.Array("mDataIap", mDataIap, 0, 1);
+  r.Array("mSttDayAccumulate", mSttDayAccumulate, 0, 1);
+  r.Array("mSttDayLogin", mSttDayLogin, 0, 1);
+  r.Array("mMocs", mMocs, std::numeric_limits<int32_t>::min(), kMaxInt);
+  loseStrike = r.Int("loseStrike", 0, vr::kMaxCount);
+  mBoughtLive = r.Int("mBoughtLive", 0, vr::kMaxCount);
+  mDayReturn = r.Int("mDayReturn", 0, vr::kMaxCount);
   // Older saves had no win streak; they keep the running one.
-  if (node.HasKey("winStreak")) winStreak = node["winStreak"].AsInt();
+  if (node.HasKey("winStreak")) winStreak = r.Int("winStreak", 0, vr::kMaxCount, winStreak);
+  readProblems_ = r.Problems();
+  for (const std::string& p : readProblems_) engine::Log::Warning("DataUser: in the save, " + p);
+  const char* boosters[] = {"mNumBoosterBack", "mNumBoosterHidden", "mNumBoosterKey"};
+  lastRead_ = {r.Kept("mLevel"), r.Kept("mGold"), r.Kept("mLives"),
+               std::any_of(std::begin(boosters), std::end(boosters), [&](const char* k) { return r.Kept(k); }) &&
+                   std::none_of(std::begin(boosters), std::end(boosters), [&](const char* k) { return r.Damaged(k); })};
+  ReadCreditedOrders(node["mCreditedOrders"]);
 }
 
+void DataUser::ReadCreditedOrders(const engine::JsonNode& list) {
+  mCreditedOrders.clear();
+  if (!list.Exists() || list.IsNull()) return;
+  if (!list.IsArray()) {
+    engine::Log::Warning("DataUser: \"mCreditedOrders\" in the save is not a list; read as none");
+    return;
+  }
+  for (const engine::JsonNode& order : list.Children()) {
+    std::string id = order.IsString() ? order.AsString() : std::string();
+    if (id.empty() || id.size() > 256 || mCreditedOrders.size() >= kMaxCreditedOrders) {
+      engine::Log::Warning("DataUser: an entry of \"mCreditedOrders\" in the save was left out");
+      continue;
+    }
+    mCreditedOrders.push_back(std::move(id));
+  }
+}
+
+void DataUser::SetLevel(int64_t level) { mLevel = value_ranges::Clamp(level, 0, value_ranges::kLastLevel); }
+
 void DataUser::AddGold(int32_t mAdd) {
-  mGold = SaturatingAdd(mGold, mAdd);
+  mGold = AddWithin(mGold, mAdd, value_ranges::kMaxGold);
   GameHelper::SetFirUserProperty("balance_gold", std::to_string(mGold));
 }
 
 void DataUser::AddBoosterBack(int32_t mAdd) {
-  mNumBoosterBack = SaturatingAdd(mNumBoosterBack, mAdd);
+  mNumBoosterBack = AddWithin(mNumBoosterBack, mAdd, value_ranges::kMaxBoosters);
   GameHelper::SetFirUserProperty("balance_cut", std::to_string(mNumBoosterBack));
 }
 
 void DataUser::AddBoosterKey(int32_t mAdd) {
-  mNumBoosterKey = SaturatingAdd(mNumBoosterKey, mAdd);
+  mNumBoosterKey = AddWithin(mNumBoosterKey, mAdd, value_ranges::kMaxBoosters);
   GameHelper::SetFirUserProperty("balance_hammer", std::to_string(mNumBoosterKey));
 }
 
 void DataUser::AddBoosterHidden(int32_t mAdd) {
-  mNumBoosterHidden = SaturatingAdd(mNumBoosterHidden, mAdd);
+  mNumBoosterHidden = AddWithin(mNumBoosterHidden, mAdd, value_ranges::kMaxBoosters);
   GameHelper::SetFirUserProperty("balance_fan", std::to_string(mNumBoosterHidden));
 }
 

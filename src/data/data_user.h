@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/game_defs.h"
 #include "data/kest_base_data_container.h"
@@ -48,10 +49,25 @@ class DataUser : public Kest_BaseDataContainer {
   int32_t mBoughtLive = 0;
   int32_t mDayReturn = 0;
   int32_t winStreak = 0;
+  // The latest store orders credited (oldest first). Saved in the same write as the balances
+  // they raised, so a restart between the credit and the store's acknowledgement, or a store
+  // that answers an order twice, neither loses nor repeats the purchase. Not written while
+  // empty: a save from before any purchase keeps its exact text.
+  std::vector<std::string> mCreditedOrders;
+  static constexpr size_t kMaxCreditedOrders = 64;
 
   std::string_view ContainerName() const override { return "DataUser"; }
   std::string Cv2String() const override;
   void ParseFromText(const engine::JsonNode& node) override;
+  void ReadCreditedOrders(const engine::JsonNode& list);
+  // What the last ParseFromText could use of the fields the player sees.
+  struct ReadFields {
+    bool level = false, gold = false, lives = false, boosters = false;
+  };
+  ReadFields LastRead() const { return lastRead_; }
+
+  // The level index, kept to the levels there are.
+  void SetLevel(int64_t level);
 
   // ---- Days (data_user_days.cpp) --------------------------------------------------------
   // The day check at start and at every main-screen start; saves on a new day.
@@ -72,6 +88,7 @@ class DataUser : public Kest_BaseDataContainer {
   void AddLivesByMinute(int32_t minute);
 
   // ---- Wallet and boosters (data_user.cpp) ----------------------------------------------
+  // Each balance stays within 0 and its most (value_ranges.h), whatever is added.
   void AddGold(int32_t mAdd);
   void AddBoosterBack(int32_t mAdd);
   void AddBoosterKey(int32_t mAdd);
@@ -89,4 +106,5 @@ class DataUser : public Kest_BaseDataContainer {
 
  private:
   void SetLivesProperty() const;
+  ReadFields lastRead_;
 };

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json.h"
 
@@ -17,7 +18,10 @@ class Kest_BaseDataContainer {
   // One object: "{", the pairs joined by ",", "}".
   virtual std::string Cv2String() const { return ""; }
   // Sets the fields from the container's object; overrides call the base first.
-  virtual void ParseFromText(const engine::JsonNode& node) {}
+  virtual void ParseFromText(const engine::JsonNode& node) { readProblems_.clear(); }
+  // What the last ParseFromText found damaged (a field of the wrong kind, or outside what
+  // the game can play); empty when everything there was read.
+  const std::vector<std::string>& ReadProblems() const { return readProblems_; }
 
   // Asks the store to save every container.
   void SaveData();
@@ -29,4 +33,7 @@ class Kest_BaseDataContainer {
   // array's length are dropped: a damaged array must not cost the rest of the save. What was
   // wrong, if anything, goes to `problem`.
   static void CvJsonToArr(std::string_view text, std::span<int32_t> arr, std::string* problem = nullptr);
+
+ protected:
+  std::vector<std::string> readProblems_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/item_manager.h"
+#include "data/new_file.h"
+#include "data/player_notices.h"
 #include "data/save_text.h"
 #include "data/user_dump.h"
 #include "engine/engine.h"
@@ -116,6 +118,7 @@ bool Kest_UserData::WriteSaveFile() {
   if (!savesAllowed_) {
     ++savesFailed_;
     engine::Log::Error("Kest_UserData: not saving: the save file could not be read or kept aside");
+    TellSaveFailed();
     return false;
   }
   const std::string text = BuildSaveText();
@@ -127,9 +130,24 @@ bool Kest_UserData::WriteSaveFile() {
   if (!writer.Open(path, &why) || !writer.Write(text, &why) || !writer.Commit(&why, /*syncFolder=*/false)) {
     ++savesFailed_;
     engine::Log::Error("Kest_UserData: cannot save: " + why);
+    TellSaveFailed();
     return false;
   }
+  failedInARow_ = 0;
   return true;
+}
+
+void Kest_UserData::TellSaveFailed() {
+  // Told at once and at the next failure too; then no more often than the gap, since a
+  // game that saves every frame would otherwise cover the screen with it.
+  ++failedInARow_;
+  engine::Engine* e = engine::Engine::TryGet();
+  const double now = e ? double(e->TimeNow().unscaledTime) : 0;
+  if (failedInARow_ > 2 && now - lastFailNotice_ < kSaveFailedNoticeGap) return;
+  lastFailNotice_ = now;
+  player_notices::Post({player_notices::kSaveFailed,
+                        {{"957", "Your progress cannot be saved in {0}. Play goes on, but what you do now may be lost.",
+                          {engine::Platform::DataFolder().string()}, {}}}});
 }
 
 void Kest_UserData::LoadData() {
@@ -138,11 +156,14 @@ void Kest_UserData::LoadData() {
   if (!ReadSaveText(&text)) return;
   std::string why;
   auto root = ParseSaveText(text, &why);
-  if (!root) {
-    KeepUnreadableSaveAside(why);
-    return;
-  }
-  ApplySaveText(*root);
+  const std::vector<std::string> problems = root ? ApplySaveText(*root) : std::vector<std::string>{why};
+  if (problems.empty()) return;
+  why.clear();
+  for (const std::string& p : problems) why += (why.empty() ? "" : "; ") + p;
+  const std::string aside = KeepDamagedSaveAside(text, why);
+  TellDamagedSave(aside, root && (*root)[dataUser.ContainerName()].IsObject());
+  // The folder holds what could be read from now on, not the damaged text.
+  if (!aside.empty()) SaveData();
 }
 
 // False when there is nothing to load (every container keeps its defaults).
@@ -186,51 +207,88 @@ bool Kest_UserData::SaveFileReachable(std::string* error) {
   return false;
 }
 
-void Kest_UserData::ApplySaveText(const engine::JsonNode& root) {
-  // Keys that match no container are dropped; a container whose entry is missing or not an
-  // object keeps its defaults.
+std::vector<std::string> Kest_UserData::ApplySaveText(const engine::JsonNode& root) {
+  // Keys that match no container are dropped, and a container whose entry is missing keeps
+  // its defaults (an older save). An entry that is not an object, or a text that holds none
+  // of the containers, is a damaged save.
+  std::vector<std::string> problems;
+  bool any = false;
   for (Kest_BaseDataContainer* c : dataContainers) {
-    engine::JsonNode node = root[c->ContainerName()];
+    const std::string name(c->ContainerName());
+    engine::JsonNode node = root[name];
     if (node.IsObject()) {
+      any = true;
       c->ParseFromText(node);
+      problems.insert(problems.end(), c->ReadProblems().begin(), c->ReadProblems().end());
     } else if (node.Exists()) {
-      engine::Log::Warning("Kest_UserData: \"" + std::string(c->ContainerName()) +
-                           "\" is not an object; it keeps its defaults");
+      any = true;
+      problems.push_back("\"" + name + "\" is not an object");
+      engine::Log::Warning("Kest_UserData: \"" + name + "\" is not an object; it keeps its defaults");
     }
   }
+  if (!any) problems.push_back("the text holds no player data");
+  return problems;
 }
 
-void Kest_UserData::KeepUnreadableSaveAside(const std::string& why) {
+std::string Kest_UserData::KeepDamagedSaveAside(const std::string& text, const std::string& why) {
   engine::Prefs& prefs = engine::Prefs::Get();
   for (int n = 1; n <= kKeepAsideSlots; ++n) {
     const std::string suffix = ".corrupt-" + std::to_string(n);
     if (saveType == SaveType::PlayerPref) {
       const std::string key = SaveConfig::namePlayerPref + suffix;
       if (prefs.HasKey(key)) continue;
-      prefs.SetString(key, prefs.GetString(SaveConfig::namePlayerPref, ""));
+      prefs.SetString(key, text);
       prefs.Save();
-      engine::Log::Error("Kest_UserData: the saved text cannot be read (" + why + "); kept as \"" + key +
-                         "\", starting with defaults");
-      return;
+      engine::Log::Error("Kest_UserData: the saved text is damaged (" + why + "); kept as \"" + key +
+                         "\", going on with what could be read");
+      return key;
     }
     std::filesystem::path aside = SaveFilePath();
     aside += suffix;
     std::error_code ec;
-    if (std::filesystem::exists(aside, ec) || ec) continue;
-    std::filesystem::rename(SaveFilePath(), aside, ec);
-    if (ec) break;
-    engine::Log::Error("Kest_UserData: " + SaveFilePath().string() + " cannot be read (" + why + "); kept as " +
-                       aside.filename().string() + ", starting with defaults");
-    return;
+    if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+    std::string failed;
+    if (!data_files::WriteNewFile(aside, text, &failed)) {
+      if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+      engine::Log::Error("Kest_UserData: " + failed);
+      break;
+    }
+    engine::SyncFolder(aside.parent_path());
+    engine::Log::Error("Kest_UserData: " + SaveFilePath().string() + " is damaged (" + why + "); kept as " +
+                       aside.filename().string() + ", going on with what could be read");
+    return aside.filename().string();
   }
-  if (saveType == SaveType::PlayerPref) return;
+  if (saveType == SaveType::PlayerPref) return "";
   savesAllowed_ = false;
-  engine::Log::Error("Kest_UserData: " + SaveFilePath().string() + " cannot be read (" + why +
-                     ") nor kept aside; this run starts with defaults and does not save");
+  engine::Log::Error("Kest_UserData: " + SaveFilePath().string() + " is damaged (" + why +
+                     ") and cannot be kept aside; this run does not save");
+  return "";
+}
+
+void Kest_UserData::TellDamagedSave(const std::string& aside, bool userRead) {
+  using player_notices::Line;
+  std::vector<Line> lines;
+  if (!aside.empty()) {
+    lines.push_back({"950", "Your save was damaged; a copy of it is kept as {0}.", {aside}, {}});
+  } else {
+    lines.push_back({"951", "Your save was damaged and no copy of it could be kept; this game does not save.", {}, {}});
+  }
+  const DataUser::ReadFields read = userRead ? dataUser.LastRead() : DataUser::ReadFields{};
+  std::vector<Line> kept;
+  if (read.level) kept.push_back({"952", "level {0}", {std::to_string(int64_t(dataUser.mLevel) + 1)}, {}});
+  if (read.gold) kept.push_back({"953", "{0} gold", {std::to_string(dataUser.mGold)}, {}});
+  if (read.lives) kept.push_back({"954", "your lives", {}, {}});
+  if (read.boosters) kept.push_back({"955", "your boosters", {}, {}});
+  if (kept.empty()) {
+    lines.push_back({"956", "None of your level, gold, lives or boosters could be read.", {}, {}});
+  } else {
+    lines.push_back({"958", "Kept: {0}.", {}, std::move(kept)});
+  }
+  player_notices::Post({player_notices::kDamagedSave, std::move(lines)});
 }
 
 void Kest_UserData::NextLevel() {
-  dataUser.mLevel = std::min(dataUser.mLevel + 1, MAX_LEVEL - 1);
+  dataUser.SetLevel(int64_t(dataUser.mLevel) + 1);
   SaveData();
 }
 

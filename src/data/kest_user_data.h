@@ -10,9 +10,11 @@
 //
 // The save file is replaced atomically (temporary file, flush, rename, flush of the folder),
 // so a crash or a power cut leaves the previous save or the new one, never a torn one. A save
-// that was read and found damaged is never overwritten: it is kept aside beside the save and
-// the run goes on with defaults. A save that cannot be read at all is left where it is, and
-// this run does not save.
+// that was read and found damaged (not JSON, the wrong shape, a value the game cannot play)
+// is copied aside beside the save before anything replaces it; every field that could be
+// read goes on, the recovered save is written at once, and the player is told what was kept.
+// A save that cannot be read at all is left where it is, and this run does not save. A save
+// that does not reach the disk is told to the player on screen; the run goes on.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,19 +24,23 @@
 #include "data/data_tutorial.h"
 #include "data/data_user.h"
 #include "data/save_config.h"
+#include "data/value_ranges.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/singleton.h"
 
 class Kest_UserData : public SingletonX<Kest_UserData> {
  public:
-  static constexpr int32_t MAX_LEVEL = 350;
+  static constexpr int32_t MAX_LEVEL = value_ranges::kLevelCount;
   static constexpr int32_t UNLOCKED_HOME = 9;
   static constexpr int32_t UNLOCKED_ADS = 9;
   static constexpr int32_t GPRICE_LIVES = 450;
   // Unreadable saves kept aside ("userdata.dat.corrupt-1" ...) before the store gives up
   // saving rather than overwrite another one.
   static constexpr int kKeepAsideSlots = 100;
+  // After the first two failed saves in a row, the player is told again at most this often
+  // (seconds of the run), however often the game saves.
+  static constexpr double kSaveFailedNoticeGap = 60;
 
   Kest_UserData();
 
@@ -86,14 +92,21 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
 
  private:
   bool ReadSaveText(std::string* text);
-  void ApplySaveText(const engine::JsonNode& root);
-  void KeepUnreadableSaveAside(const std::string& why);
+  // What was damaged in the save (empty: nothing).
+  std::vector<std::string> ApplySaveText(const engine::JsonNode& root);
+  // Keeps a copy of the damaged save; the copy's name, or "" when none could be kept (and
+  // then this run does not save, in file mode).
+  std::string KeepDamagedSaveAside(const std::string& text, const std::string& why);
+  void TellDamagedSave(const std::string& aside, bool userRead);
+  void TellSaveFailed();
   engine::Routine OpenFirstScene();
   // False once a save that could be neither read nor moved aside was found: writing would
   // replace the player's progress with defaults.
   bool savesAllowed_ = true;
   int savesAttempted_ = 0;
   int savesFailed_ = 0;
+  int failedInARow_ = 0;
+  double lastFailNotice_ = 0;
   bool savePending_ = false;
   engine::Engine* engine_ = nullptr;
   int flushTask_ = 0;

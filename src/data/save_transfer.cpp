@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "data/backup_folder.h"
+#include "data/data_tutorial.h"
+#include "data/data_user.h"
 #include "data/level_stats.h"
 #include "data/save_config.h"
 #include "data/save_text.h"
@@ -62,6 +64,39 @@ bool CheckSave(std::string_view text, std::string* error) {
   if (!(*root)["DataUser"].IsObject()) {
     *error = "the save holds no player (\"DataUser\")";
     return false;
+  }
+  return true;
+}
+
+// An import puts in only what the game can play: every field the game reads is of its kind
+// and within its range, as the save store would read it with nothing to recover.
+bool CheckSavePlayable(std::string_view text, std::string* error) {
+  if (!CheckSave(text, error)) return false;
+  const engine::JsonNode root = *ParseSaveText(text, nullptr);
+  std::vector<std::string> problems;
+  DataUser user;
+  user.ParseFromText(root[user.ContainerName()]);
+  problems = user.ReadProblems();
+  DataTutorial tutorial;
+  const engine::JsonNode steps = root[tutorial.ContainerName()];
+  if (steps.IsObject()) {
+    tutorial.ParseFromText(steps);
+    problems.insert(problems.end(), tutorial.ReadProblems().begin(), tutorial.ReadProblems().end());
+  } else if (steps.Exists()) {
+    problems.push_back("\"DataTutorial\" is not an object");
+  }
+  if (problems.empty()) return true;
+  *error = "the save holds values the game cannot play: " + problems.front();
+  for (size_t i = 1; i < problems.size(); ++i) *error += "; " + problems[i];
+  return false;
+}
+
+// `inner` is `outer` or lies under it, component by component.
+bool IsWithin(const fs::path& inner, const fs::path& outer) {
+  auto i = inner.begin();
+  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+    if (o->empty()) continue;  // a trailing separator
+    if (i == inner.end() || *i != *o) return false;
   }
   return true;
 }
@@ -169,7 +204,8 @@ std::optional<Bundle> FromJson(std::string_view text, std::string* error) {
   const nlohmann::json& save = (*root)["save"];
   if (!save.is_string()) return fail("the export holds no save");
   b.save = save.get<std::string>();
-  if (b.save.size() > kMaxPartBytes || !CheckSave(b.save, &why)) return fail(why.empty() ? "the save is too large" : why);
+  if (b.save.size() > kMaxPartBytes || !CheckSavePlayable(b.save, &why))
+    return fail(why.empty() ? "the save is too large" : why);
   if (root->contains("prefs") && !(*root)["prefs"].is_null()) {
     if (!CheckPrefs((*root)["prefs"], &why)) return fail(why);
     b.prefs = PrefsText((*root)["prefs"]);
@@ -182,7 +218,32 @@ std::optional<Bundle> FromJson(std::string_view text, std::string* error) {
   return b;
 }
 
+bool ExportTargetAllowed(const fs::path& folder, const fs::path& file, std::string* error) {
+  auto refuse = [&](const std::string& why) {
+    *error = file.string() + " " + why + "; it was left as it is";
+    return false;
+  };
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(file, ec);
+  if (ec && st.type() != fs::file_type::not_found) return refuse("cannot be looked at (" + ec.message() + ")");
+  switch (st.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular: break;
+    case fs::file_type::symlink: return refuse("is a link; give the file it points to, or a new file");
+    case fs::file_type::directory: return refuse("is a folder; give a file name");
+    default: return refuse("is not a regular file (a device, a FIFO or a socket)");
+  }
+  // Links in the folders on the way are followed: what counts is where the file would land.
+  const fs::path where = fs::weakly_canonical(fs::absolute(file, ec).parent_path(), ec) / file.filename();
+  const fs::path data = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+  if (file.filename().empty() || file.filename() == "." || file.filename() == "..") return refuse("names no file");
+  if (IsWithin(where, data))
+    return refuse("is inside the data folder " + data.string() + ", whose files the export must not replace");
+  return true;
+}
+
 bool Export(const fs::path& folder, const fs::path& file, std::string* error) {
+  if (!ExportTargetAllowed(folder, file, error)) return false;
   Bundle bundle;
   if (!ReadFolder(folder, &bundle, error)) return false;
   if (!CheckSave(bundle.save, error)) return false;
@@ -250,6 +311,10 @@ ImportOutcome Import(const fs::path& folder, const fs::path& file, const CommitS
 
 int RunExport(const fs::path& folder, const fs::path& file, std::ostream& out, std::ostream& err) {
   std::string why;
+  if (!ExportTargetAllowed(folder, file, &why)) {
+    err << "tindle: export refused: " << why << "\n";
+    return 2;
+  }
   if (!Export(folder, file, &why)) {
     err << "tindle: cannot export the save: " << why << "\n";
     return 1;

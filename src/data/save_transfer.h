@@ -57,12 +57,16 @@ struct ImportOutcome {
   std::filesystem::path backup;  // where the data before the import was copied
 };
 
+// The export writes only a new file, or over a regular file (not a link, a device, a FIFO or
+// a folder), and never inside the data folder it exports: false and `error` for any other
+// target, which is then left as it is.
+bool ExportTargetAllowed(const std::filesystem::path& folder, const std::filesystem::path& file, std::string* error);
 bool Export(const std::filesystem::path& folder, const std::filesystem::path& file, std::string* error);
 ImportOutcome Import(const std::filesystem::path& folder, const std::filesystem::path& file,
                      const CommitStep& commit = {});
 
 // The command line's --export-save / --import-save: 0 done, 1 could not be done (nothing
-// changed), 2 the file was refused (nothing changed).
+// changed), 2 the file (or, for the export, its target) was refused (nothing changed).
 int RunExport(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& out,
               std::ostream& err);
 int RunImport(const std::filesystem::path& folder, const std::filesystem::path& file, std::ostream& out,

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,6 +33,22 @@ std::string ErrorText(zip_error_t* err) {
   return text;
 }
 
+// Only archives written on Unix say what kind of file an entry was; the others have a folder
+// bit at most, and the name's trailing "/" says the same.
+ZipEntryKind KindOf(zip_t* za, zip_uint64_t index, bool namedFolder) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+    return namedFolder ? ZipEntryKind::Folder : ZipEntryKind::File;
+  switch ((attributes >> 16) & S_IFMT) {
+    case 0: return namedFolder ? ZipEntryKind::Folder : ZipEntryKind::File;
+    case S_IFREG: return ZipEntryKind::File;
+    case S_IFDIR: return ZipEntryKind::Folder;
+    case S_IFLNK: return ZipEntryKind::Link;
+    default: return ZipEntryKind::Special;
+  }
+}
+
 bool ReadEntries(zip_t* za, std::vector<ZipEntry>* out, std::string* error) {
   zip_int64_t count = zip_get_num_entries(za, 0);
   if (count < 0) {
@@ -51,6 +68,7 @@ bool ReadEntries(zip_t* za, std::vector<ZipEntry>* out, std::string* error) {
     e.name = st.name ? st.name : "";
     e.size = st.size;
     e.isDirectory = !e.name.empty() && e.name.back() == '/';
+    e.kind = KindOf(za, static_cast<zip_uint64_t>(i), e.isDirectory);
     out->push_back(std::move(e));
   }
   return true;
@@ -86,6 +104,16 @@ std::optional<ZipArchive> ZipArchive::Open(std::string bytes, std::string* error
   zip_error_fini(&err);
   if (!ReadEntries(impl->archive, &impl->entries, error)) return std::nullopt;
   return ZipArchive(std::move(impl));
+}
+
+const char* ZipEntryKindName(ZipEntryKind kind) {
+  switch (kind) {
+    case ZipEntryKind::File: return "file";
+    case ZipEntryKind::Folder: return "folder";
+    case ZipEntryKind::Link: return "symbolic link";
+    case ZipEntryKind::Special: return "device, pipe or socket";
+  }
+  return "entry";
 }
 
 const std::vector<ZipEntry>& ZipArchive::Entries() const { return impl_->entries; }
@@ -199,6 +227,9 @@ bool WriteZipFile(const std::filesystem::path& path, const std::vector<ZipItem>&
       added = src ? zip_file_add(za, item.name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
       if (src && added < 0) zip_source_free(src);
     }
+    if (added >= 0 && item.unixMode != 0 &&
+        zip_file_set_external_attributes(za, zip_uint64_t(added), 0, ZIP_OPSYS_UNIX, zip_uint32_t(item.unixMode) << 16) != 0)
+      added = -1;
     if (added < 0) {
       SetError(error, "cannot add \"" + item.name + "\": " + zip_strerror(za));
       zip_discard(za);

@@ -13,11 +13,19 @@
 
 namespace engine {
 
+// What an entry is, as its name and the file mode stored with it say. Tools that keep Unix
+// modes store links and devices as entries too; an archive from outside may hold them.
+enum class ZipEntryKind { File, Folder, Link, Special };
+
 struct ZipEntry {
   std::string name;   // as stored, "/" separated; folders end in "/"
   uint64_t size = 0;  // uncompressed bytes, as the archive declares
-  bool isDirectory = false;
+  bool isDirectory = false;  // the name ends in "/"
+  ZipEntryKind kind = ZipEntryKind::File;
 };
+
+// "file", "folder", "symbolic link", "device, pipe or socket".
+const char* ZipEntryKindName(ZipEntryKind kind);
 
 class ZipArchive {
  public:
@@ -56,10 +64,12 @@ class ZipArchive {
 std::optional<std::filesystem::path> ResolveEntryPath(const std::filesystem::path& root, std::string_view name,
                                                       std::string* why = nullptr);
 
-// One entry of an archive to write: a folder when the name ends in "/".
+// One entry of an archive to write: a folder when the name ends in "/". `unixMode`, when
+// not 0, is stored as the entry's Unix file mode (type and permission bits, as st_mode).
 struct ZipItem {
   std::string name;
   std::string data;
+  uint32_t unixMode = 0;
 };
 
 // Writes `items` as a ZIP file at `path`, in the order given (through a temporary file, so a

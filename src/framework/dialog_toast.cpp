@@ -2,6 +2,7 @@
 
 #include "engine/log.h"
 #include "framework/driver_registry.h"
+#include "framework/notice_toasts.h"
 #include "engine/tween_shortcuts.h"
 
 engine::Weak<DialogToast> DialogToast::ins_;
@@ -43,7 +44,13 @@ void DialogToast::Start() {
   }
 }
 
-void DialogToast::ShowToast(const std::string& txt) {
+bool DialogToast::NextIsFree() const {
+  if (Toasts.empty() || poolToast <= 0) return false;
+  const size_t next = size_t((lastIndex + 1) % poolToast);
+  return next < Toasts.size() && !Toasts[next]->IsShowing();
+}
+
+void DialogToast::ShowToast(const std::string& txt, float seconds) {
   engine::Log::Info("ShowToast pool: " + std::to_string(Toasts.size()));
   if (Toasts.empty() || poolToast <= 0) return;
   int next = (lastIndex + 1) % poolToast;
@@ -52,7 +59,7 @@ void DialogToast::ShowToast(const std::string& txt) {
   if (toast->IsShowing()) return;
   lastIndex = next;
   toast->SetLocalPosition(objToast ? objToast->LocalPosition() : engine::Vec3{});
-  toast->Show(txt);
+  toast->Show(txt, seconds);
   StackAbove(toast);
 }
 
@@ -71,5 +78,6 @@ DialogToast* InstallToastLayer(engine::Node& parent) {
   auto* toasts = canvas->AddChild<DialogToast>();
   toasts->objToast = toasts->AddChild<Toast>();
   toasts->objToast->SetLocalPosition({0, -700, 0});
+  canvas->AddChild<NoticeToasts>();
   return toasts;
 }

@@ -25,7 +25,9 @@ class DialogToast : public engine::Behaviour {
   std::vector<Toast*> Toasts;  // the pool, created on the first run
   int lastIndex = 0;           // the item used last
 
-  void ShowToast(const std::string& txt);
+  void ShowToast(const std::string& txt, float seconds = Toast::kShowSeconds);
+  // True when the next ShowToast will be seen (its turn's toast is free).
+  bool NextIsFree() const;
 
   void Awake() override;
   void Start() override;
@@ -37,5 +39,6 @@ class DialogToast : public engine::Behaviour {
 };
 
 // A toast layer of the whole run, above every scene's interface and the loading cover:
-// a canvas with a DialogToast and its template, placed low on the screen.
+// a canvas with a DialogToast and its template, placed low on the screen, and the notices
+// about the player's data shown through it.
 DialogToast* InstallToastLayer(engine::Node& parent);

@@ -24,7 +24,7 @@ engine::Vec2 Toast::BackgroundSize(engine::Vec2 text) {
   return {std::min(std::max(text.x, kMinTextWidth) + kPadding, kMaxWidth), text.y + kPadding};
 }
 
-void Toast::Show(const std::string& text) {
+void Toast::Show(const std::string& text, float seconds) {
   // The width the text asks for decides the background (capped); a message wider than the
   // widest background then wraps inside it instead of spilling out.
   float wanted = text_metrics::PreferredSize(text, txt->fontSize, txt->bold).x;
@@ -33,10 +33,10 @@ void Toast::Show(const std::string& text) {
   size = BG->size;
   SetActive(true);
   StopAllCoroutines();
-  StartCoroutine(Life());
+  StartCoroutine(Life(seconds));
 }
 
-engine::Routine Toast::Life() {
+engine::Routine Toast::Life(float seconds) {
   engine::DOKill(group_);
   engine::DOKill(body_);
   group_->alpha = 0;
@@ -44,7 +44,7 @@ engine::Routine Toast::Life() {
   // Unscaled, so a toast leaves on time even while the game's time is paused.
   engine::DOFade(group_, 1.f, kFadeIn).SetUpdate(true);
   engine::DOLocalMoveY(body_, 0.f, kFadeIn * 1.6f).SetEase(engine::Ease::OutBack).SetUpdate(true);
-  co_await engine::WaitRealtime(kShowSeconds - kFadeOut);
+  co_await engine::WaitRealtime(std::max(seconds, kFadeIn + kFadeOut) - kFadeOut);
   engine::DOFade(group_, 0.f, kFadeOut).SetUpdate(true);
   co_await engine::WaitRealtime(kFadeOut);
   SetActive(false);

@@ -24,8 +24,8 @@ class Toast : public engine::Behaviour {
   engine::Image* BG = nullptr;
   engine::TextLabel* txt = nullptr;
 
-  // Sets the text, sizes the background to it and shows the toast for kShowSeconds.
-  void Show(const std::string& text);
+  // Sets the text, sizes the background to it and shows the toast for `seconds`.
+  void Show(const std::string& text, float seconds = kShowSeconds);
   bool IsShowing() const { return ActiveSelf(); }
   // The background size a text gets: (min(max(text width, 390) + 40, 975), text height + 40).
   static engine::Vec2 BackgroundSize(engine::Vec2 preferredText);
@@ -36,7 +36,7 @@ class Toast : public engine::Behaviour {
   void OnDisable() override;
 
  private:
-  engine::Routine Life();
+  engine::Routine Life(float seconds);
   engine::CanvasGroup* group_ = nullptr;
   engine::Node* body_ = nullptr;
   Look look_;

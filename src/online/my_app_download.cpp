@@ -43,6 +43,10 @@ void MyApp::UnZipData(const std::string& dt, int32_t verData, int32_t numLevel) 
     prefs.Save();
     engine::Log::Info("Unzip Data: level data " + std::to_string(verData) + " installed (" +
                       std::to_string(report.files) + " files)");
+  } else {
+    // The version stays unrecorded, so the next start asks for this archive again.
+    engine::Log::Warning("Unzip Data: level data " + std::to_string(verData) +
+                         " was not installed; the installed levels stay as they were");
   }
   mSttConfig = 3;
 }

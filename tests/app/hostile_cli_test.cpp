@@ -243,8 +243,9 @@ TEST_F(HostileCommandLine, AnUnreadableSaveIsLeftAsItIs) {
   EXPECT_FALSE(fs::exists(dir.Path() / "data" / "userdata.dat.corrupt-1"));
 }
 
-// A data folder no file can be created in: every save fails, and so does the run. (As root
-// permissions do not stop a write, so a folder of /proc stands in for a read-only one.)
+// A data folder no file can be created in: every save fails, the player is told on screen,
+// and the run fails. (As root permissions do not stop a write, so a folder of /proc stands
+// in for a read-only one.)
 TEST_F(HostileCommandLine, ARunWhoseEverySaveFailedIsNoSuccess) {
   testing_support::TempDir dir;
   fs::path data = dir.Path() / "data";
@@ -254,9 +255,17 @@ TEST_F(HostileCommandLine, ARunWhoseEverySaveFailedIsNoSuccess) {
     fs::create_directory(data);
     fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec);
   }
-  const Result r = RunProgram(dir.Path(), {Game(), "--headless", "--now", "1732579200", "--data-dir", data.string()});
+  Write(dir.Path() / "look.txt", "wait 1\ndump\n");
+  const Result r = RunProgram(dir.Path(), {Game(), "--headless", "--now", "1732579200", "--data-dir", data.string(),
+                                           "--script", (dir.Path() / "look.txt").string()});
   EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_NE(r.err.find("no save of this run reached the disk"), std::string::npos) << r.err;
+  // The player was told on screen while playing, not only at the end (the toasts wrap their
+  // lines, which the dump writes as "\n").
+  std::string shown = r.out;
+  for (size_t at; (at = shown.find("\\n")) != std::string::npos;) shown.replace(at, 2, " ");
+  EXPECT_NE(shown.find("Your progress cannot be saved in"), std::string::npos) << shown.substr(0, 3000);
+  EXPECT_NE(shown.find("cannot be locked"), std::string::npos) << shown.substr(0, 3000);
   if (::geteuid() != 0) fs::permissions(data, fs::perms::owner_all);
 }
 

@@ -32,14 +32,17 @@ int KillsToRun() {
   return n > 0 ? n : kDefaultKills;
 }
 
-// Save number n sets every container from n, so a save can be checked against its number.
+constexpr int64_t kInfinityBase = int64_t(1) << 36;  // past 32 bits, inside the playable times
+
+// Save number n sets every container from n, within what a save may hold, so a save can be
+// checked against its number.
 void SetFromSaveNumber(Kest_UserData& store, int64_t n) {
   DataUser& u = store.dataUser;
-  u.mGold = int32_t(n % 2000000000);
+  u.mGold = int32_t(n % 900000000);
   u.mLevel = int32_t(n % Kest_UserData::MAX_LEVEL);
-  u.mLivesInfinity = (int64_t(1) << 40) + n;
-  u.mNextTimeAddLive = -n;
-  u.mDataIap = {int32_t(n % 2), 1, int32_t(n % 3), 0, int32_t(n % 7)};
+  u.mLivesInfinity = kInfinityBase + n;
+  u.mNextTimeAddLive = n;
+  u.mDataIap = {int32_t(n % 2), 1, int32_t(n / 2 % 2), 0, int32_t(n / 4 % 2)};
   u.winStreak = int32_t(n % 97);
   store.dataTutorial.mTutorialProgress[10] = int32_t(n % 11);
 }
@@ -101,7 +104,7 @@ TEST(SaveCrash, KilledMidSaveAlwaysLeavesAWholeSave) {
     }
     Kest_UserData loaded;
     loaded.LoadData();
-    const int64_t n = loaded.dataUser.mLivesInfinity - (int64_t(1) << 40);
+    const int64_t n = loaded.dataUser.mLivesInfinity - kInfinityBase;
     Kest_UserData expected;
     SetFromSaveNumber(expected, n);
     ASSERT_EQ(*text, expected.BuildSaveText()) << "kill " << k << ": not a save that was written";

@@ -61,13 +61,29 @@ TEST(SaveFormat, EveryFieldWritesExactlyAndReadsBack) {
   const std::string text = SaveTextOf(user, tutorial);
   EXPECT_EQ(text, FixtureText("every_field.dat"));
 
+  // The values no game can play (a negative balance, times past the year 9999, a claim flag
+  // of -1) are damaged when read; everything else reads back exactly.
   auto root = ParseSaveText(text, nullptr);
   ASSERT_TRUE(root);
   DataUser readUser;
   DataTutorial readTutorial;
   readUser.ParseFromText((*root)["DataUser"]);
   readTutorial.ParseFromText((*root)["DataTutorial"]);
-  EXPECT_EQ(SaveTextOf(readUser, readTutorial), text);
+  std::string damaged;
+  for (const std::string& p : readUser.ReadProblems()) damaged += p.substr(0, p.find('"', 10) + 1) + " ";
+  EXPECT_EQ(damaged,
+            "DataUser \"mGold\" DataUser \"mLivesInfinity\" DataUser \"mNextTimeAddLive\" DataUser "
+            "\"mNumBoosterHidden\" DataUser \"mNumBoosterKey\" DataUser \"mSttDayAccumulate\" DataUser "
+            "\"mSttDayLogin\" ");
+  EXPECT_TRUE(readTutorial.ReadProblems().empty());
+  user.mGold = 0;
+  user.mLivesInfinity = 0;
+  user.mNextTimeAddLive = 0;
+  user.mNumBoosterHidden = 0;
+  user.mNumBoosterKey = 0;
+  user.mSttDayAccumulate[3] = 0;
+  user.mSttDayLogin[6] = 0;
+  EXPECT_EQ(SaveTextOf(readUser, readTutorial), SaveTextOf(user, tutorial));
 }
 
 TEST(SaveFormat, ArrayText) {

@@ -1,6 +1,7 @@
 // Reading level-data archives from memory: a real archive made here with libzip, and the
 // damaged ones a network can deliver.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -189,4 +190,31 @@ TEST(ZipWriter, WritesEntriesInTheGivenOrderAndReadsBack) {
   EXPECT_TRUE(archive->Entries()[0].isDirectory);
   EXPECT_EQ(archive->Entries()[2].name, "../odd");
   EXPECT_EQ(archive->Read(1), "{}");
+}
+
+// The kind of an entry comes from the Unix mode a tool stored with it; without one (or
+// with no type bits), from the name's trailing "/". A link or device must never read as a file.
+TEST(ZipWriter, EntryKindsFollowTheStoredUnixModeAndElseTheName) {
+  const std::vector<ZipItem> items = {
+      {"plain", "x"},
+      {"folder/", ""},
+      {"regular", "x", S_IFREG | 0644},
+      {"link", "target", S_IFLNK | 0777},
+      {"device", "", S_IFCHR | 0600},
+      {"pipe", "", S_IFIFO | 0600},
+      {"modeless/", "", 0644},
+      {"dir-without-slash", "", S_IFDIR | 0755},
+  };
+  const ZipEntryKind expected[] = {ZipEntryKind::File,    ZipEntryKind::Folder,  ZipEntryKind::File,
+                                   ZipEntryKind::Link,    ZipEntryKind::Special, ZipEntryKind::Special,
+                                   ZipEntryKind::Folder,  ZipEntryKind::Folder};
+  fs::path path = fs::temp_directory_path() / ("tindle-zipk-" + std::to_string(::getpid()) + ".zip");
+  std::string error;
+  ASSERT_TRUE(WriteZipFile(path, items, &error)) << error;
+  auto archive = ZipArchive::Open(ReadFile(path).value_or(""), &error);
+  fs::remove(path);
+  ASSERT_TRUE(archive) << error;
+  ASSERT_EQ(archive->Entries().size(), items.size());
+  for (size_t i = 0; i < items.size(); ++i)
+    EXPECT_EQ(ZipEntryKindName(archive->Entries()[i].kind), std::string(ZipEntryKindName(expected[i]))) << items[i].name;
 }

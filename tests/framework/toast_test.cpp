@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "data/player_notices.h"
 #include "framework/dialog_toast.h"
+#include "framework/notice_toasts.h"
 #include "framework/text_metrics.h"
 #include "framework/toast.h"
 #include "ui_test_support.h"
@@ -90,6 +92,33 @@ TEST_F(ToastTest, AOneWordToastIsNarrowAndALongOneWrapsInsideTheCap) {
   EXPECT_FLOAT_EQ(l->BG->size.x, 975);
   EXPECT_GT(l->BG->size.y, 3 * l->txt->fontSize) << "wrapped onto several lines";
   EXPECT_LE(text_metrics::PreferredSize(l->txt->text, l->txt->fontSize).x, 975 - 40);
+}
+
+// The data layer's notices: shown in order, none dropped while the pool is busy, the same
+// kind never twice on screen, each for long enough to read, the list in the sentence.
+TEST_F(ToastTest, NoticesWaitForTheirTurnAndNeverStandTwiceOnScreen) {
+  player_notices::Clear();
+  canvas->AddChild<NoticeToasts>();
+  auto failed = [](const std::string& where) {
+    return player_notices::Notice{"save-failed", {{"no-key", "Cannot save in {0}.", {where}, {}}}};
+  };
+  dialog->ShowToast("one");
+  dialog->ShowToast("two");
+  dialog->ShowToast("three");  // the pool is full
+  player_notices::Post(failed("A"));
+  player_notices::Post({"other", {{"no-key", "Kept: {0}.", {}, {{"k1", "level {0}", {"4"}, {}}, {"k2", "gold", {}, {}}}}}});
+  player_notices::Post(failed("B"));  // replaces A, still first in line
+  h.Frames(2);
+  EXPECT_EQ(player_notices::Waiting().size(), 2u) << "nothing is shown over a busy pool, nothing dropped";
+  h.RunFor(Toast::kShowSeconds + 0.1);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"", "Cannot save in B.", "Kept: level 4, gold."}));
+  player_notices::Post(failed("C"));
+  h.RunFor(1);
+  EXPECT_EQ(Shown()[0], "") << "the same kind waits while its words are on screen";
+  h.RunFor(NoticeToasts::kShowSeconds);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Cannot save in C.", "", ""}));
+  EXPECT_TRUE(player_notices::Waiting().empty());
+  player_notices::Clear();
 }
 
 }  // namespace

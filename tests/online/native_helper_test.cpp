@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -82,6 +83,25 @@ TEST_F(NativeHelperTest, ReplyFromAnotherThreadReachesItsHandlerOnlyOnTheFrameLo
   for (const Received& r : received) EXPECT_EQ(r.thread, std::this_thread::get_id());
   e.Frame(kStep);
   EXPECT_EQ(received.size(), 2u);
+}
+
+// What a headless run keeps real time for: work that will answer, then the answer until its
+// handler has run. A message nobody receives stops counting once it is dropped.
+TEST_F(NativeHelperTest, AnswersCountAsAwaitedFromTheHelpersWorkUntilTheirHandlerRan) {
+  Listen(kReceiverMyApp, "nativeOnResultProduct");
+  EXPECT_FALSE(NativeBridge::AnswersAwaited());
+  std::shared_ptr<void> work = NativeBridge::AwaitAnswer();
+  EXPECT_TRUE(NativeBridge::AnswersAwaited());
+  std::thread([&, token = std::move(work)]() mutable {
+    NativeBridge::Send(kReceiverMyApp, "nativeOnResultProduct", "1=;=a=;=b=;=c");
+    NativeBridge::Send(kReceiverMyApp, "nobodyListens", "");
+    token.reset();
+  }).join();
+  EXPECT_TRUE(NativeBridge::AnswersAwaited()) << "sent, not yet delivered";
+  LogCapture log;
+  e.Frame(kStep);
+  EXPECT_EQ(received.size(), 1u);
+  EXPECT_FALSE(NativeBridge::AnswersAwaited());
 }
 
 TEST_F(NativeHelperTest, MessagesNobodyReceivesAreLoggedAndDropped) {

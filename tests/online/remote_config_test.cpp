@@ -195,23 +195,28 @@ TEST_F(RemoteConfigTest, WithoutNetworkTheFetchWaitsInTwoSecondStepsUntilItRetur
 }
 
 // The transfer limit is the whole fetch's: a host that never answers, and one that trickles
-// bytes for ever, both fail after 15 s.
-TEST_F(RemoteConfigTest, AConfigHostThatNeverAnswersFailsAfterFifteenSeconds) {
+// bytes for ever, both fail once it has passed. The game's limit is 15 s; these runs shorten
+// it to kShortLimit, which the loopback needs far less than, so as not to wait 15 s each.
+constexpr double kShortLimit = 1.0;
+
+TEST_F(RemoteConfigTest, AConfigHostThatNeverAnswersFailsWhenTheTransferLimitHasPassed) {
   StartHost();
   host.Server().Get(kConfigPath, [this](const httplib::Request&, httplib::Response& res) {
     host.WaitForRelease(std::chrono::seconds(40));
     res.set_content(R"({"verdata":9})", "application/json");
   });
   StartGame();
+  EXPECT_EQ(app->fetchTimeoutSeconds, 15) << "the limit of a player's game";
+  app->fetchTimeoutSeconds = kShortLimit;
   ASSERT_TRUE(RunUntil([this] { return app->mSttConfig == 1; }, 3));
   const auto asked = std::chrono::steady_clock::now();
-  ASSERT_TRUE(RunUntilConfigDone(16.5));
+  ASSERT_TRUE(RunUntilConfigDone(kShortLimit + 1.5));
   const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
-  EXPECT_GE(took, 14.5);
+  EXPECT_GE(took, kShortLimit - 0.1);
   EXPECT_EQ(VerFile(), 0);
 }
 
-TEST_F(RemoteConfigTest, AnArchiveThatTricklesForEverFailsAfterFifteenSecondsAndWritesNothing) {
+TEST_F(RemoteConfigTest, AnArchiveThatTricklesForEverFailsWhenTheTransferLimitHasPassedAndWritesNothing) {
   StartHost();
   ServeConfig(WithLink(kNewData, host.Url("/TindleSort/DataMap/7.zip")));
   const std::string archive = ZipBytes(LevelArchive());
@@ -223,8 +228,12 @@ TEST_F(RemoteConfigTest, AnArchiveThatTricklesForEverFailsAfterFifteenSecondsAnd
     });
   });
   StartGame();
+  app->fetchTimeoutSeconds = kShortLimit;
   ASSERT_TRUE(RunUntil([this] { return app->mSttConfig == 2; }, 5));
-  ASSERT_TRUE(RunUntilConfigDone(16.5));
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunUntilConfigDone(kShortLimit + 1.5));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+  EXPECT_GE(took, kShortLimit - 0.1) << "bytes kept coming until the limit";
   EXPECT_EQ(VerFile(), 0);
   EXPECT_TRUE(LevelFolderFiles().empty());
 }

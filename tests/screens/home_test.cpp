@@ -159,7 +159,9 @@ TEST_F(HomeTest, PlayButtonArtFollowsTheLevelKindWithHardFirst) {
     int level;
     const char* art;
     const char* caption;
-  } cases[] = {{104, "hard", "LEVEL 105"}, {13, "special", "LEVEL 14"}, {12, "normal", "LEVEL 13"}, {400, "normal", "LEVEL 401"}};
+  } cases[] = {{104, "hard", "LEVEL 105"}, {13, "special", "LEVEL 14"}, {12, "normal", "LEVEL 13"},
+               // A saved level past the last one is damage: the map opens at the first level.
+               {400, "normal", "LEVEL 1"}};
   for (auto& c : cases) {
     Boot({.level = c.level});
     OpenHome();

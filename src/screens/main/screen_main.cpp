@@ -112,7 +112,8 @@ void ScreenMain::Start() {
   Kest_UserData* store = Kest_UserData::Instance();
   const int level = store ? store->dataUser.mLevel : 0;
   txtWinstreak->text = std::to_string(store ? store->dataUser.winStreak : 0);
-  const std::string number = std::to_string(level + 1);
+  // The level comes from the save; in 64 bits its number never wraps whatever it holds.
+  const std::string number = std::to_string(int64_t(level) + 1);
   textLv->text = FormatText(LocalText(text_keys::kLevelNCaps, "LEVEL {0}"), {number});
   const std::string kind = PlayArtKind(level);
   if (kind == "hard") btnPlay->buttonImage->art = sprHardLevel;
@@ -193,7 +194,7 @@ void ScreenMain::PlayTest() {
     engine::Log::Warning("PlayTest: \"" + text + "\" is not a level from 1 to " + std::to_string(Kest_UserData::MAX_LEVEL));
     return;
   }
-  store->dataUser.mLevel = n - 1;
+  store->dataUser.SetLevel(n - 1);
   store->SaveData();
   if (LoadingManager* loader = LoadingManager::Instance()) loader->LoadScene(LoadingManager::scenePlay, false, true);
 }
