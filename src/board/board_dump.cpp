@@ -1,8 +1,13 @@
 #include "board/board_dump.h"
 
+#include <cmath>
+
 #include "board/ball.h"
 #include "board/game_manager.h"
 #include "board/tube.h"
+#include "engine/camera.h"
+#include "engine/engine.h"
+#include "layout/board_layout_hooks.h"
 
 namespace {
 
@@ -47,4 +52,26 @@ nlohmann::json DumpBoard(GameManager& gm) {
           {"selected", std::move(selected)},
           {"history", gm.moveHistory.size()},
           {"tubes", std::move(tubes)}};
+}
+
+namespace {
+
+nlohmann::json FromTop(const PixelRect& r, float windowHeight) {
+  const auto round = [](float v) { return std::round(v * 10) / 10; };
+  return nlohmann::json::array({round(r.x), round(windowHeight - r.Top()), round(r.w), round(r.h)});
+}
+
+}  // namespace
+
+nlohmann::json DumpLayout(GameManager& gm) {
+  engine::Engine* e = engine::Engine::TryGet();
+  engine::Camera* camera = engine::Camera::main();
+  if (!e || !camera) return nullptr;
+  const float h = float(e->Screen().height);
+  nlohmann::json stacks = nlohmann::json::array(), bars = nlohmann::json::object();
+  for (Tube* t : gm.tubes)
+    if (t) stacks.push_back(FromTop(board_fit::ToPixels(*camera, StackBox(*t)), h));
+  if (BoardFitter* fitter = FitterOf(gm))
+    for (const OverlayBar& b : fitter->Bars()) bars[b.name] = FromTop(b.rect, h);
+  return {{"window", {e->Screen().width, e->Screen().height}}, {"stacks", std::move(stacks)}, {"bars", std::move(bars)}};
 }

@@ -6,3 +6,7 @@
 class GameManager;
 
 nlohmann::json DumpBoard(GameManager& gm);
+
+// The "layout" section: the window, each stack's box (blocks included) and each interface
+// element over the play area, as [x, y, w, h] in window pixels from the top left.
+nlohmann::json DumpLayout(GameManager& gm);

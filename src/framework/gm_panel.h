@@ -29,6 +29,9 @@ class GM_Panel : public engine::Behaviour {
   float mTimeDoFx = 0.25f;
   engine::Image* mainFrame = nullptr;
   engine::CanvasGroup* popupCanvasGroup = nullptr;
+  // A layer that stays over the screens (the main scene's counters and tabs): the keyboard
+  // reaches the buttons of the screen under it too.
+  bool keysReachScreens = false;
 
   // The enable handler plays the opening effect; panels that override the handlers call the
   // base first.

@@ -9,6 +9,7 @@
 #include "engine/event_system.h"
 #include "engine/input.h"
 #include "framework/gm_button.h"
+#include "framework/driver_registry.h"
 #include "framework/gm_menu.h"
 
 namespace {
@@ -29,17 +30,44 @@ engine::ArtRef HighlightArt() {
 
 bool Pressable(const GM_Button& b) { return b.ActiveInHierarchy() && b.Interacable && !b.IsDestroyed(); }
 
+// A button pressed by a key must be one the player can see: not past the window's edge.
+bool OnScreen(engine::Vec2 at) {
+  engine::Engine* e = engine::Engine::TryGet();
+  return !e || (at.x >= 0 && at.y >= 0 && at.x <= float(e->Screen().width) && at.y <= float(e->Screen().height));
+}
+
+engine::Weak<PopupKeyFocus>& LiveFocus() {
+  static engine::Weak<PopupKeyFocus> live;
+  return live;
+}
+
+PopupKeyFocus::DumpExtra& Extra() {
+  static PopupKeyFocus::DumpExtra extra;
+  return extra;
+}
+
 }  // namespace
 
-std::vector<GM_Button*> PopupKeyFocus::FocusOrder(GM_Panel& panel) {
+std::vector<engine::Weak<engine::Node>>& KeyLayers() {
+  static std::vector<engine::Weak<engine::Node>> layers;
+  return layers;
+}
+
+std::vector<GM_Button*> PopupKeyFocus::FocusOrder(GM_Panel& panel) { return FocusOrder(std::vector<engine::Node*>{&panel}); }
+
+std::vector<GM_Button*> PopupKeyFocus::FocusOrder(const std::vector<engine::Node*>& panels) {
   struct Entry {
     GM_Button* button;
     engine::Vec2 at;
   };
   std::vector<Entry> entries;
-  panel.ForEachDescendant([&](engine::Node& n) {
-    if (auto* b = dynamic_cast<GM_Button*>(&n); b && Pressable(*b)) entries.push_back({b, engine::EventSystem::TapPointOf(*b)});
-  });
+  for (engine::Node* panel : panels)
+    panel->ForEachDescendant([&](engine::Node& n) {
+      if (auto* b = dynamic_cast<GM_Button*>(&n); b && Pressable(*b)) {
+        const engine::Vec2 at = engine::EventSystem::TapPointOf(*b);
+        if (OnScreen(at)) entries.push_back({b, at});
+      }
+    });
   // Screen y grows upwards: the higher line first.
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (std::fabs(a.at.y - b.at.y) > kSameLine) return a.at.y > b.at.y;
@@ -63,12 +91,83 @@ void PopupKeyFocus::Focus(GM_Button* button) {
   highlight_ = ring;
 }
 
+void PopupKeyFocus::AddKeyLayer(engine::Node* layer) {
+  auto& layers = KeyLayers();
+  std::erase_if(layers, [](const engine::Weak<engine::Node>& w) { return !w.get() || w.get()->IsDestroyed(); });
+  layers.emplace_back(layer);
+}
+
+void PopupKeyFocus::Reachable(GM_Menu* menu, std::vector<engine::Node*>& out) {
+  out.clear();
+  for (auto it = KeyLayers().rbegin(); it != KeyLayers().rend(); ++it)
+    if (engine::Node* layer = it->get(); layer && !layer->IsDestroyed() && layer->ActiveInHierarchy()) {
+      out.push_back(layer);
+      return;
+    }
+  GM_Panel* top = menu ? menu->TopPopup() : nullptr;
+  if (!top) return;
+  out.push_back(top);
+  if (!top->keysReachScreens || !menu->screenHolder) return;
+  for (size_t i = 0; i < menu->screenHolder->ChildCount(); ++i)
+    if (auto* screen = dynamic_cast<GM_Panel*>(menu->screenHolder->GetChild(i)); screen && screen->IsShown())
+      out.push_back(screen);
+}
+
+GM_Button* PopupKeyFocus::Towards(const std::vector<GM_Button*>& order, GM_Button* from, engine::Vec2 direction) {
+  if (order.empty()) return nullptr;
+  if (!from || std::find(order.begin(), order.end(), from) == order.end()) return order.front();
+  const engine::Vec2 start = engine::EventSystem::TapPointOf(*from);
+  GM_Button* best = nullptr;
+  float bestScore = 0;
+  for (GM_Button* b : order) {
+    if (b == from) continue;
+    const engine::Vec2 at = engine::EventSystem::TapPointOf(*b);
+    const engine::Vec2 d{at.x - start.x, at.y - start.y};
+    const float along = d.x * direction.x + d.y * direction.y;
+    const float across = std::fabs(d.x * direction.y - d.y * direction.x);
+    if (along <= kSameLine / 2 || across > along * 2.5f) continue;
+    // Straight on counts for more than off to the side.
+    const float score = along + 2 * across;
+    if (!best || score < bestScore) best = b, bestScore = score;
+  }
+  return best;
+}
+
+PopupKeyFocus* PopupKeyFocus::Live() { return LiveFocus().get(); }
+
+void PopupKeyFocus::SetDumpExtra(DumpExtra extra) { Extra() = std::move(extra); }
+
+void PopupKeyFocus::Awake() {
+  LiveFocus() = this;
+  // A script's dump names the lit button by its node.
+  DriverRegistry::SetDumpSection("keyboard", [] {
+    PopupKeyFocus* live = Live();
+    GM_Button* b = live ? live->Focused() : nullptr;
+    nlohmann::json out = Extra() ? Extra()() : nlohmann::json::object();
+    out["button"] = b ? nlohmann::json(b->Name()) : nlohmann::json(nullptr);
+    return out;
+  });
+}
+
+void PopupKeyFocus::OnDestroy() {
+  // The next scene's focus may already be up: it keeps the section.
+  if (LiveFocus().get() != this) return;
+  LiveFocus().reset();
+  DriverRegistry::RemoveDumpSection("keyboard");
+}
+
+void PopupKeyFocus::Press() {
+  GM_Button* pressed = focused_.get();
+  if (pressed) pressed->OnPointerClick();
+}
+
 void PopupKeyFocus::Update() {
   engine::InputState& input = engine::Engine::Get().Input();
   // Most frames have no key and no highlight: nothing to look up.
   if (input.KeysDown().empty() && !focused_.get()) return;
-  GM_Menu* menu = GM_Menu::Instance();
-  GM_Panel* top = menu ? menu->TopPopup() : nullptr;
+  Reachable(GM_Menu::Instance(), reachable_);
+  const std::vector<engine::Node*>& reachable = reachable_;
+  engine::Node* top = reachable.empty() ? nullptr : reachable.front();
   if (top != popup_.get()) {
     popup_ = top;
     Focus(nullptr);
@@ -76,9 +175,13 @@ void PopupKeyFocus::Update() {
   if (!top) return;
   GM_Button* focused = focused_.get();
   if (focused && !Pressable(*focused)) Focus(focused = nullptr);
+  const struct {
+    int key;
+    engine::Vec2 direction;
+  } kArrows[] = {{engine::KeyLeft, {-1, 0}}, {engine::KeyRight, {1, 0}}, {engine::KeyUp, {0, 1}}, {engine::KeyDown, {0, -1}}};
   for (int key : input.KeysDown()) {
     if ((key & ~engine::KeyShift) == engine::KeyTab) {
-      const std::vector<GM_Button*> order = FocusOrder(*top);
+      const std::vector<GM_Button*> order = FocusOrder(reachable);
       if (order.empty()) continue;
       auto at = std::find(order.begin(), order.end(), focused_.get());
       const bool back = (key & engine::KeyShift) != 0;
@@ -89,9 +192,12 @@ void PopupKeyFocus::Update() {
         next = (size_t(at - order.begin()) + (back ? order.size() - 1 : 1)) % order.size();
       Focus(order[next]);
     } else if ((key == engine::KeyReturn || key == engine::KeySpace) && focused_.get()) {
-      GM_Button* pressed = focused_.get();
-      pressed->OnPointerClick();
+      Press();
       return;  // the press may have closed the popup or opened another
+    } else {
+      for (const auto& arrow : kArrows)
+        if (key == arrow.key)
+          if (GM_Button* next = Towards(FocusOrder(reachable), focused_.get(), arrow.direction)) Focus(next);
     }
   }
 }

@@ -4,6 +4,10 @@
 // settings button and its rightmost stack a margin left of it. Only the view changes; the
 // board stays where the layout put it. The fit always starts again from size 10, spends one
 // step per frame, and gives up after 31 steps in either direction.
+//
+// The game itself now fits the board to the room its interface leaves (board_fit.h), which
+// keeps every stack clear of the bars in any window shape; this stepped fit stays for the
+// level check, whose report still names a board that runs it out of steps.
 #include <cstdint>
 #include <functional>
 

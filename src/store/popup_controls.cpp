@@ -1,5 +1,7 @@
 #include "store/popup_controls.h"
 
+#include <algorithm>
+
 #include "framework/panel_registry.h"
 #include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
@@ -7,11 +9,12 @@
 namespace {
 
 namespace pal = ui_kit::palette;
-constexpr float kRowHeight = 112;
-constexpr float kFirstRow = 490;
+constexpr float kRowHeight = 84;  // a row of one or two lines
+constexpr float kRowPad = 14;
+constexpr float kListTop = 480;
 constexpr float kKeysX = -405, kTextX = -45;
-constexpr float kTextWidth = 450;
-constexpr float kTextSize = 34;
+constexpr float kTextWidth = 470;
+constexpr float kTextSize = 32;
 
 }  // namespace
 
@@ -24,7 +27,8 @@ std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
       {"Ctrl+Z, Backspace, F1", LocalText("857", "Back booster: undo the last move")},
       {"F2", LocalText("858", "Key booster: open a lock")},
       {"F3", LocalText("859", "Color Peek booster: uncover the hidden tops")},
-      {"Tab, Shift+Tab", LocalText("860", "Move between the buttons of a popup")},
+      {"/, ?", LocalText("885", "Hint: show a good next move")},
+      {"Tab, Shift+Tab", LocalText("886", "Move between the buttons of the screen or popup")},
       {"Esc", LocalText("861", "Close the popup; in a level, open the settings")},
       {"F11", LocalText("862", "Full screen on or off")},
   };
@@ -32,19 +36,32 @@ std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
 
 PopupControls::PopupControls() : CardPopup("PopupControls") {
   BuildCard({980, 1380}, LocalText("853", "Controls"), "btnClose");
-  ui_kit::AddImage(frame, "List", ui_kit::InsetArt(), {900, kRowHeight * 10 + 40}, {0, kFirstRow - kRowHeight * 4.5f, 0});
-  float y = kFirstRow;
-  int i = 0;
+  // A row is as tall as its longer column: a three-line text gets the room of three lines.
+  struct Row {
+    std::string keys, text;
+    float height;
+  };
+  std::vector<Row> rows;
+  float total = 0;
   for (const auto& [keys, text] : Rows()) {
-    ui_kit::LabelStyle keyStyle{.fontSize = 34, .color = pal::kInk, .bold = true, .align = engine::TextAlign::Left};
-    auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), text_metrics::WrapToWidth(keys, 34, true, 345),
-                               keyStyle, {kKeysX, y, 0});
+    Row r{text_metrics::WrapToWidth(keys, kTextSize, true, 345), text_metrics::WrapToWidth(text, kTextSize, false, kTextWidth), 0};
+    const auto lines = [](const std::string& t) { return float(std::count(t.begin(), t.end(), '\n') + 1); };
+    r.height = std::max(kRowHeight, std::max(lines(r.keys), lines(r.text)) * kTextSize * text_metrics::kLineHeight + kRowPad);
+    total += r.height;
+    rows.push_back(std::move(r));
+  }
+  ui_kit::AddImage(frame, "List", ui_kit::InsetArt(), {900, total + 40}, {0, kListTop - total / 2, 0});
+  float y = kListTop;
+  int i = 0;
+  for (const Row& r : rows) {
+    const float mid = y - r.height / 2;
+    ui_kit::LabelStyle keyStyle{.fontSize = kTextSize, .color = pal::kInk, .bold = true, .align = engine::TextAlign::Left};
+    auto* k = ui_kit::AddLabel(frame, "Keys" + std::to_string(i), r.keys, keyStyle, {kKeysX, mid, 0});
     k->pivot = {0, 0.5f};
     ui_kit::LabelStyle textStyle{.fontSize = kTextSize, .color = pal::kInk, .bold = false, .align = engine::TextAlign::Left};
-    auto* t = ui_kit::AddLabel(frame, "Does" + std::to_string(i), text_metrics::WrapToWidth(text, kTextSize, false, kTextWidth),
-                               textStyle, {kTextX, y, 0});
+    auto* t = ui_kit::AddLabel(frame, "Does" + std::to_string(i), r.text, textStyle, {kTextX, mid, 0});
     t->pivot = {0, 0.5f};
-    y -= kRowHeight;
+    y -= r.height;
     ++i;
   }
 }

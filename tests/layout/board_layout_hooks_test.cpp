@@ -7,6 +7,8 @@
 #include "layout/tube_layout.h"
 #include "support/harness.h"
 
+#include <cmath>
+
 namespace {
 
 using engine::Vec3;
@@ -22,39 +24,44 @@ LevelData Board(std::vector<int32_t> capacities) {
   return level;
 }
 
-// A play scene's board controller with the layout installed, on real stacks.
+// A play scene's board controller with the layout installed, on real stacks, under a top
+// band and a bottom band of interface.
 class BoardLayoutTest : public ::testing::Test {
  protected:
   testing_support::Harness h;
   engine::Camera* cam = nullptr;
   GameManager* gm = nullptr;
-  static Vec3 Button() { return {500, 900, 0}; }
+  float bottomBar = 150;  // window pixels from the bottom edge
 
   void SetUp() override {
+    h.Engine().Screen().width = 540;
+    h.Engine().Screen().height = 960;
     h.Engine().Scenes().Register("Play", [this](engine::Scene& s) {
       cam = s.AddRoot<engine::Camera>("Main Camera");
       gm = s.AddRoot<GameManager>();
-      InstallBoardLayout(*gm, Button);
+      InstallBoardLayout(*gm, [this](OverlayBars& out) {
+        out.push_back({"top", {0, 840, 540, 120}});
+        out.push_back({"bottom", {60, 0, 420, bottomBar}});
+      });
     });
     h.LoadScene("Play");
   }
 
-  // After the fit the board's peak and rightmost stack clear the button by the margins, or
-  // the fit gave up at its limit.
+  // Every stack inside the free band, and the board touching it on at least one side.
   void ExpectFitted() {
-    const Vec3 button = cam->ScreenToWorldPoint(Button());
-    const float margin = CameraFit::HorizontalMargin(int32_t(gm->tubes.size()), gm->mLevel);
-    EXPECT_LE(gm->maxPosBallY, button.y - CameraFit::VerticalMargin(gm->multiLevel) + 1e-4);
-    EXPECT_LE(gm->maxPosBallX, button.x - margin + 1e-4);
-    // One step less would not have done.
-    const float tighter = cam->orthographicSize - CameraFit::kStep;
-    if (tighter >= CameraFit::kStartSize) {
-      const float saved = cam->orthographicSize;
-      cam->orthographicSize = tighter;
-      const Vec3 b = cam->ScreenToWorldPoint(Button());
-      EXPECT_TRUE(gm->maxPosBallY > b.y - CameraFit::VerticalMargin(gm->multiLevel) || gm->maxPosBallX > b.x - margin);
-      cam->orthographicSize = saved;
-    }
+    const PixelRect board = board_fit::ToPixels(*cam, BoardBox(*gm));
+    EXPECT_GE(board.x, -0.5f);
+    EXPECT_LE(board.Right(), 540.5f);
+    EXPECT_GE(board.y, bottomBar - 0.5f);
+    EXPECT_LE(board.Top(), 840.5f);
+    const float maxPpu = board_fit::MaxPixelsPerUnit({540, 960});
+    const float ppu = 1 / cam->UnitsPerPixel();
+    const PixelRect area = board_fit::FreeArea({540, 960}, FitterOf(*gm)->Bars(), board_fit::kMarginCanvas * 0.5f);
+    EXPECT_TRUE(std::fabs(ppu - maxPpu) < 0.01f || std::fabs(board.w - area.w) < 0.5f || std::fabs(board.h - area.h) < 0.5f)
+        << "ppu " << ppu << " board " << board.w << "x" << board.h << " area " << area.w << "x" << area.h;
+    // Centred in the free band.
+    EXPECT_NEAR(board.x + board.w / 2, area.x + area.w / 2, 0.5f);
+    EXPECT_NEAR(board.y + board.h / 2, area.y + area.h / 2, 0.5f);
   }
 };
 
@@ -65,31 +72,35 @@ TEST_F(BoardLayoutTest, StacksArePlacedBeforeTheBoardIsMeasuredThenTheCameraFits
   EXPECT_NEAR(gm->tubes[0]->LocalPosition().y, 2.8f, 1e-5);
   EXPECT_NEAR(gm->tubes[4]->LocalPosition().x, 4.725f, 1e-5);
   EXPECT_NEAR(gm->maxPosBallX, 4.725f, 1e-5);
-  EXPECT_NEAR(gm->maxPosBallY, gm->tubes[0]->GetPeakPosition().y, 1e-5);
-  h.RunFor(1.5);
-  EXPECT_GT(cam->orthographicSize, CameraFit::kStartSize);
   ExpectFitted();
 }
 
-TEST_F(BoardLayoutTest, EveryStageIsLaidOutAndFittedAfresh) {
+TEST_F(BoardLayoutTest, EveryStageIsFittedAfreshAndASmallBoardKeepsItsUsualSize) {
   gm->BuildBoard(Board(std::vector<int32_t>(26, 4)));
-  h.RunFor(1.5);
   const float tallBoard = cam->orthographicSize;
   ExpectFitted();
 
   gm->BuildBoard(Board({4, 4, 3}));
   EXPECT_EQ(gm->tubes[0]->LocalPosition(), Vec3(-2, -1, 0));
-  h.RunFor(0.5);
   EXPECT_LT(cam->orthographicSize, tallBoard);
-  EXPECT_FLOAT_EQ(cam->orthographicSize, CameraFit::kStartSize);
+  EXPECT_NEAR(1 / cam->UnitsPerPixel(), board_fit::MaxPixelsPerUnit({540, 960}), 1e-3);
+  ExpectFitted();
 }
 
-TEST_F(BoardLayoutTest, ANewBoardStopsTheFitOfTheOneBefore) {
+TEST_F(BoardLayoutTest, FollowsTheWindowAndTheBarsAsTheyChange) {
   gm->BuildBoard(Board(std::vector<int32_t>(26, 4)));
-  h.RunFor(0.2);
-  gm->BuildBoard(Board({4, 4}));
-  h.RunFor(1.5);
-  EXPECT_FLOAT_EQ(cam->orthographicSize, CameraFit::kStartSize);
+  bottomBar = 400;  // a notice comes up over the booster bar
+  h.Frames(1);
+  ExpectFitted();
+  h.Engine().Screen().width = 1280;
+  h.Engine().Screen().height = 720;
+  h.Frames(1);
+  const PixelRect board = board_fit::ToPixels(*cam, BoardBox(*gm));
+  // The bars were given for the portrait window; the board stays inside the new one.
+  EXPECT_GE(board.x, 0);
+  EXPECT_LE(board.Right(), 1280);
+  EXPECT_GE(board.y, 0);
+  EXPECT_LE(board.Top(), 720);
 }
 
 }  // namespace

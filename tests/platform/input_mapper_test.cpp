@@ -118,7 +118,10 @@ TEST_F(RenderInputTest, CtrlAndShiftTravelWithTheKeySoCtrlZIsNoPressOfZ) {
     int code;
   } cases[] = {{SDLK_z, KMOD_LCTRL, KeyCtrl | 'z'},        {SDLK_z, KMOD_RCTRL, KeyCtrl | 'z'},
                {SDLK_TAB, KMOD_LSHIFT, KeyShift | KeyTab}, {SDLK_t, KMOD_RSHIFT, KeyShift | 't'},
-               {SDLK_z, KMOD_NUM | KMOD_CAPS, 'z'},         {SDLK_1, KMOD_LCTRL | KMOD_LSHIFT, KeyCtrl | KeyShift | '1'}};
+               {SDLK_z, KMOD_NUM | KMOD_CAPS, 'z'},         {SDLK_1, KMOD_LCTRL | KMOD_LSHIFT, KeyCtrl | KeyShift | '1'},
+               // Shift+/ types '?', the hint's key as much as '/'.
+               {SDLK_SLASH, KMOD_LSHIFT, '?'},              {SDLK_SLASH, KMOD_NONE, '/'},
+               {SDLK_SLASH, KMOD_RSHIFT | KMOD_LCTRL, KeyCtrl | '?'}};
   for (const auto& c : cases) {
     e.Input().BeginFrame();
     SDL_Event ev = Key(c.sym);

@@ -121,6 +121,32 @@ TEST_F(KeyboardGame, TheDesignersKeysNeedTheDesignerSettingAndShift) {
   EXPECT_NE(Shown<PopupVictory>(), nullptr);
 }
 
+TEST_F(KeyboardGame, TheArrowKeysMoveTheHighlightToTheNearestButtonThatWay) {
+  StartAt(5);
+  h->PressKey(engine::KeyEscape);
+  h->RunFor(0.6);
+  PopupSettings* settings = Shown<PopupSettings>();
+  ASSERT_NE(settings, nullptr);
+  h->PressKey(engine::KeyDown);
+  ASSERT_EQ(KeyFocus()->Focused(), settings->btnX) << "the first arrow lights the first button";
+  const struct {
+    int key;
+    const char* lit;
+  } steps[] = {{engine::KeyDown, "btnBgMusic"}, {engine::KeyDown, "btnBgSfx"},   {engine::KeyUp, "btnBgMusic"},
+               {engine::KeyDown, "btnBgSfx"},   {engine::KeyDown, "btnShake"},   {engine::KeyDown, "btnSymbols"},
+               {engine::KeyDown, "btnContrast"}, {engine::KeyDown, "btnKeyLabels"}, {engine::KeyDown, "btnNotices"},
+               // The toggles stand on the right: straight down is the right-hand button.
+               {engine::KeyDown, "btnPolicy"},  {engine::KeyLeft, "btnLang"},    {engine::KeyRight, "btnPolicy"},
+               {engine::KeyRight, "btnPolicy"}, {engine::KeyLeft, "btnLang"},    {engine::KeyDown, "btnControls"}, {engine::KeyDown, "btnHome"},
+               {engine::KeyDown, "btnHome"}};
+  for (const auto& step : steps) {
+    h->PressKey(step.key);
+    ASSERT_NE(KeyFocus()->Focused(), nullptr);
+    EXPECT_EQ(KeyFocus()->Focused()->Name(), step.lit) << "after key " << step.key;
+  }
+  EXPECT_EQ(Gm().selectedBalls.size(), 0u) << "the arrows were the popup's, not the board's ring";
+}
+
 TEST_F(KeyboardGame, TabWalksThePopupsButtonsInReadingOrderAndEnterPressesTheOneItIsOn) {
   StartAt(5);
   h->PressKey(engine::KeyEscape);
@@ -160,7 +186,11 @@ TEST_F(KeyboardGame, TabWalksThePopupsButtonsInReadingOrderAndEnterPressesTheOne
   h->RunFor(0.5);
   auto* controls = Shown<PopupControls>();
   ASSERT_NE(controls, nullptr);
-  EXPECT_GE(PopupControls::Rows().size(), 9u);
+  // Every key the game answers to has its row.
+  std::string keys;
+  for (const auto& row : PopupControls::Rows()) keys += row.first + " | ";
+  for (const char* key : {"1–9", "Arrow", "Enter", "Ctrl+Z", "F2", "F3", "?", "Tab", "Esc", "F11"})
+    EXPECT_NE(keys.find(key), std::string::npos) << key << " is missing from " << keys;
   h->PressKey(engine::KeyTab);
   h->PressKey(engine::KeyReturn);
   h->RunFor(0.6);

@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_button.h"
+#include "framework/popup_key_focus.h"
 #include "framework/ui_kit.h"
 #include "online/native_helper.h"
 
@@ -140,6 +141,7 @@ void TestStoreDialog::Build() {
                    {.fontSize = 30, .color = pal::kInkSoft, .bold = false}, {0, -315, 0});
   buy->onClick.AddListener([this] { if (store) store->Confirm(); }, this);
   cancel->onClick.AddListener([this] { if (store) store->Cancel(); }, this);
+  PopupKeyFocus::AddKeyLayer(this);  // answered from the keyboard too, like a popup
 }
 
 // ---- Catalogue ----------------------------------------------------------------------------------

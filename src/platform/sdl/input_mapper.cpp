@@ -45,6 +45,12 @@ int InputMapper::Modifiers(Uint16 mod) {
   return ((mod & KMOD_CTRL) ? engine::KeyCtrl : 0) | ((mod & KMOD_SHIFT) ? engine::KeyShift : 0);
 }
 
+int InputMapper::WithModifiers(int code, int modifiers) {
+  // Shift and the '/' key type the question mark: the character is the key players mean.
+  if (code == '/' && (modifiers & engine::KeyShift)) return '?' | (modifiers & ~engine::KeyShift);
+  return code | modifiers;
+}
+
 void InputMapper::HandleWindow(const SDL_WindowEvent& ev, engine::Engine& engine) {
   switch (ev.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetApplicationFocus(true); break;
@@ -98,7 +104,7 @@ bool InputMapper::Handle(const SDL_Event& ev, engine::Engine& engine) {
       break;
     case SDL_KEYDOWN:
       if (!ev.key.repeat)
-        if (int code = KeyCode(ev.key.keysym.sym)) in.KeyDown(code | Modifiers(ev.key.keysym.mod));
+        if (int code = KeyCode(ev.key.keysym.sym)) in.KeyDown(WithModifiers(code, Modifiers(ev.key.keysym.mod)));
       break;
     case SDL_WINDOWEVENT: HandleWindow(ev.window, engine); break;
     default: break;

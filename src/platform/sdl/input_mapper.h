@@ -22,6 +22,8 @@ class InputMapper {
   static int KeyCode(SDL_Keycode key);
   // The engine's modifier flags (Ctrl, Shift) of SDL's modifier state.
   static int Modifiers(Uint16 mod);
+  // A key code with its modifier flags; Shift+/ comes as a plain "?".
+  static int WithModifiers(int code, int modifiers);
 
  private:
   engine::Vec2 FromPoints(int x, int y) const;

@@ -13,6 +13,7 @@
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
 #include "layout/board_layout_hooks.h"
+#include "screens/game/game_bars.h"
 #include "screens/game/game_dump.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/game/keyboard_play.h"
@@ -37,16 +38,6 @@ const Color kSkyTop = Color::Hex(0x2c3c82), kSkyBottom = Color::Hex(0x161d3d);
 const Color kHardTop = Color::Hex(0x7a2b4a), kHardBottom = Color::Hex(0x2a1030);
 const Color kSpecialTop = Color::Hex(0x1f6a78), kSpecialBottom = Color::Hex(0x0f2a40);
 constexpr float kBackdropWorldSize = 120;  // covers the widest camera fit
-
-// The settings button in screen pixels, where the camera fit measures the board's room.
-engine::Vec3 SettingsButtonPoint() {
-  GameManager* gm = GameManager::Instance;
-  if (gm && gm->scr && gm->scr->btnSetting) {
-    engine::Vec2 p = engine::EventSystem::TapPointOf(*gm->scr->btnSetting);
-    return {p.x, p.y, 0};
-  }
-  return DefaultSettingsButtonScreenPoint();
-}
 
 engine::Node* AddBanner(engine::Node* canvas, const std::string& name, const std::string& text, Color top, Color bottom) {
   engine::Image* banner = ui_kit::AddImage(canvas, name, game_art::BannerArt(top, bottom), {900, 220}, {0, 200, 0});
@@ -103,7 +94,7 @@ void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLev
   gm->sprBgHard = game_art::BackgroundArt(kHardTop, kHardBottom);
   gm->sprBgSpecial = game_art::BackgroundArt(kSpecialTop, kSpecialBottom);
   gm->mHolderStage = gm->AddChild<engine::Node>("mHolderStage");
-  InstallBoardLayout(*gm, SettingsButtonPoint);
+  InstallBoardLayout(*gm, CollectPlayBars);
   s.AddRoot<KeyboardPlay>();  // before the menu: a key a popup takes is not the board's too
   s.AddRoot<PlayAssist>();
 

@@ -13,6 +13,7 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "framework/driver_registry.h"
+#include "framework/popup_key_focus.h"
 #include "framework/gm_menu.h"
 #include "screens/game/play_assist.h"
 
@@ -157,7 +158,7 @@ KeyboardPlay::KeyboardPlay() : Behaviour("KeyboardPlay") {}
 
 void KeyboardPlay::Awake() {
   // A script's dump shows where the ring is and whether the labels are up.
-  DriverRegistry::SetDumpSection("keyboard", [this] {
+  PopupKeyFocus::SetDumpExtra([this] {
     return nlohmann::json{{"focus", focus_}, {"labels", LabelsShown()}, {"ring", RingShown()}};
   });
 }
@@ -169,7 +170,7 @@ void KeyboardPlay::Start() {
 
 void KeyboardPlay::OnDestroy() {
   PlayOptions::onChange.RemoveListeners(this);
-  DriverRegistry::RemoveDumpSection("keyboard");
+  PopupKeyFocus::SetDumpExtra(nullptr);
 }
 
 bool KeyboardPlay::PopupUp() {

@@ -3,6 +3,7 @@
 #include "board/game_manager.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
+#include "engine/event_system.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/banner_lift.h"
 #include "framework/card_popup.h"
@@ -16,6 +17,7 @@
 #include "framework/ui_kit.h"
 #include "online/ads_manager.h"
 #include "online/my_app.h"
+#include "screens/game/game_bars.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
@@ -31,6 +33,7 @@ using engine::Vec3;
 constexpr float kHiddenGuardSeconds = 0.5f;
 constexpr float kStageFillSeconds = 0.35f;
 constexpr float kTopButton = 150;
+constexpr float kCaptionFont = 76;
 constexpr float kSlotSpacing = 290;
 constexpr float kBottomBarY = 180;  // above the window's bottom edge
 constexpr float kLessonY[2] = {260, 430};
@@ -108,18 +111,39 @@ ScreenGame::ScreenGame() : GM_Panel("ScreenGame") {
 }
 
 void ScreenGame::BuildTopBar() {
-  // Replay at the top left, settings at the top right: the camera fit keeps the board clear
-  // of the settings button.
+  // Replay at the top left, settings at the top right, the caption between: the camera fit
+  // keeps the board under all of them (game_bars.h).
   btnReplay = ui_kit::AddButton(this, "btnReplay", game_art::ReplayButtonArt(), {kTopButton, kTopButton}, {110, -120, 0}, "");
   btnReplay->anchor = {0, 1};
   btnSetting = ui_kit::AddButton(this, "btnSetting", game_art::SettingsButtonArt(), {kTopButton, kTopButton}, {-110, -120, 0}, "");
   btnSetting->anchor = {1, 1};
-  ui_kit::LabelStyle caption{.fontSize = 76, .color = Color::White(), .outlineWidth = 6, .outlineColor = Color::Hex(0x2a1b4a)};
+  ui_kit::LabelStyle caption{.fontSize = kCaptionFont, .color = Color::White(), .outlineWidth = 6, .outlineColor = Color::Hex(0x2a1b4a)};
   txtLevel = ui_kit::AddLabel(this, "txtLevel", "Level 1", caption, {0, -120, 0});
   txtLevel->anchor = {0.5f, 1};
   ui_kit::LabelStyle moves{.fontSize = 40, .color = Color::Hex(0xe8defc), .outlineWidth = 4, .outlineColor = Color::Hex(0x2a1b4a)};
   txtMoves = ui_kit::AddLabel(this, "txtMoves", "", moves, {0, -192, 0});
   txtMoves->anchor = {0.5f, 1};
+}
+
+void ScreenGame::FitCaption() {
+  constexpr float kGap = 16;
+  // Half the caption may reach from the middle to the nearest button on either side.
+  float room = size.x / 2;
+  for (size_t i = 0; i < ChildCount(); ++i) {
+    const engine::Node* n = GetChild(i);
+    if (!n->ActiveSelf() || n == txtLevel || n == txtMoves || !dynamic_cast<const GM_Button*>(n)) continue;
+    const engine::CanvasRect r = engine::RectOf(*n);
+    const engine::CanvasRect caption = engine::RectOf(*txtLevel);
+    if (r.max.y < caption.min.y - kTopButton / 2) continue;  // not on the caption's line
+    const float middle = caption.min.x;
+    room = std::min(room, r.min.x > middle ? r.min.x - middle : middle - r.max.x);
+  }
+  room = std::max(room - kGap, 1.f);
+  if (txtLevel->text == captionText_ && room == captionRoom_) return;
+  captionText_ = txtLevel->text;
+  captionRoom_ = room;
+  const float wide = text_metrics::PreferredSize(txtLevel->text, kCaptionFont, txtLevel->bold).x;
+  txtLevel->fontSize = wide > 2 * room ? kCaptionFont * 2 * room / wide : kCaptionFont;
 }
 
 void ScreenGame::ShowMoves(int32_t moves) {
@@ -224,6 +248,8 @@ void ScreenGame::OnDestroy() { LocalizationManager::onLanguageChange.RemoveListe
 void ScreenGame::Update() {
   // The screen spans the whole canvas, so its corners are the window's in any shape.
   size = engine::Engine::Get().CanvasSize();
+  FitCaption();
+  KeepNoticesAboveLessons(*this);
   // The booster keys press the same buttons, while nothing covers them. They keep clear of
   // the letters and digits, which are the stacks' keys.
   engine::InputState& input = engine::Engine::Get().Input();

@@ -113,6 +113,11 @@ class ScreenGame : public GM_Panel, public IRequestRwAds, public IBoosterSlots {
   void BuildStageProgress();
   void BuildBoosterBar();
   void BuildLessons();
+  // The level caption shrinks to stay between the buttons beside it (the hint bulb, the
+  // settings) in a narrow window or a long translation.
+  void FitCaption();
+  std::string captionText_;
+  float captionRoom_ = -1;
   engine::Node* AddHand(const std::string& name, GM_Button* target);
 };
 

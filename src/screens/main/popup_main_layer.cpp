@@ -24,6 +24,7 @@ constexpr float kBarY = 860;
 
 PopupMainLayer::PopupMainLayer() : GM_Panel("PopupMainLayer") {
   size = {engine::Engine::kReferenceWidth, engine::Engine::kReferenceHeight};
+  keysReachScreens = true;  // Play, the tabs' screens and the counters are one keyboard round
   auto* group = AddChild<engine::CanvasGroup>("Group");
   ui_kit::AddImage(group, "TopBar", home_art::TopBarArt(), {4000, 260}, {0, kBarY + 10, 0});
 

@@ -10,6 +10,7 @@
 #include "framework/banner_lift.h"
 #include "framework/card_popup.h"
 #include "framework/gm_button.h"
+#include "framework/popup_key_focus.h"
 #include "framework/panel_registry.h"
 #include "framework/text_keys.h"
 #include "framework/ui_input_field.h"
@@ -140,6 +141,9 @@ void ScreenMain::Start() {
 void ScreenMain::Update() {
   if (!DevelopmentBuild()) return;
   if (inputField && inputField->IsFocused()) return;
+  // Space presses the button the keyboard is on; only without one does it slide the strip.
+  const PopupKeyFocus* keys = PopupKeyFocus::Live();
+  if (keys && keys->Focused()) return;
   if (engine::Engine::Get().Input().GetKeyDown(engine::KeySpace))
     engine::DOLocalMoveY(contentHolder, contentHolder->LocalPosition().y - kAdvance, 0.35f).SetEase(engine::Ease::OutBack);
 }
