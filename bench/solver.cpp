@@ -173,7 +173,7 @@ void WholeProcess(benchmark::State& state) {
     most = std::max(most, family.boards);
     for (int i = 0; i < family.boards; ++i) {
       const auto file = dir / ("board_c" + std::to_string(family.capacity) + "_n" + std::to_string(family.colors) + "_e" +
-                               std::to_string(family.empties) + "_" + std::to_string(family.firstSeed + uint32_t(i)) + ".json");
+                               std::to_string(family.empties) + "_" + std::to_string(bench_boards::Seed(family, i)) + ".json");
       std::ofstream(file) << SerializeLevelData(bench_boards::FamilyBoard(family, i));
       files[f].push_back(file.string());
     }

@@ -21,7 +21,10 @@ struct Family {
   int empties = 2;
   int boards = 100;
   uint32_t firstSeed = 0;
+  std::vector<uint32_t> seeds = {};  // when given, these in place of firstSeed onwards
 };
+
+inline uint32_t Seed(const Family& f, int i) { return f.seeds.empty() ? f.firstSeed + uint32_t(i) : f.seeds[size_t(i)]; }
 
 inline LevelData ShuffledBoard(int colors, int capacity, int empties, uint32_t seed) {
   std::vector<int32_t> ids;
@@ -42,14 +45,21 @@ inline LevelData ShuffledBoard(int colors, int capacity, int empties, uint32_t s
 }
 
 inline LevelData FamilyBoard(const Family& f, int i) {
-  return ShuffledBoard(f.colors, f.capacity, f.empties, f.firstSeed + uint32_t(i));
+  return ShuffledBoard(f.colors, f.capacity, f.empties, Seed(f, i));
 }
 
 // Seeds 1000 to 1999 are the thousand random standard boards (their first hundred are those
 // of the in-process standard-board run); each other family has a hundred seeds of its own.
+// The slow random boards are the 39 of the thousand whose shortest solution or proof took the
+// search the most states (in January 2027), timed apart so that a change to the search shows
+// on its hardest standard boards.
 inline std::vector<Family> Families() {
   std::vector<Family> out;
   out.push_back({"random 14 colours", 14, 4, 2, 1000, 1000});
+  const std::vector<uint32_t> slow = {1001, 1049, 1071, 1078, 1093, 1113, 1125, 1130, 1205, 1207, 1238, 1309, 1320,
+                                      1371, 1388, 1392, 1399, 1431, 1439, 1465, 1477, 1499, 1523, 1592, 1601, 1623,
+                                      1664, 1672, 1736, 1745, 1764, 1768, 1786, 1805, 1841, 1893, 1897, 1943, 1973};
+  out.push_back({"slow random 14 colours", 14, 4, 2, int(slow.size()), 0, slow});
   uint32_t seed = 10'000;
   for (int capacity : {4, 6, 8})
     for (int colors : {10, 12, 14}) {
