@@ -187,18 +187,24 @@ void WholeProcess(benchmark::State& state) {
         const std::string& file = files[f][size_t(i)];
         FamilyTally& t = tally[f];
         int code = 0;
+        // The earlier build, when there is one, runs before this one on every other board:
+        // the run right after another solve starts with warmer caches.
+        std::string beforeVerdict;
+        auto runBefore = [&] {
+          t.beforeMs.push_back(TimedRun({before, "solve", "--shortest", file}, out, err, &code));
+          beforeVerdict = Verdict(code, out, err);
+        };
+        if (!before.empty() && i % 2) runBefore();
         t.trueMs.push_back(TimedRun({"/bin/true"}, out, err, &code));
         const double ms = TimedRun({program.string(), "solve", "--shortest", file}, out, err, &code);
         const std::string verdict = Verdict(code, out, err);
+        if (!before.empty() && i % 2 == 0) runBefore();
         t.toolMs.push_back(ms);
         if (verdict == "none") ++t.unsolvable;
         else if (verdict == "other") ++t.other;
         else ++t.shortest, t.movesSum += std::atol(verdict.c_str() + 9);
         if (ms > t.slowestMs) t.slowestMs = ms, t.slowest = std::filesystem::path(file).filename().string();
-        if (!before.empty()) {
-          t.beforeMs.push_back(TimedRun({before, "solve", "--shortest", file}, out, err, &code));
-          if (Verdict(code, out, err) != verdict) ++t.changed;
-        }
+        if (!before.empty() && beforeVerdict != verdict) ++t.changed;
       }
     }
     std::printf("\n%-24s %6s %5s %5s %9s %8s %8s %8s %9s %8s %8s %8s %7s  %s\n", "family", "short", "none", "other",
