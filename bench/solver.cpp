@@ -3,8 +3,8 @@
 // solves every board for a shortest solution and reports per board, over the boards that
 // have one: median, 99th percentile and maximum time, the mean solution length and the
 // states expanded; boards no sequence of moves wins are counted apart with the longest
-// proof. WholeProcess runs `tindle-tools solve --shortest` on a thousand 14-colour boards,
-// start to exit, against /bin/true, when the program sits next to this one.
+// proof. WholeProcess runs `tindle-tools solve --shortest` on every board family of
+// solver_boards.h, start to exit, against /bin/true, when the program sits next to this one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "board/level_data.h"
+#include "solver_boards.h"
 #include "tools/solver/solver.h"
 
 extern char** environ;
@@ -27,24 +29,9 @@ extern char** environ;
 namespace {
 
 constexpr int kBoards = 100;
-constexpr int kWholeProcessBoards = 1000;
 constexpr uint32_t kFirstSeed = 1000;
 
-LevelData StandardBoard(int colors, uint32_t seed) {
-  std::vector<int32_t> ids;
-  for (int c = 0; c < colors; ++c)
-    for (int k = 0; k < 4; ++k) ids.push_back(c);
-  std::mt19937 rng(seed);
-  std::shuffle(ids.begin(), ids.end(), rng);
-  LevelData level;
-  for (int t = 0; t < colors + 2; ++t) {
-    TubeData stack;
-    stack.layers.emplace_back();
-    if (t < colors) stack.layers[0].ballIds.assign(ids.begin() + 4 * t, ids.begin() + 4 * t + 4);
-    level.tubes.push_back(stack);
-  }
-  return level;
-}
+LevelData StandardBoard(int colors, uint32_t seed) { return bench_boards::ShuffledBoard(colors, 4, 2, seed); }
 
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
@@ -132,68 +119,112 @@ std::string FirstLine(const std::string& file) {
   return line;
 }
 
-// The boards of the whole-process run: 1000 random 14-colour boards, seeds 1000 to 1999
-// (the first hundred are those of StandardBoards/14). With TINDLE_SOLVER_BOARDS set to a
-// folder they are written there and kept, so other timers can run on the same files.
-std::vector<std::string> WriteRandomBoards(const std::filesystem::path& dir) {
-  std::filesystem::create_directories(dir);
-  std::vector<std::string> files;
-  for (int i = 0; i < kWholeProcessBoards; ++i) {
-    const auto file = dir / ("board14_" + std::to_string(kFirstSeed + uint32_t(i)) + ".json");
-    std::ofstream(file) << SerializeLevelData(StandardBoard(14, kFirstSeed + uint32_t(i)));
-    files.push_back(file.string());
-  }
-  return files;
+struct Sample {
+  double ms = 0, trueMs = 0;
+};
+
+struct FamilyTally {
+  std::vector<double> toolMs, trueMs, beforeMs;
+  int shortest = 0, unsolvable = 0, other = 0;
+  long movesSum = 0;
+  int changed = 0;  // boards whose verdict or length differs from the program before
+  double slowestMs = 0;
+  std::string slowest;
+};
+
+// The verdict of one run: "shortest N", "none" or "other", from the first line and the
+// exit code; a run with anything on stderr is "other".
+std::string Verdict(int code, const std::string& out, const std::string& err) {
+  const std::string line = FirstLine(out);
+  if (std::filesystem::file_size(err) != 0) return "other";
+  if (code == 1 && line.find(": no solution") != std::string::npos) return "none";
+  const size_t at = line.find(": solved in ");
+  if (code != 0 || at == std::string::npos || line.find("(shortest)") == std::string::npos) return "other";
+  return "shortest " + std::to_string(std::atoi(line.c_str() + at + 12));
 }
 
-// `tindle-tools solve --shortest FILE`, start to exit, each run paired with a run of
-// /bin/true started the same way, so the figures say how far the tool is from a program
-// that does nothing. Every board must end solved with the shortest solution or proven
-// unsolvable, with nothing on stderr; anything else counts as `other`.
+// `tindle-tools solve --shortest FILE`, start to exit, on every board of every family
+// (bench/solver_boards.h), each run right after a run of /bin/true started the same way, the
+// families interleaved board by board so that a busy spell of the machine falls on them
+// alike. Every board must end solved with the shortest solution or proven unsolvable, with
+// nothing on stderr; anything else counts as `other`. Per family it prints the median, 99th
+// percentile and maximum over the median /bin/true. With TINDLE_SOLVER_BEFORE naming another
+// build of the program, that one runs on each board too, interleaved the same way, and
+// `changed` counts boards on which the two disagree in verdict or length. With
+// TINDLE_SOLVER_BOARDS set to a folder the boards are written there and kept.
 void WholeProcess(benchmark::State& state) {
   const std::filesystem::path program = ToolsProgram();
   if (program.empty() || !std::filesystem::exists(program)) {
     state.SkipWithError("tindle-tools is not built next to this benchmark");
     return;
   }
+  const char* beforeEnv = std::getenv("TINDLE_SOLVER_BEFORE");
+  const std::string before = beforeEnv && *beforeEnv ? beforeEnv : "";
   const char* keep = std::getenv("TINDLE_SOLVER_BOARDS");
   const std::filesystem::path work = std::filesystem::temp_directory_path() / "tindle_bench_solver";
-  const std::vector<std::string> files = WriteRandomBoards(keep && *keep ? std::filesystem::path(keep) : work / "boards");
+  const std::filesystem::path dir = keep && *keep ? std::filesystem::path(keep) : work / "boards";
+  const std::vector<bench_boards::Family> families = bench_boards::Families();
+  std::vector<std::vector<std::string>> files(families.size());
+  int most = 0;
+  std::filesystem::create_directories(dir);
   std::filesystem::create_directories(work);
+  for (size_t f = 0; f < families.size(); ++f) {
+    const bench_boards::Family& family = families[f];
+    most = std::max(most, family.boards);
+    for (int i = 0; i < family.boards; ++i) {
+      const auto file = dir / ("board_c" + std::to_string(family.capacity) + "_n" + std::to_string(family.colors) + "_e" +
+                               std::to_string(family.empties) + "_" + std::to_string(bench_boards::Seed(family, i)) + ".json");
+      std::ofstream(file) << SerializeLevelData(bench_boards::FamilyBoard(family, i));
+      files[f].push_back(file.string());
+    }
+  }
   const std::string out = (work / "out.txt").string(), err = (work / "err.txt").string();
   for (auto _ : state) {
-    std::vector<double> toolMs, trueMs, ratios;
-    int shortest = 0, unsolvable = 0, other = 0;
-    double slowestMs = 0;
-    std::string slowest;
-    for (const std::string& file : files) {
-      int code = 0;
-      const double ms = TimedRun({program.string(), "solve", "--shortest", file}, out, err, &code);
-      const std::string verdict = FirstLine(out);
-      const bool quiet = std::filesystem::file_size(err) == 0;
-      if (quiet && code == 0 && verdict.find("(shortest)") != std::string::npos)
-        ++shortest;
-      else if (quiet && code == 1 && verdict.find(": no solution") != std::string::npos)
-        ++unsolvable;
-      else
-        ++other;
-      int trueCode = 0;
-      const double baseMs = TimedRun({"/bin/true"}, out, err, &trueCode);
-      toolMs.push_back(ms);
-      trueMs.push_back(baseMs);
-      ratios.push_back(ms / baseMs);
-      if (ms > slowestMs) slowestMs = ms, slowest = std::filesystem::path(file).filename().string();
+    std::vector<FamilyTally> tally(families.size());
+    for (int i = 0; i < most; ++i) {
+      for (size_t f = 0; f < families.size(); ++f) {
+        if (i >= int(files[f].size())) continue;
+        const std::string& file = files[f][size_t(i)];
+        FamilyTally& t = tally[f];
+        int code = 0;
+        // The earlier build, when there is one, runs before this one on every other board:
+        // the run right after another solve starts with warmer caches.
+        std::string beforeVerdict;
+        auto runBefore = [&] {
+          t.beforeMs.push_back(TimedRun({before, "solve", "--shortest", file}, out, err, &code));
+          beforeVerdict = Verdict(code, out, err);
+        };
+        if (!before.empty() && i % 2) runBefore();
+        t.trueMs.push_back(TimedRun({"/bin/true"}, out, err, &code));
+        const double ms = TimedRun({program.string(), "solve", "--shortest", file}, out, err, &code);
+        const std::string verdict = Verdict(code, out, err);
+        if (!before.empty() && i % 2 == 0) runBefore();
+        t.toolMs.push_back(ms);
+        if (verdict == "none") ++t.unsolvable;
+        else if (verdict == "other") ++t.other;
+        else ++t.shortest, t.movesSum += std::atol(verdict.c_str() + 9);
+        if (ms > t.slowestMs) t.slowestMs = ms, t.slowest = std::filesystem::path(file).filename().string();
+        if (!before.empty() && beforeVerdict != verdict) ++t.changed;
+      }
     }
-    state.counters["shortest"] = shortest;
-    state.counters["no_solution"] = unsolvable;
-    state.counters["other"] = other;
-    state.counters["median_ms"] = Percentile(toolMs, 0.5);
-    state.counters["p99_ms"] = Percentile(toolMs, 0.99);
-    state.counters["max_ms"] = Percentile(toolMs, 1);
-    state.counters["true_median_ms"] = Percentile(trueMs, 0.5);
-    state.counters["median_vs_true"] = Percentile(toolMs, 0.5) / Percentile(trueMs, 0.5);
-    state.counters["pair_ratio_median"] = Percentile(ratios, 0.5);
-    state.SetLabel("slowest " + slowest);
+    std::printf("\n%-24s %6s %5s %5s %9s %8s %8s %8s %9s %8s %8s %8s %7s  %s\n", "family", "short", "none", "other",
+                "moves", "true_ms", "median", "p99", "max", "b_med", "b_p99", "b_max", "changed", "slowest");
+    int others = 0;
+    double worstMax = 0;
+    for (size_t f = 0; f < families.size(); ++f) {
+      const FamilyTally& t = tally[f];
+      const double base = Percentile(t.trueMs, 0.5);
+      auto ratio = [&](const std::vector<double>& v, double p) { return v.empty() ? 0.0 : Percentile(v, p) / base; };
+      std::printf("%-24s %6d %5d %5d %9ld %8.3f %7.2fx %7.2fx %8.2fx %7.2fx %7.2fx %7.2fx %7d  %s (%.1f ms)\n",
+                  families[f].name.c_str(), t.shortest, t.unsolvable, t.other, t.movesSum, base, ratio(t.toolMs, 0.5),
+                  ratio(t.toolMs, 0.99), ratio(t.toolMs, 1), ratio(t.beforeMs, 0.5), ratio(t.beforeMs, 0.99),
+                  ratio(t.beforeMs, 1), t.changed, t.slowest.c_str(), t.slowestMs);
+      others += t.other + t.changed;
+      worstMax = std::max(worstMax, ratio(t.toolMs, 1));
+    }
+    std::fflush(stdout);
+    state.counters["other_or_changed"] = others;
+    state.counters["worst_max_vs_true"] = worstMax;
   }
   std::filesystem::remove_all(work);
 }

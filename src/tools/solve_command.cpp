@@ -203,6 +203,9 @@ int RunSolveCommand(const std::vector<std::string>& args, std::ostream& out, std
   options.shortest = shortest;
   options.keys = keys;
   options.maxStates = maxStates;
+  // A board with no solution is proven by entering every state it can reach; threads of
+  // their own do that several times sooner, and the answer and the moves do not depend on them.
+  options.proofThreads = solver::ProofThreads();
   const solver::SolveResult result = solver::Solve(*board, options);
   out << (json ? SolveReportJson(file, result) : SolveReportText(file, result));
   if (!replayOut.empty() && result.status == solver::SolveStatus::Solved &&
