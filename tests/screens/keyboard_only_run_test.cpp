@@ -134,9 +134,9 @@ TEST_F(KeyboardOnlyRun, MainScreenToAWonLevelASettingAndAShopPurchaseWithoutTheM
   }
   h->RunFor(4);
   ASSERT_TRUE(Shown<PopupVictory>()) << "the level was won";
-  // The victory's first button is the advert's; Continue is the one below.
-  Key(engine::KeyTab);
-  Key(engine::KeyDown);
+  // Continue is among the victory's buttons (the advert's and the watch's come and go with
+  // what is on offer): Tab goes round them until it is lit.
+  for (int i = 0; i < 6 && Lit() != "btnNext"; ++i) Key(engine::KeyTab);
   ASSERT_EQ(Lit(), "btnNext");
   Key(engine::KeyReturn);
   WaitForScene("Home");
