@@ -120,6 +120,7 @@ class MyApp : public SingletonX<MyApp> {
   void RemovePurchaseHooks();
 
  private:
+  void WaitForIAPInfo(std::function<void()> cbFn);
   static int32_t ReadSetting(int32_t& cache, const char* key, int32_t fallback);
   void RegisterNativeMessages();
   // Hands the native helper's message `method` to `handler` on the frame loop.

@@ -145,9 +145,23 @@ void MyApp::registIAP() {
   GameHelper::registObserver();
 }
 
+// Every screen that asks for the prices hears the answer: the shop tab and the mini shop can
+// both be waiting, and one taking the other's place left its prices at "..." for good.
+void MyApp::WaitForIAPInfo(std::function<void()> cbFn) {
+  if (!cbFn) return;
+  if (!mCbIAPInfo) {
+    mCbIAPInfo = std::move(cbFn);
+    return;
+  }
+  mCbIAPInfo = [first = std::move(mCbIAPInfo), next = std::move(cbFn)] {
+    first();
+    next();
+  };
+}
+
 void MyApp::RequestInfoIAP(std::function<void()> cbFn) {
   if (mListIapModel.empty()) {
-    mCbIAPInfo = std::move(cbFn);
+    WaitForIAPInfo(std::move(cbFn));
     if (Config::BUILD_VIDEO_ON) {
       StartCoroutine(After(kVideoStoreDelay, [this] {
         if (mListIapModel.empty()) mListIapModel = VideoStoreProducts();
@@ -161,7 +175,7 @@ void MyApp::RequestInfoIAP(std::function<void()> cbFn) {
     return;
   }
   if (!cbFn) return;
-  mCbIAPInfo = std::move(cbFn);
+  WaitForIAPInfo(std::move(cbFn));
   StartCoroutine(After(kCachedInfoDelay, [this] {
     if (auto cb = std::exchange(mCbIAPInfo, nullptr)) cb();
   }));

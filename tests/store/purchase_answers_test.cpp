@@ -127,6 +127,23 @@ TEST_F(PurchaseAnswers, TheProductListFillsInOrderAndEnablesOnlyItsProducts) {
     }
 }
 
+// The shop tab and the mini shop can both wait for the prices; each hears the one answer,
+// whichever asked first, and a later answer finds nobody waiting.
+TEST_F(PurchaseAnswers, EveryScreenWaitingForThePricesHearsTheAnswer) {
+  DesktopTestStoreSettings offline;
+  offline.catalogueAvailable = false;
+  Boot(offline);
+  App().mListIapModel.clear();
+  App().mCbIAPInfo = nullptr;
+  std::vector<std::string> heard;
+  App().RequestInfoIAP([&heard] { heard.push_back("shop tab"); });
+  App().RequestInfoIAP([&heard] { heard.push_back("mini shop"); });
+  App().nativeOnGetInfoInapp(R"(0;[{"sku":"com.tindleblocks.minibundle","price":"$9.99","orprice":"9.99","ctcode":"USD"}])");
+  EXPECT_EQ(heard, (std::vector<std::string>{"shop tab", "mini shop"}));
+  App().nativeOnGetInfoInapp(R"(0;[{"sku":"com.tindleblocks.minibundle","price":"$9.99","orprice":"9.99","ctcode":"USD"}])");
+  EXPECT_EQ(heard.size(), 2u) << "each waiting screen hears the answer once";
+}
+
 TEST_F(PurchaseAnswers, ABadListAnswerSaysSoAndStillAnswersTheShop) {
   Boot(std::nullopt, false);
   App().RequestInfoIAP(nullptr);
