@@ -178,6 +178,8 @@ int RunApp(int argc, char** argv) {
   Config::LoadBuildSwitches(dataFolder);
   if (o.buildVideo) Config::BUILD_VIDEO_ON = true;
   if (o.buildVideoEdt) Config::BUILD_VIDEO_EDT_ON = true;
+  // A soak goes through victories and the scenes after them, not only the first board.
+  if (o.soakSeconds > 0) Config::DESIGNER_KEYS_ON = true;
   if (!Kest_UserData::SaveFileReachable(&error)) {
     std::cerr << "tindle: " << error << "\n";
     return 2;

@@ -21,6 +21,7 @@ class Audio;
 namespace platform {
 class Backend;
 }
+class DesktopAdverts;
 class DesktopNativeHelper;
 
 class GameApp {
@@ -71,6 +72,7 @@ class GameApp {
   engine::Engine engine_;
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<DesktopNativeHelper> nativeHelper_;
+  DesktopAdverts* adverts_ = nullptr;  // in the persistent scene
   std::vector<Service> services_;
   std::chrono::steady_clock::time_point phaseStart_ = std::chrono::steady_clock::now();
   std::vector<std::pair<std::string, double>> phases_;  // name, milliseconds

@@ -13,7 +13,7 @@ class AdsManagerTest : public StartUpFixture {
     helper.SetBoolResult("showGiftWithType", true);
   }
   AdsManager::Callback Record() {
-    return [this](int state, int tag) { results.emplace_back(state, tag); };
+    return AdsManager::Callback::Free([this](int state, int tag) { results.emplace_back(state, tag); });
   }
   // A helper message, delivered as the bridge does: on the next frame; the callbacks it
   // queues run on the frame after.

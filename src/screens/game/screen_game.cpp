@@ -342,8 +342,7 @@ void ScreenGame::FuncReplay() {
 void ScreenGame::OnClickAds2(BoosterItem booster) {
   boosterItem = booster;
   AdsManager* ads = AdsManager::Instance();
-  auto callback = [this](int state, int typeInGame) { CallbackAds(state, typeInGame); };
-  if (ads && ads->ShowReward(callback, -1, 0, AdvertPosition(booster))) return;
+  if (ads && ads->ShowReward({this, &ScreenGame::CallbackAds}, -1, 0, AdvertPosition(booster))) return;
   if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText("145", "No video is ready right now."));
 }
 
@@ -373,11 +372,12 @@ void ScreenGame::CallbackRw(BoosterItem booster) {
   }
   auto done = std::make_shared<bool>(false);
   vfx->AddVisualMove(WorldPosition(), amount, slot->btnFunc, vfx->sprs[size_t(booster)], 1.f,
-                     [this, booster, done] {
-                       if (*done) return;
-                       *done = true;
-                       ReloadItem(booster);
-                     },
+                     {this,
+                      [booster, done](ScreenGame& self) {
+                        if (*done) return;
+                        *done = true;
+                        self.ReloadItem(booster);
+                      }},
                      SoundName::ItemFlyBack);
 }
 
