@@ -18,7 +18,7 @@ AdsManager::AdsManager(std::string name) : SingletonX<AdsManager>(std::move(name
 void AdsManager::Awake() {
   if (!ClaimInstance()) return;
   auto route = [this](const char* method, void (AdsManager::*handler)(const std::string&)) {
-    NativeBridge::Register(kReceiverAdsManager, method, [this, handler](const std::string& t) { (this->*handler)(t); },
+    NativeBridge::Register(kReceiverAdsManager, method, engine::OwnedCallback<void(const std::string&)>(this, handler),
                            this);
   };
   route("nativeOnShowFull", &AdsManager::nativeOnShowFull);
