@@ -207,9 +207,10 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
       if (options_.profileStartup) PrintPhases(phases_.size() - 1);
     }
     backend_->DelayToNextFrame();
-    // A run on the virtual clock would outrun the network: while a fetch is in flight its
-    // frames take real time, so the file host's answer arrives when it would for a player.
-    if (!backend_->RealTimeClock() && engine::Web::Shared().Pending() > 0)
+    // A run on the virtual clock would outrun the network and the native helper: while a
+    // fetch is in flight or an answer of the helper (the store, the advert stand-in) is
+    // awaited, its frames take real time, so the answer arrives when it would for a player.
+    if (!backend_->RealTimeClock() && (engine::Web::Shared().Pending() > 0 || NativeBridge::AnswersAwaited()))
       std::this_thread::sleep_for(std::chrono::duration<double>(kVirtualStep));
   }
 

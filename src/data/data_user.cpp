@@ -32,8 +32,8 @@ void ReadArray(const engine::JsonNode& node, const char* key, std::array<int32_t
 }  // namespace
 
 std::string DataUser::Cv2String() const {
-  return SaveObjectWriter()
-      .Int("mGold", mGold)
+  SaveObjectWriter writer;
+  writer.Int("mGold", mGold)
       .Int("mLives", mLives)
       .Int("mLivesInfinity", mLivesInfinity)
       .Int("mNextTimeAddLive", mNextTimeAddLive)
@@ -51,8 +51,9 @@ std::string DataUser::Cv2String() const {
       .Int("loseStrike", loseStrike)
       .Int("mBoughtLive", mBoughtLive)
       .Int("mDayReturn", mDayReturn)
-      .Int("winStreak", winStreak)
-      .Finish();
+      .Int("winStreak", winStreak);
+  if (!mCreditedOrders.empty()) writer.Texts("mCreditedOrders", mCreditedOrders);
+  return writer.Finish();
 }
 
 void DataUser::ParseFromText(const engine::JsonNode& node) {
@@ -84,6 +85,24 @@ void DataUser::ParseFromText(const engine::JsonNode& node) {
   mDayReturn = node["mDayReturn"].AsInt();
   // Older saves had no win streak; they keep the running one.
   if (node.HasKey("winStreak")) winStreak = node["winStreak"].AsInt();
+  ReadCreditedOrders(node["mCreditedOrders"]);
+}
+
+void DataUser::ReadCreditedOrders(const engine::JsonNode& list) {
+  mCreditedOrders.clear();
+  if (!list.Exists() || list.IsNull()) return;
+  if (!list.IsArray()) {
+    engine::Log::Warning("DataUser: \"mCreditedOrders\" in the save is not a list; read as none");
+    return;
+  }
+  for (const engine::JsonNode& order : list.Children()) {
+    std::string id = order.IsString() ? order.AsString() : std::string();
+    if (id.empty() || id.size() > 256 || mCreditedOrders.size() >= kMaxCreditedOrders) {
+      engine::Log::Warning("DataUser: an entry of \"mCreditedOrders\" in the save was left out");
+      continue;
+    }
+    mCreditedOrders.push_back(std::move(id));
+  }
 }
 
 void DataUser::AddGold(int32_t mAdd) {

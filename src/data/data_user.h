@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "board/game_defs.h"
 #include "data/kest_base_data_container.h"
@@ -48,10 +49,16 @@ class DataUser : public Kest_BaseDataContainer {
   int32_t mBoughtLive = 0;
   int32_t mDayReturn = 0;
   int32_t winStreak = 0;
+  // Store orders credited whose acknowledgement the store has not confirmed yet. Saved in the
+  // same write as the balances they raised, so a restart between the credit and the store's
+  // acknowledgement neither loses nor repeats the purchase; written only while not empty.
+  std::vector<std::string> mCreditedOrders;
+  static constexpr size_t kMaxCreditedOrders = 64;
 
   std::string_view ContainerName() const override { return "DataUser"; }
   std::string Cv2String() const override;
   void ParseFromText(const engine::JsonNode& node) override;
+  void ReadCreditedOrders(const engine::JsonNode& list);
 
   // ---- Days (data_user_days.cpp) --------------------------------------------------------
   // The day check at start and at every main-screen start; saves on a new day.

@@ -1,5 +1,7 @@
 #include "data/save_text.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/kest_base_data_container.h"
 
 void SaveObjectWriter::Key(std::string_view key) {
@@ -18,6 +20,14 @@ SaveObjectWriter& SaveObjectWriter::Int(std::string_view key, int64_t value) {
 SaveObjectWriter& SaveObjectWriter::Array(std::string_view key, std::span<const int32_t> values) {
   Key(key);
   pairs_ += Kest_BaseDataContainer::CvArrToJson(values);
+  return *this;
+}
+
+SaveObjectWriter& SaveObjectWriter::Texts(std::string_view key, std::span<const std::string> values) {
+  Key(key);
+  nlohmann::json list = nlohmann::json::array();
+  for (const std::string& v : values) list.push_back(v);
+  pairs_ += list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return *this;
 }
 

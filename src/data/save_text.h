@@ -21,6 +21,8 @@ class SaveObjectWriter {
  public:
   SaveObjectWriter& Int(std::string_view key, int64_t value);
   SaveObjectWriter& Array(std::string_view key, std::span<const int32_t> values);
+  // A JSON array of texts.
+  SaveObjectWriter& Texts(std::string_view key, std::span<const std::string> values);
   std::string Finish() const { return "{" + pairs_ + "}"; }
 
  private:

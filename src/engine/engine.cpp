@@ -21,6 +21,7 @@ Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
 
 Engine::~Engine() {
   Shutdown();
+  while (!keptForLife_.empty()) keptForLife_.pop_back();
   // Scenes are gone; nothing may reach this engine from here on.
   if (g_current == this) g_current = previous_;
   TweenManager::SetCurrent(g_current ? &g_current->Tweens() : nullptr);
@@ -36,6 +37,10 @@ Engine* Engine::TryGet() { return g_current; }
 void Engine::Shutdown() {
   scenes_.Clear();
   destroys_.clear();
+}
+
+void Engine::KeepForLife(std::shared_ptr<void> service) {
+  if (service) keptForLife_.push_back(std::move(service));
 }
 
 float Engine::CanvasScale() const {

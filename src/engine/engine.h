@@ -91,6 +91,10 @@ class Engine {
   // Destroy every scene now, with OnDisable / OnDestroy, as at quit.
   void Shutdown();
 
+  // Services that must outlast every scene, Shutdown included (the dispatcher that other
+  // threads answer through): released last of all when the engine goes, newest first.
+  void KeepForLife(std::shared_ptr<void> service);
+
  private:
   friend class Behaviour;
   void Register(Behaviour* b);
@@ -121,6 +125,7 @@ class Engine {
   std::vector<PendingDestroy> destroys_;
   std::vector<PendingDestroy> destroysDue_;
   Engine* previous_ = nullptr;
+  std::vector<std::shared_ptr<void>> keptForLife_;
 };
 
 template <class T>

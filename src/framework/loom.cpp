@@ -1,45 +1,55 @@
 #include "framework/loom.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/scene.h"
 
-engine::Weak<Loom> Loom::_instance;
+Loom* Loom::s_instance = nullptr;
 std::mutex Loom::s_instanceLock;
 std::atomic<std::thread::id> Loom::s_frameLoopThread{};
 
-Loom::Loom(StandBy) : Behaviour("Loom (stand-by)"), standBy_(true) {}
+Loom::Loom(engine::Engine& engine) : engine_(&engine) {
+  frameTask_ = engine.AddFrameTask([this] { RunQueued(); });
+}
 
 Loom::~Loom() {
+  if (standBy_) return;
   {
     // First: a thread queueing through Queue holds this lock until its append is done, and
     // finds no dispatcher once it is let go.
     std::lock_guard lock(s_instanceLock);
-    if (_instance.get() == this) _instance.reset();
+    if (s_instance == this) s_instance = nullptr;
   }
-  if (frameTask_ != 0)
-    if (engine::Engine* e = engine::Engine::TryGet()) e->RemoveFrameTask(frameTask_);
+  engine_->RemoveFrameTask(frameTask_);
+  std::lock_guard lock(_actionsLock);
+  if (!_actions.empty())
+    engine::Log::Info("Loom: the game closed with " + std::to_string(_actions.size()) +
+                      " queued action(s) not run");
 }
 
 Loom* Loom::Instance() {
   {
     std::lock_guard lock(s_instanceLock);
-    if (Loom* cached = _instance.get()) return cached;
+    if (s_instance) return s_instance;
   }
-  if (!OnFrameLoop()) return StandByInstance();
-  Loom* found = FindOrCreate();
-  if (found->standBy_) return found;
+  engine::Engine* e = engine::Engine::TryGet();
+  if (!e || !OnFrameLoop()) return StandByInstance();
+  // Made here, on the frame loop; only the engine's end destroys it, so a pointer handed out
+  // now stays good for the whole run.
+  std::shared_ptr<Loom> made(new Loom(*e));
+  e->KeepForLife(made);
+  s_frameLoopThread.store(std::this_thread::get_id());
   std::lock_guard lock(s_instanceLock);
-  _instance = found;
-  return found;
+  s_instance = made.get();
+  return s_instance;
 }
 
 bool Loom::OnFrameLoop() {
-  // Before any dispatcher has woken there is nothing to compare with; the caller is then
+  // Before any dispatcher was made there is nothing to compare with; the caller is then
   // taken at its word that it is the frame loop.
   std::thread::id loop = s_frameLoopThread.load();
   return loop == std::thread::id{} || loop == std::this_thread::get_id();
@@ -50,67 +60,31 @@ Loom* Loom::StandByInstance() {
   return &standBy;
 }
 
-Loom* Loom::FindOrCreate() {
-  engine::Engine* e = engine::Engine::TryGet();
-  if (!e) return StandByInstance();
-  if (Loom* existing = e->FindObjectOfType<Loom>()) return existing;
-  engine::SceneManager& scenes = e->Scenes();
-  engine::Scene* scene = scenes.ActiveScene() ? scenes.ActiveScene() : scenes.PersistentScene();
-  if (!scene) return StandByInstance();
-  return scene->AddRoot<Loom>();
-}
-
 void Loom::Queue(Action action) {
   if (!action) return;
   {
     std::lock_guard lock(s_instanceLock);
-    if (Loom* cached = _instance.get()) {
-      cached->QueueOnMainThread(std::move(action));
+    if (s_instance) {
+      s_instance->QueueOnMainThread(std::move(action));
       return;
     }
   }
-  // None cached: on the frame loop one is found or made (and nothing destroys it meanwhile);
-  // elsewhere the stand-by drops the work with its log line.
+  // None yet: on the frame loop one is made; elsewhere the stand-by drops the work with its
+  // log line.
   Instance()->QueueOnMainThread(std::move(action));
 }
 
 void Loom::QueueOnMainThread(Action action) {
   if (!action) return;
   if (standBy_) {
-    engine::Log::Warning("Loom: no dispatcher on the frame loop yet; queued work was dropped");
+    engine::Log::Warning("Loom: no game is running; queued work was dropped");
     return;
   }
   std::lock_guard lock(_actionsLock);
   _actions.push_back(std::move(action));
 }
 
-void Loom::Awake() {
-  s_frameLoopThread.store(std::this_thread::get_id());
-  std::lock_guard lock(s_instanceLock);
-  if (!_instance.get()) _instance = this;
-}
-
-void Loom::OnEnable() {
-  if (frameTask_ == 0) frameTask_ = engine::Engine::Get().AddFrameTask([this] { RunQueued(); });
-}
-
-void Loom::Start() {
-  if (!m_HasLoaded) FirstFrameSetUp();
-}
-
-void Loom::OnDisable() {
-  if (frameTask_ == 0) return;
-  if (engine::Engine* e = engine::Engine::TryGet()) e->RemoveFrameTask(frameTask_);
-  frameTask_ = 0;
-}
-
-void Loom::FirstFrameSetUp() {
-  m_HasLoaded = true;
-  engine::Engine::Get().Scenes().DontDestroyOnLoad(this);
-}
-
 void Loom::RunQueued() {
-  if (!m_HasLoaded) FirstFrameSetUp();
   {
     // Swapping keeps both lists' storage, so neither side allocates in a steady state,
     // and the lock covers nothing but the exchange.

@@ -34,6 +34,7 @@ class GameHelper {
   static void notificationRemove(int id);
   static void requestInfoIAP(const std::string& productIds);
   static void purchaseProduct(const std::string& productId);
+  static void acknowledgeProduct(const std::string& orderId);
 
   // ---- Haptics (game_helper_haptics.cpp) -------------------------------------------------
   // One haptic pulse through the native helper, when the player's vibration setting

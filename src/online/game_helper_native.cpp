@@ -55,3 +55,7 @@ void GameHelper::requestInfoIAP(const std::string& productIds) {
 void GameHelper::purchaseProduct(const std::string& productId) {
   if (NativeHelper* h = NativeBridge::HelperFor("purchaseProduct")) h->purchaseProduct(productId);
 }
+
+void GameHelper::acknowledgeProduct(const std::string& orderId) {
+  if (NativeHelper* h = NativeBridge::HelperFor("acknowledgeProduct")) h->acknowledgeProduct(orderId);
+}

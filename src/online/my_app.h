@@ -79,9 +79,23 @@ class MyApp : public SingletonX<MyApp> {
   // ---- Purchases (my_app_purchase.cpp) ------------------------------------------------
   // The product list (empty until the store's first answer), the one action waiting for it
   // and the one waiting for a purchase answer: a newer request replaces the older action.
+  //
+  // An order the store reports paid is credited here, whoever asked for it (the buyer
+  // waiting, a buyer whose cell is gone, or nobody: an order paid while the game was closed,
+  // answered again at start), exactly once: its id is kept in the save, written in the same
+  // save as the credit, and only once that save is on the disk is the order acknowledged to
+  // the store. The buyer's callback then only tells the cell.
   std::vector<IAPModel> mListIapModel;
   std::function<void()> mCbIAPInfo;
   std::function<void(const std::string& productId)> mCbPurchase;  // "" on failure
+  std::string mPurchaseProduct;  // the product mCbPurchase waits for
+  // With no answer after this long (unscaled seconds) the loading popup goes with the
+  // network message and the buyer hears of a failure; an answer after that is still credited.
+  static constexpr double kPurchaseTimeout = 60;
+  // Credits what a product gives (the store side installs it): false for a product this
+  // build does not sell, which is then neither credited nor acknowledged.
+  using PurchaseDelivery = std::function<bool(const std::string& productId)>;
+  static void SetPurchaseDelivery(PurchaseDelivery delivery);
   // The product ids in the order the store is asked for them.
   static const std::vector<std::string>& ProductIds();
   void registIAP();
@@ -96,6 +110,7 @@ class MyApp : public SingletonX<MyApp> {
   void nativeOnResultProduct(const std::string& text);
   void nativeOnRestoreProduct(const std::string& text);
   void nativeOnRestoreFail(const std::string& text);
+  void nativeOnAcknowledgeProduct(const std::string& text);
   // The purchase messages, the advert removal of the save and the price lookup of the
   // purchase event; run by Awake and undone by OnDestroy.
   void InstallPurchaseHooks();
@@ -107,6 +122,10 @@ class MyApp : public SingletonX<MyApp> {
   // Hands the native helper's message `method` to `handler` on the frame loop.
   void Route(const char* method, void (MyApp::*handler)(const std::string&));
   engine::Routine ConfigFetch(std::string url);
+  void OnPaidOrder(const std::string& sku, const std::string& order);
+  void EndPurchaseWait(const std::string& answer);
+  engine::Routine PurchaseTimeout(int serial);
+  int purchaseSerial_ = 0;
 };
 
 // Puts the application object into `scene` (the first scene); a second one removes itself.

@@ -1,14 +1,17 @@
 // MyApp's side of the platform store: the product list with its prices, one purchase at a
 // time, and the helper's answers turned into callbacks and the player's messages.
+#include <algorithm>
 #include <charconv>
 #include <memory>
 
 #include "data/data_user.h"
+#include "data/kest_user_data.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "framework/dialog_toast.h"
 #include "framework/gm_menu.h"
 #include "framework/gm_textutils.h"
+#include "framework/loom.h"
 #include "online/ads_manager.h"
 #include "online/config.h"
 #include "online/game_helper.h"
@@ -90,6 +93,19 @@ engine::Routine After(double seconds, std::function<void()> fn) {
   fn();
 }
 
+MyApp::PurchaseDelivery& Delivery() {
+  static MyApp::PurchaseDelivery delivery;
+  return delivery;
+}
+
+// Writes the save now; true once it is on the disk.
+bool SaveNow(Kest_UserData& store) {
+  const int failed = store.SavesFailed();
+  store.SaveData();
+  store.FlushSaves();
+  return !store.SavePending() && store.SavesFailed() == failed;
+}
+
 }  // namespace
 
 const std::vector<std::string>& MyApp::ProductIds() {
@@ -100,7 +116,10 @@ const std::vector<std::string>& MyApp::ProductIds() {
   return ids;
 }
 
+void MyApp::SetPurchaseDelivery(PurchaseDelivery delivery) { Delivery() = std::move(delivery); }
+
 void MyApp::InstallPurchaseHooks() {
+  Route("nativeOnAcknowledgeProduct", &MyApp::nativeOnAcknowledgeProduct);
   Route("nativeOnGetInfoInapp", &MyApp::nativeOnGetInfoInapp);
   Route("nativeOnResultProduct", &MyApp::nativeOnResultProduct);
   Route("nativeOnRestoreProduct", &MyApp::nativeOnRestoreProduct);
@@ -168,10 +187,13 @@ void MyApp::RequestPurchase(const std::string& package, std::function<void(const
   if (mListIapModel.empty() || GetPriceFromProduct(package).empty()) return;
   ShowLoading();
   mCbPurchase = std::move(cbPurchase);
+  mPurchaseProduct = package;
+  StartCoroutine(PurchaseTimeout(++purchaseSerial_));
   if (Config::BUILD_VIDEO_ON) {
+    // The filming store has no orders to lose: it credits and answers at once.
     StartCoroutine(After(kVideoStoreDelay, [this, package] {
-      HideLoading();
-      if (auto cb = std::exchange(mCbPurchase, nullptr)) cb(package);
+      if (Delivery()) Delivery()(package);
+      EndPurchaseWait(package);
     }));
     return;
   }
@@ -214,7 +236,7 @@ void MyApp::nativeOnGetInfoInapp(const std::string& text) {
 namespace {
 struct PurchaseAnswer {
   int status = 0;
-  std::string sku, token;
+  std::string sku, token, order;
 };
 PurchaseAnswer ParsePurchaseAnswer(const std::string& text) {
   std::vector<std::string> parts = SplitOn(text, "=;=");
@@ -223,26 +245,100 @@ PurchaseAnswer ParsePurchaseAnswer(const std::string& text) {
     engine::Log::Warning("MyApp: unreadable purchase answer \"" + text.substr(0, 80) + "\"; counted as status 0");
     return {};
   }
-  return {*status, parts[1], parts[2]};
+  return {*status, parts[1], parts[2], parts[3]};
 }
 }  // namespace
 
+engine::Routine MyApp::PurchaseTimeout(int serial) {
+  co_await engine::WaitRealtime(kPurchaseTimeout);
+  if (serial != purchaseSerial_ || !mCbPurchase) co_return;
+  engine::Log::Warning("MyApp: no answer from the store about " + mPurchaseProduct + " in " +
+                       std::to_string(int(kPurchaseTimeout)) + " s; the player is told it failed");
+  ShowToast(GM_Textutils::GetText(GM_Textutils::SHOP_ERR_INFO1));
+  EndPurchaseWait("");
+}
+
+void MyApp::EndPurchaseWait(const std::string& answer) {
+  ++purchaseSerial_;  // the time-out of this purchase is over
+  HideLoading();
+  mPurchaseProduct.clear();
+  if (auto cb = std::exchange(mCbPurchase, nullptr)) cb(answer);
+}
+
 void MyApp::nativeOnResultProduct(const std::string& text) {
   PurchaseAnswer a = ParsePurchaseAnswer(text);
-  HideLoading();
-  if (a.status < 0) {
-    ShowToast(PurchaseMessage(a.status));
-    if (auto cb = mCbPurchase) cb("");  // a copy: the buyer may ask again from inside
-    return;
-  }
   if (a.status > 0 && !a.token.empty() && !a.sku.empty()) {
-    if (auto cb = std::exchange(mCbPurchase, nullptr))
-      cb(a.sku);
-    else
-      engine::Log::Warning("MyApp: the store sold " + a.sku + " but no buyer is waiting for it");
+    // A store that names no order is keyed by its token, which is as unique.
+    OnPaidOrder(a.sku, a.order.empty() ? a.token : a.order);
     return;
   }
-  if (auto cb = mCbPurchase) cb("");
+  HideLoading();
+  ++purchaseSerial_;
+  if (a.status < 0) ShowToast(PurchaseMessage(a.status));
+  if (auto cb = mCbPurchase) cb("");  // a copy: the buyer may ask again from inside
+}
+
+void MyApp::OnPaidOrder(const std::string& sku, const std::string& order) {
+  Kest_UserData* store = Kest_UserData::Instance();
+  if (store && !store->HasStarted()) {
+    // The save is read at the store's start; a credit before it would be read over.
+    Loom::Queue([sku, order] {
+      if (MyApp* app = MyApp::Instance()) app->OnPaidOrder(sku, order);
+    });
+    return;
+  }
+  const bool awaited = mCbPurchase && sku == mPurchaseProduct;
+  if (!store) {
+    engine::Log::Warning("MyApp: order " + order + " (" + sku +
+                         ") is paid but no save store runs; the store delivers it again at the next start");
+    if (awaited) EndPurchaseWait("");
+    return;
+  }
+  std::vector<std::string>& credited = store->dataUser.mCreditedOrders;
+  const bool already = std::find(credited.begin(), credited.end(), order) != credited.end();
+  if (awaited) HideLoading();
+  bool delivered = already;
+  if (!already) {
+    // The id goes in first: whatever save the credit makes carries both.
+    credited.push_back(order);
+    if (Delivery() && Delivery()(sku)) {
+      delivered = true;
+      if (credited.size() > DataUser::kMaxCreditedOrders) credited.erase(credited.begin());
+    } else {
+      credited.pop_back();
+      engine::Log::Error("MyApp: order " + order + " is for " + sku +
+                         ", which this build cannot credit; it is left unacknowledged with the store");
+    }
+  } else {
+    engine::Log::Info("MyApp: order " + order + " was credited before; it is only acknowledged");
+  }
+  if (delivered) {
+    if (SaveNow(*store))
+      GameHelper::acknowledgeProduct(order);
+    else
+      engine::Log::Warning("MyApp: the credit of order " + order +
+                           " is not on the disk yet; it stays unacknowledged and the store delivers it again at the "
+                           "next start");
+  }
+  if (awaited) EndPurchaseWait(delivered && !already ? sku : "");
+}
+
+void MyApp::nativeOnAcknowledgeProduct(const std::string& text) {
+  std::vector<std::string> parts = SplitOn(text, "=;=");
+  std::optional<int> status = parts.size() >= 2 ? ParseStatus(parts[0]) : std::nullopt;
+  if (!status || *status <= 0) {
+    // Kept as credited: the store answers the order again at the next start, and it is then
+    // only acknowledged.
+    engine::Log::Warning("MyApp: the store did not take the acknowledgement \"" + text.substr(0, 80) + "\"");
+    return;
+  }
+  Kest_UserData* store = Kest_UserData::Instance();
+  if (!store) return;
+  std::vector<std::string>& credited = store->dataUser.mCreditedOrders;
+  auto it = std::find(credited.begin(), credited.end(), parts[1]);
+  if (it == credited.end()) return;
+  credited.erase(it);
+  store->SaveData();
 }
 
 void MyApp::nativeOnRestoreProduct(const std::string& text) {

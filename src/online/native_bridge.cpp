@@ -16,6 +16,7 @@ struct Route {
 
 struct BridgeState {
   std::atomic<NativeHelper*> helper{nullptr};
+  std::atomic<int> answersUnderWay{0};  // tokens held and messages sent, not yet delivered
   std::atomic<bool> missingLogged{false};
   std::mutex routesLock;
   std::map<std::pair<std::string, std::string>, Route> routes;
@@ -69,8 +70,18 @@ void NativeBridge::Reset() {
 }
 
 void NativeBridge::Send(NativeMessage message) {
-  Loom::Queue([message = std::move(message)] { Deliver(message); });
+  // Counted until its handler has run (or the message is dropped with the queue at exit).
+  std::shared_ptr<void> underWay = AwaitAnswer();
+  Loom::Queue([message = std::move(message), underWay = std::move(underWay)] { Deliver(message); });
 }
+
+std::shared_ptr<void> NativeBridge::AwaitAnswer() {
+  BridgeState& state = State();
+  state.answersUnderWay.fetch_add(1);
+  return std::shared_ptr<void>(&state, [](void* s) { static_cast<BridgeState*>(s)->answersUnderWay.fetch_sub(1); });
+}
+
+bool NativeBridge::AnswersAwaited() { return State().answersUnderWay.load() > 0; }
 
 void NativeBridge::Send(std::string receiver, std::string method, std::string text) {
   Send(NativeMessage{std::move(receiver), std::move(method), std::move(text)});

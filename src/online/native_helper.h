@@ -8,6 +8,7 @@
 // NativeBridge::Send, which hands it to the frame loop.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,10 @@ class NativeHelper {
   virtual void notificationRemove(int id) = 0;
   virtual void requestInfoIAP(const std::string& productIds) = 0;  // ids joined by "-"
   virtual void purchaseProduct(const std::string& productId) = 0;
+  // The game has credited the order and saved the credit: the store may consider it
+  // delivered ("nativeOnAcknowledgeProduct" follows). A store that needs no acknowledgement
+  // ignores it.
+  virtual void acknowledgeProduct(const std::string& orderId) { (void)orderId; }
 };
 
 // NativeBridge: holds the current native helper and routes its messages to the game.
@@ -90,4 +95,11 @@ class NativeBridge {
 
   // Frame loop: run the message's handler now. False (and a log line) when nobody takes it.
   static bool Deliver(const NativeMessage& message);
+
+  // Any thread. A helper holds the token while work that will answer is under way (the file
+  // write before a purchase answer, an advert stand-in's reply); with the messages sent and
+  // not yet delivered, that is what AnswersAwaited() counts. A run on a virtual clock keeps
+  // real time meanwhile, so the answer lands when it would for a player.
+  static std::shared_ptr<void> AwaitAnswer();
+  static bool AnswersAwaited();
 };

@@ -140,3 +140,4 @@ void RecordingNativeHelper::notificationEvent(const std::string& title, const st
 void RecordingNativeHelper::notificationRemove(int id) { Record("notificationRemove", {Text(id)}); }
 void RecordingNativeHelper::requestInfoIAP(const std::string& productIds) { Record("requestInfoIAP", {productIds}); }
 void RecordingNativeHelper::purchaseProduct(const std::string& productId) { Record("purchaseProduct", {productId}); }
+void RecordingNativeHelper::acknowledgeProduct(const std::string& orderId) { Record("acknowledgeProduct", {orderId}); }

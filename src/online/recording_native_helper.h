@@ -67,6 +67,7 @@ class RecordingNativeHelper : public NativeHelper {
   void notificationRemove(int id) override;
   void requestInfoIAP(const std::string& productIds) override;
   void purchaseProduct(const std::string& productId) override;
+  void acknowledgeProduct(const std::string& orderId) override;
 
  private:
   void Record(std::string name, std::vector<std::string> args);

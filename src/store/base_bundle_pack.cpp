@@ -75,12 +75,9 @@ void BaseBundlePack::CallbackIAPPurchase(const std::string& id) {
   if (id == GetStrRequest()) CallbackRw();
 }
 
+std::string BaseBundlePack::DataPack() const { return PurchaseRewardList(GetStrRequest()); }
+
 void BaseBundlePack::GrantPack() {
-  if (Kest_UserData* store = Kest_UserData::Instance())
-    store->dataUser.SetBoughtIap(mLimitType);
-  else
-    engine::Log::Warning("BaseBundlePack: no save store; the pack cannot be recorded as bought");
-  GrantPurchase(DataPack(), KeyTrackings::Shop);
   if (GM_GlobalEvent::OnBuyLimitedFromShop.HasListeners()) GM_GlobalEvent::OnBuyLimitedFromShop.Invoke();
   GameHelper::LogEvtIAPPurchase(KeyTrackings::Shop, "shop", GetStrRequest(), 1);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // BaseBundlePack: a one-time pack of the shop. It shows "..." and a disabled buy button until
-// the store's prices are known, buys its product through MyApp, and on a matching success
-// records the pack as bought and grants its reward list. The subclasses fix the product and
+// the store's prices are known and buys its product through MyApp, which records the pack as
+// bought and grants its reward list when the store reports it paid; the cell then sends the
+// shop's event and the purchase event. The subclasses fix the product and
 // the list; the cell's scene settings fix its mLimitType.
 #include <string>
 
@@ -32,11 +33,11 @@ class BaseBundlePack : public engine::Behaviour, public IReceivePrice, public IB
   void CallBuyPack() override;
   void CallbackRw() override;
   virtual std::string GetStrRequest() const = 0;
-  // The reward list the pack gives.
-  virtual const std::string& DataPack() const = 0;
+  // The reward list the pack gives (credited by MyApp once the store reports it paid).
+  std::string DataPack() const;
 
  protected:
-  // Grant, the shop's event and the purchase event, in this order.
+  // After the credit: the shop's event and the purchase event, in this order.
   void GrantPack();
 };
 
@@ -44,30 +45,18 @@ class BeginnerBundlePack : public BaseBundlePack {
  public:
   BeginnerBundlePack() : BaseBundlePack("BeginnerBundlePack") {}
   std::string GetStrRequest() const override;
-  const std::string& DataPack() const override { return dataPack; }
-
- private:
-  const std::string dataPack = "3,3000-4,60";
 };
 
 class MiniBundlePack : public BaseBundlePack {
  public:
   MiniBundlePack() : BaseBundlePack("MiniBundlePack") {}
   std::string GetStrRequest() const override;
-  const std::string& DataPack() const override { return dataPack; }
-
- private:
-  const std::string dataPack = "3,5000-4,180-0,6-1,6-2,6";
 };
 
 class MegaBundlePack : public BaseBundlePack {
  public:
   MegaBundlePack() : BaseBundlePack("MegaBundlePack") {}
   std::string GetStrRequest() const override;
-  const std::string& DataPack() const override { return dataPack; }
-
- private:
-  const std::string dataPack = "3,8000-4,360-0,12-1,12-2,12";
 };
 
 // The two no-ads packs also tell the player that adverts are gone.
@@ -75,20 +64,12 @@ class AdsPack : public BaseBundlePack {
  public:
   AdsPack() : BaseBundlePack("AdsPack") {}
   std::string GetStrRequest() const override;
-  const std::string& DataPack() const override { return dataPack; }
   void CallbackRw() override;
-
- private:
-  const std::string dataPack = "5,1";
 };
 
 class AdsBundlePack : public BaseBundlePack {
  public:
   AdsBundlePack() : BaseBundlePack("AdsBundlePack") {}
   std::string GetStrRequest() const override;
-  const std::string& DataPack() const override { return dataPack; }
   void CallbackRw() override;
-
- private:
-  const std::string dataPack = "3,600-0,3-1,3-2,3-5,1";
 };

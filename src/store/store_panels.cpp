@@ -12,6 +12,7 @@
 #include "store/popup_s_loading.h"
 #include "store/popup_shop_game.h"
 #include "store/screen_shop.h"
+#include "store/store_grant.h"
 #include "store/ui_mn_elements.h"
 #include "store/ui_rw_element.h"
 
@@ -85,4 +86,5 @@ void RegisterStorePanels() {
   DriverRegistry::SetDumpSection("miniShop", DumpMiniShop);
   DriverRegistry::SetDumpSection("rewards", DumpRewards);
   DriverRegistry::SetDumpSection("purchases", DumpPurchases);
+  InstallPurchaseDelivery();
 }

@@ -94,7 +94,7 @@ std::string Ui_MN_Coin_Element::GetStrRequest() const {
 }
 
 void Ui_MN_Coin_Element::CallbackRw() {
-  GrantPurchase("3," + mValueData, KeyTrackings::MiniShop);
+  // The gold itself was credited by MyApp when the store reported the order paid.
   if (GM_GlobalEvent::OnBuyGoldFromMiniShop.HasListeners()) GM_GlobalEvent::OnBuyGoldFromMiniShop.Invoke();
   engine::Prefs& prefs = engine::Prefs::Get();
   const std::string key = FormatText(kPayCountKey, {std::to_string(mId)});

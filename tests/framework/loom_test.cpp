@@ -94,48 +94,27 @@ TEST_F(LoomTest, AThrowingActionIsLoggedAndTheRestOfTheBatchStillRuns) {
   EXPECT_EQ(log.Count("Loom: a queued action failed"), 2) << log.Text();
 }
 
-TEST_F(LoomTest, InstanceCreatesALoomThatSurvivesSceneChangesAfterItsFirstFrame) {
-  ASSERT_EQ(e.FindObjectOfType<Loom>(), nullptr);
-  Weak<Loom> loom = Loom::Instance();
-  ASSERT_TRUE(loom);
-  EXPECT_EQ(loom->Name(), "Loom");
-  EXPECT_EQ(loom->OwnerScene(), e.Scenes().ActiveScene()) << "created in the loaded scene";
-  EXPECT_FALSE(loom->HasLoaded());
-
-  e.Frame(kStep);
-  EXPECT_TRUE(loom->HasLoaded());
-  EXPECT_EQ(loom->OwnerScene(), e.Scenes().PersistentScene());
-
+// The dispatcher is no scene object: a scene change straight after it is made (before any
+// frame ran), or the scenes' Shutdown, leaves it and its queue alone.
+TEST_F(LoomTest, TheDispatcherAndItsQueueOutliveSceneChangesAndTheScenesShutdown) {
+  Loom* loom = Loom::Instance();
   int ran = 0;
-  loom->QueueOnMainThread([&] { ++ran; });
+  std::thread([&] { Loom::Queue([&] { ++ran; }); }).join();
   e.Scenes().LoadScene("T");
   e.Frame(kStep);
-  e.Frame(kStep);
-  ASSERT_TRUE(loom) << "the dispatcher outlives the scene change";
-  EXPECT_EQ(Loom::Instance(), loom.get());
   EXPECT_EQ(ran, 1);
+  EXPECT_EQ(Loom::Instance(), loom);
+
+  std::thread([&] { Loom::Queue([&] { ++ran; }); }).join();
+  e.Scenes().LoadScene("S");
+  e.Shutdown();
+  e.Scenes().LoadScene("T");
+  e.Frame(kStep);
+  EXPECT_EQ(ran, 2) << "work queued before the scenes went still ran";
+  EXPECT_EQ(Loom::Instance(), loom);
 }
 
-TEST_F(LoomTest, InstanceFindsTheScenesLoomAndReplacesADestroyedOne) {
-  e.Scenes().Register("WithLoom", [](Scene& s) { s.AddRoot<Node>("root")->AddChild<Loom>(); });
-  e.Scenes().LoadScene("WithLoom");
-  e.Frame(kStep);
-  Weak<Loom> sceneLoom = e.FindObjectOfType<Loom>();
-  ASSERT_TRUE(sceneLoom);
-  EXPECT_EQ(Loom::Instance(), sceneLoom.get());
-
-  engine::Destroy(sceneLoom.get());
-  e.Frame(kStep);
-  ASSERT_FALSE(sceneLoom);
-  Weak<Loom> fresh = Loom::Instance();
-  ASSERT_TRUE(fresh);
-  int ran = 0;
-  fresh->QueueOnMainThread([&] { ++ran; });
-  e.Frame(kStep);
-  EXPECT_EQ(ran, 1) << "the replacement runs its queue";
-}
-
-TEST(LoomStandByTest, AThreadFindingNoDispatcherDropsItsWorkWithALogLine) {
+TEST(LoomStandByTest, AThreadAskingAfterTheGameClosedDropsItsWorkWithALogLine) {
   {
     Engine e;
     Loom::Instance();  // the frame loop is now known to be this thread

@@ -77,7 +77,9 @@ TEST_F(PurchaseAnswers, AProductWithoutAPriceCannotBeBought) {
   EXPECT_TRUE(answers.empty()) << "the callback never runs";
 }
 
-TEST_F(PurchaseAnswers, OnlyTheLatestBuyerHearsTheAnswerAndAnotherProductGrantsNothing) {
+// The store's word that an order is paid is what credits it, not who waits: a paid order for
+// another product than the one awaited is still credited, and the buyer waiting goes on waiting.
+TEST_F(PurchaseAnswers, OnlyTheLatestBuyerHearsTheAnswerAndAnotherPaidProductIsStillCredited) {
   Boot();
   auto pack = [&](LimitedPackType t) {
     for (BaseBundlePack* p : Shop()->bundlePackList)
@@ -90,12 +92,14 @@ TEST_F(PurchaseAnswers, OnlyTheLatestBuyerHearsTheAnswerAndAnotherProductGrantsN
   pack(LimitedPackType::Mini)->CallBuyPack();
   pack(LimitedPackType::Mega)->CallBuyPack();
   Settle();
+  EXPECT_EQ(App().mPurchaseProduct, Config::PACK_MEGA);
   NativeBridge::Send(kReceiverMyApp, "nativeOnResultProduct", "1=;=com.tindleblocks.minibundle=;=tok=;=o");
   Settle();
-  EXPECT_EQ(User().mGold, 0) << "the mini bundle's answer reached the mega bundle, which ignored it";
-  EXPECT_TRUE(User().GetSttPackLimited(LimitedPackType::Mini));
-  EXPECT_TRUE(User().GetSttPackLimited(LimitedPackType::Mega));
-  EXPECT_TRUE(Dump("rewards").is_null()) << "no reward popup was opened";
+  EXPECT_EQ(User().mGold, 5000) << "the mini bundle was paid";
+  EXPECT_FALSE(User().GetSttPackLimited(LimitedPackType::Mini));
+  EXPECT_TRUE(User().GetSttPackLimited(LimitedPackType::Mega)) << "the mega bundle was not";
+  EXPECT_TRUE(Dump("purchases")["waiting"].get<bool>()) << "the mega bundle's buyer still waits";
+  EXPECT_EQ(App().mPurchaseProduct, Config::PACK_MEGA);
 }
 
 TEST_F(PurchaseAnswers, TheProductListFillsInOrderAndEnablesOnlyItsProducts) {

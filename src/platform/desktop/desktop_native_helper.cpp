@@ -114,8 +114,9 @@ void DesktopNativeHelper::WriteLine(const char* fileName, const std::string& lin
 }
 
 void DesktopNativeHelper::Answer(const char* receiver, const char* method, std::string text) {
-  worker_.Post(
-      [receiver, method, text = std::move(text)]() mutable { NativeBridge::Send(receiver, method, std::move(text)); });
+  worker_.Post([receiver, method, text = std::move(text), awaited = NativeBridge::AwaitAnswer()]() mutable {
+    NativeBridge::Send(receiver, method, std::move(text));
+  });
 }
 
 // ---- Adverts --------------------------------------------------------------------------------
@@ -251,6 +252,11 @@ void DesktopNativeHelper::requestInfoIAP(const std::string& productIds) {
 void DesktopNativeHelper::purchaseProduct(const std::string& productId) {
   RecordCall("purchaseProduct", {productId});
   store_->Purchase(productId);
+}
+
+void DesktopNativeHelper::acknowledgeProduct(const std::string& orderId) {
+  RecordCall("acknowledgeProduct", {orderId});
+  store_->Acknowledge(orderId);
 }
 
 // ---- Notifications --------------------------------------------------------------------------

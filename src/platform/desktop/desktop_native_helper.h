@@ -101,6 +101,7 @@ class DesktopNativeHelper : public NativeHelper {
   void notificationRemove(int id) override;
   void requestInfoIAP(const std::string& productIds) override;
   void purchaseProduct(const std::string& productId) override;
+  void acknowledgeProduct(const std::string& orderId) override;
 
  private:
   void RecordCall(const char* name, nlohmann::json args);

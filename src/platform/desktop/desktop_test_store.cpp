@@ -1,5 +1,6 @@
 #include "platform/desktop/desktop_test_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -48,7 +49,13 @@ std::string WithDecimals(double v, int decimals, char point, const char* group) 
 json LedgerJson(const std::vector<TestStoreLedgerEntry>& entries) {
   json list = json::array();
   for (const auto& e : entries)
-    list.push_back({{"sku", e.sku}, {"token", e.token}, {"order", e.order}, {"time", e.time}, {"consumable", e.consumable}});
+    list.push_back({{"sku", e.sku},
+                    {"token", e.token},
+                    {"order", e.order},
+                    {"time", e.time},
+                    {"consumable", e.consumable},
+                    {"paid", e.paid},
+                    {"acknowledged", e.acknowledged}});
   return json{{"purchases", std::move(list)}};
 }
 
@@ -71,10 +78,22 @@ std::optional<std::vector<TestStoreLedgerEntry>> ReadLedgerFile(const std::files
     entry.order = e.value("order", "");
     entry.time = e.contains("time") && e["time"].is_number_integer() ? e["time"].get<int64_t>() : 0;
     entry.consumable = e.value("consumable", false);
+    entry.paid = !e.contains("paid") || !e["paid"].is_boolean() || e["paid"].get<bool>();
+    entry.acknowledged = !e.contains("acknowledged") || !e["acknowledged"].is_boolean() || e["acknowledged"].get<bool>();
     out.push_back(std::move(entry));
   }
   return out;
 }
+
+bool WriteLedgerFile(const std::filesystem::path& path, const std::vector<TestStoreLedgerEntry>& entries,
+                     std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  const std::string text = LedgerJson(entries).dump(2, ' ', false, json::error_handler_t::replace);
+  return engine::WriteFileAtomic(path, text, error);
+}
+
+std::string PurchaseAnswer(const TestStoreLedgerEntry& e) { return "1=;=" + e.sku + "=;=" + e.token + "=;=" + e.order; }
 
 }  // namespace
 
@@ -272,10 +291,12 @@ TestStoreCatalogue DesktopTestStore::Catalogue() const {
 }
 
 void DesktopTestStore::Run(std::function<void()> job) {
-  if (post_)
-    post_(std::move(job));
-  else
+  if (!post_) {
     job();
+    return;
+  }
+  // Every job of the store ends in an answer the game waits for.
+  post_([job = std::move(job), awaited = NativeBridge::AwaitAnswer()] { job(); });
 }
 
 void DesktopTestStore::Answer(const char* method, std::string text) {
@@ -379,33 +400,69 @@ void DesktopTestStore::Confirm() {
     if (!consumable) owned_.insert(sku);
   }
   const int64_t now = LocalNow();
-  Run([this, path = folder_ / kLedgerFile, sku, consumable, now] {
-    auto refuse = [&](const std::string& why) {
-      engine::Log::Warning("DesktopTestStore: " + why);
-      {
-        std::lock_guard lock(lock_);
-        if (!consumable) owned_.erase(sku);
-      }
-      NativeBridge::Send(kReceiverMyApp, "nativeOnResultProduct", Refusal(-3));
+  Run([this, sku, consumable, now] { RecordPurchase(sku, consumable, now); });
+}
+
+void DesktopTestStore::RecordPurchase(const std::string& sku, bool consumable, int64_t now) {
+  auto refuse = [&](const std::string& why) {
+    engine::Log::Warning("DesktopTestStore: " + why);
+    {
+      std::lock_guard lock(lock_);
+      if (!consumable) owned_.erase(sku);
+    }
+    NativeBridge::Send(kReceiverMyApp, "nativeOnResultProduct", Refusal(-3));
+  };
+  const std::filesystem::path path = folder_ / kLedgerFile;
+  std::string error;
+  std::optional<std::vector<TestStoreLedgerEntry>> ledger = ReadLedgerFile(path, &error);
+  if (!ledger) {
+    // Never written over: the purchases in it would be lost.
+    refuse(error + "; the purchase of " + sku + " is refused");
+    return;
+  }
+  const std::string n = std::to_string(ledger->size() + 1);
+  TestStoreLedgerEntry entry{sku, "test-token-" + n + "-" + std::to_string(now), "TEST." + n, now, consumable};
+  entry.acknowledged = false;
+  ledger->push_back(entry);
+  // Paid only once this is on the disk: the answer after it may be the last thing the game
+  // hears before it dies, and the next start must still find the order.
+  if (!WriteLedgerFile(path, *ledger, &error)) {
+    refuse("the purchase of " + sku + " could not be recorded: " + error);
+    return;
+  }
+  NativeBridge::Send(kReceiverMyApp, "nativeOnResultProduct", PurchaseAnswer(entry));
+}
+
+void DesktopTestStore::Acknowledge(const std::string& orderId) {
+  Run([path = folder_ / kLedgerFile, orderId] {
+    auto answer = [&](int status) {
+      NativeBridge::Send(kReceiverMyApp, "nativeOnAcknowledgeProduct", std::to_string(status) + "=;=" + orderId);
     };
     std::string error;
     std::optional<std::vector<TestStoreLedgerEntry>> ledger = ReadLedgerFile(path, &error);
     if (!ledger) {
-      // Never written over: the purchases in it would be lost.
-      refuse(error + "; the purchase of " + sku + " is refused");
+      engine::Log::Warning("DesktopTestStore: " + error + "; order " + orderId + " stays unacknowledged");
+      answer(-3);
       return;
     }
-    const std::string n = std::to_string(ledger->size() + 1);
-    TestStoreLedgerEntry entry{sku, "test-token-" + n + "-" + std::to_string(now), "TEST." + n, now, consumable};
-    ledger->push_back(entry);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string text = LedgerJson(*ledger).dump(2, ' ', false, json::error_handler_t::replace);
-    if (!engine::WriteFileAtomic(path, text, &error)) {
-      refuse("the purchase of " + sku + " could not be recorded: " + error);
+    auto it = std::find_if(ledger->begin(), ledger->end(),
+                           [&](const TestStoreLedgerEntry& e) { return e.order == orderId && e.paid; });
+    if (it == ledger->end()) {
+      engine::Log::Warning("DesktopTestStore: no paid order " + orderId + " to acknowledge");
+      answer(-1);
       return;
     }
-    NativeBridge::Send(kReceiverMyApp, "nativeOnResultProduct", "1=;=" + sku + "=;=" + entry.token + "=;=" + entry.order);
+    if (!it->acknowledged) {
+      it->acknowledged = true;
+      if (!WriteLedgerFile(path, *ledger, &error)) {
+        // It is answered again at the next start, and the game, which has it saved as
+        // credited, only acknowledges it once more.
+        engine::Log::Warning("DesktopTestStore: order " + orderId + " could not be marked acknowledged: " + error);
+        answer(-3);
+        return;
+      }
+    }
+    answer(1);
   });
 }
 
@@ -422,8 +479,11 @@ void DesktopTestStore::Restore() {
       NativeBridge::Send(kReceiverMyApp, "nativeOnRestoreFail", error);
       return;
     }
-    for (const TestStoreLedgerEntry& e : *ledger)
-      if (!e.consumable)
-        NativeBridge::Send(kReceiverMyApp, "nativeOnRestoreProduct", "1=;=" + e.sku + "=;=" + e.token + "=;=" + e.order);
+    for (const TestStoreLedgerEntry& e : *ledger) {
+      if (e.paid && !e.acknowledged)
+        NativeBridge::Send(kReceiverMyApp, "nativeOnResultProduct", PurchaseAnswer(e));
+      else if (!e.consumable)
+        NativeBridge::Send(kReceiverMyApp, "nativeOnRestoreProduct", PurchaseAnswer(e));
+    }
   });
 }

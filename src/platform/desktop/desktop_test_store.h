@@ -6,7 +6,12 @@
 // dialog the game draws where the platform would draw its own, and the answer follows the
 // store's status codes: confirmed 1 with a token, cancelled -6, a one-time product already
 // owned -4, anything that goes wrong -3. Every purchase is recorded in a ledger file, replaced
-// atomically; the purchases of one-time products are restored from it at start.
+// atomically (temporary file, flush, rename, flush of the folder), before it is answered.
+//
+// As a real store does, it keeps each order unacknowledged until the game says it has
+// credited and saved it (acknowledgeProduct). At start (registObserver) every paid order not
+// yet acknowledged is answered again as a purchase, so one paid while the game closed,
+// crashed or was killed is delivered then; the one-time products owned are restored.
 //
 // The helper's calls come on the frame loop; files are read and written, and answers sent
 // through NativeBridge::Send, by the work poster the helper hands over (its worker thread).
@@ -51,6 +56,10 @@ struct TestStoreLedgerEntry {
   std::string sku, token, order;
   int64_t time = 0;  // local seconds of the confirmation
   bool consumable = false;
+  bool paid = true;
+  // The game reported the order credited. Entries of older ledgers, written before orders
+  // were acknowledged, count as acknowledged: their purchases were handed over back then.
+  bool acknowledged = true;
 };
 
 class DesktopTestStore {
@@ -76,7 +85,10 @@ class DesktopTestStore {
   // ---- The helper's calls (frame loop) ------------------------------------------------------
   void RequestInfo(const std::string& productIds);  // answered by "nativeOnGetInfoInapp"
   void Purchase(const std::string& productId);      // answered by "nativeOnResultProduct"
-  void Restore();                                   // "nativeOnRestoreProduct" per owned product
+  // "nativeOnResultProduct" per paid order not acknowledged, "nativeOnRestoreProduct" per
+  // one-time product owned.
+  void Restore();
+  void Acknowledge(const std::string& orderId);     // answered by "nativeOnAcknowledgeProduct"
 
   // ---- The dialog's answers (frame loop) -----------------------------------------------------
   void Confirm();
@@ -99,6 +111,7 @@ class DesktopTestStore {
   void LoadCatalogue();
   void Run(std::function<void()> job);
   void Answer(const char* method, std::string text);
+  void RecordPurchase(const std::string& sku, bool consumable, int64_t now);  // on the worker
   void ShowDialog(const TestStoreProduct& product);
   void CloseDialog();
 
