@@ -7,6 +7,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/stop_signals.h"
 #include "board/board_scene.h"
 #include "board/level_data.h"
 #include "board/level_file.h"
@@ -185,6 +186,9 @@ int RunApp(int argc, char** argv) {
     return 2;
   }
 
+  // From here on a stop signal waits for the frame loop, which ends the run cleanly; the loop
+  // installs the handlers again over any the window system put in.
+  InstallStopSignals();
   std::unique_ptr<platform::Backend> backend;
   // On the virtual clock the play helps answer on a known frame.
   PlayAssist::waitForAnswers = o.headless;
