@@ -3,6 +3,7 @@
 #include "board/game_manager.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
+#include "engine/owned_callback.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/banner_lift.h"
 #include "framework/card_popup.h"
@@ -392,10 +393,11 @@ void ScreenGame::InitMultiStage(int32_t mStageCur) {
     nodeStage3->SetActive(false);
   }
   engine::DOKill(fillProgressStage);
-  engine::DOFillAmount(fillProgressStage, fillStages[size_t(mStageCur)], kStageFillSeconds).OnComplete([this, mStageCur] {
-    if (mStageCur == 1) nodeStage2->SetActive(true);
-    if (mStageCur == 2) nodeStage3->SetActive(true);
-  });
+  engine::DOFillAmount(fillProgressStage, fillStages[size_t(mStageCur)], kStageFillSeconds).OnComplete(
+      engine::OwnedCallback<void()>(this, [mStageCur](ScreenGame& self) {
+        if (mStageCur == 1) self.nodeStage2->SetActive(true);
+        if (mStageCur == 2) self.nodeStage3->SetActive(true);
+      }));
 }
 
 void ScreenGame::ShowOverlay(int index, const std::string& text) {
