@@ -7,6 +7,7 @@
 
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/stop_signals.h"
 #include "board/board_scene.h"
 #include "board/level_data.h"
 #include "board/level_file.h"
@@ -184,11 +185,16 @@ int RunApp(int argc, char** argv) {
   Config::LoadBuildSwitches(dataFolder);
   if (o.buildVideo) Config::BUILD_VIDEO_ON = true;
   if (o.buildVideoEdt) Config::BUILD_VIDEO_EDT_ON = true;
+  // A soak goes through victories and the scenes after them, not only the first board.
+  if (o.soakSeconds > 0) Config::DESIGNER_KEYS_ON = true;
   if (!Kest_UserData::SaveFileReachable(&error)) {
     std::cerr << "tindle: " << error << "\n";
     return 2;
   }
 
+  // From here on a stop signal waits for the frame loop, which ends the run cleanly; the loop
+  // installs the handlers again over any the window system put in.
+  InstallStopSignals();
   std::unique_ptr<platform::Backend> backend;
   // On the virtual clock the play helps answer on a known frame.
   PlayAssist::waitForAnswers = o.headless;

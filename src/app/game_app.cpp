@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "app/script_runner.h"
+#include "app/soak_driver.h"
+#include "app/stop_signals.h"
 #include "data/kest_user_data.h"
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -169,9 +171,10 @@ void GameApp::Start(const FirstScene& firstScene) {
   RegisterStorePanels();
   Add("run-long managers", [this] { engine_.Shutdown(); });
 
-  DesktopAdverts* adverts = InstallDesktopAdverts(persistent, LoadDesktopAdvertSettings(dataFolder_));
-  nativeHelper_->AttachAdverts(adverts);
+  adverts_ = InstallDesktopAdverts(persistent, LoadDesktopAdvertSettings(dataFolder_));
+  nativeHelper_->AttachAdverts(adverts_);
   Add("advert overlay", [this] {
+    adverts_ = nullptr;
     if (nativeHelper_) nativeHelper_->AttachAdverts(nullptr);
   });
 
@@ -189,11 +192,30 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
   const bool scripted = !options_.script.empty();
   ScriptRunner runner(std::move(script), backend_.get(), std::cout);
   DriverRegistry::SetDumpSection("frames", [this] { return nlohmann::json{{"presented", backend_->FramesPresented()}}; });
+  std::unique_ptr<SoakDriver> soak;
+  if (options_.soakSeconds > 0)
+    soak = std::make_unique<SoakDriver>(options_.soakSeconds, options_.soakSeed, adverts_, &nativeHelper_->TestStore());
   int exitCode = 0;
   auto last = std::chrono::steady_clock::now();
+  InstallStopSignals();
   for (int idle = 0;; ++idle) {
     if (!backend_->PumpEvents(engine_)) break;
-    if (scripted) {
+    if (int signal = StopSignalReceived()) {
+      engine::Log::Info("Signal " + std::to_string(signal) + ": the run ends");
+      break;
+    }
+    if (soak) {
+      auto status = soak->BeforeFrame(engine_);
+      if (status == SoakDriver::Status::Failed) {
+        std::cerr << "tindle: soak failed: " << soak->Error() << "\n";
+        exitCode = 3;
+        break;
+      }
+      if (status == SoakDriver::Status::Done) {
+        std::cerr << "tindle: soak passed: " << soak->Summary() << "\n";
+        break;
+      }
+    } else if (scripted) {
       auto status = runner.BeforeFrame(engine_);
       if (status == ScriptRunner::Status::Failed) {
         std::cerr << "tindle: " << options_.script << ": " << runner.Error() << "\n";

@@ -23,6 +23,7 @@ class Audio;
 namespace platform {
 class Backend;
 }
+class DesktopAdverts;
 class DesktopNativeHelper;
 
 class GameApp {
@@ -77,6 +78,7 @@ class GameApp {
   engine::Engine engine_;
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<DesktopNativeHelper> nativeHelper_;
+  DesktopAdverts* adverts_ = nullptr;  // in the persistent scene
   std::vector<Service> services_;
   std::chrono::steady_clock::time_point phaseStart_ = std::chrono::steady_clock::now();
   std::vector<std::pair<std::string, double>> phases_;  // name, milliseconds

@@ -56,6 +56,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
       "and bring them back (game closed):  tindle --import-save FILE\n"
       "(the data before an import is copied to backups/ in the data folder).\n"
       "One game plays on a data folder at a time; a second one on the same folder does not start.");
+  auto* soakOpt = app.add_option("--soak", o.soakSeconds,
+                                 "Play a random session for SECONDS (headless), checking the state after every step; "
+                                 "a fault stops it with its seed and step")
+                      ->check(CLI::Range(0.001, 1e7))
+                      ->type_name("SECONDS");
+  app.add_option("--seed", o.soakSeed, "The soak's random session (default 1)")->needs(soakOpt);
   auto* widthOpt = app.add_option("--width", o.width, "Window width in pixels")->check(CLI::Range(200, 8192));
   auto* heightOpt = app.add_option("--height", o.height, "Window height in pixels")->check(CLI::Range(200, 8192));
   app.add_flag("--fullscreen", o.fullscreen, "Open the window full screen (F11 switches)");
@@ -75,6 +81,16 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     out.exitCode = 2;
     out.output = std::string("tindle: ") + e.what() + "\nRun with --help for more information.\n";
+    return out;
+  }
+  if (*soakOpt && !o.headless) {
+    out.exitCode = 2;
+    out.output = "tindle: --soak needs --headless\nRun with --help for more information.\n";
+    return out;
+  }
+  if (*soakOpt && !o.script.empty()) {
+    out.exitCode = 2;
+    out.output = "tindle: --soak plays its own session; it takes no --script\nRun with --help for more information.\n";
     return out;
   }
   if (*nowOpt) o.now = now;

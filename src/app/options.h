@@ -25,6 +25,8 @@ struct AppOptions {
   bool profileStartup = false;  // --profile-startup: print how long each start-up phase took
   std::string exportSave;  // --export-save FILE: write the player's data to FILE and stop
   std::string importSave;  // --import-save FILE: replace the player's data with FILE's and stop
+  double soakSeconds = 0;  // --soak SECONDS: a random session through the whole game, checked at each step
+  uint64_t soakSeed = 1;   // --seed S: the soak's session
 };
 
 struct ParsedOptions {

@@ -10,6 +10,7 @@
 #include "board/tube.h"
 #include "board/tube_internal.h"
 #include "engine/log.h"
+#include "engine/owned_callback.h"
 #include "engine/skeleton.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/sound_manager.h"
@@ -93,19 +94,21 @@ engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
   if (auto* anim = ReloaderAnim(child)) anim->SetAnimation("animation", false);
   SetShown(mVisualReloaderMask, true);
   auto advanced = std::make_shared<bool>(false);
-  engine::DOLocalMove(mVisualReloader, {0, -0.2f, 0}, 0.35f).SetTarget(this).OnComplete([this, actDone, child, rest, advanced] {
-    actDone();
-    *advanced = true;
-    engine::Sequence& back = engine::Tweens().Seq();
-    back.SetTarget(this);
-    back.Append(engine::DOLocalRotate(child, 0.f, 0.25f))
-        .Append(engine::DOLocalMove(mVisualReloader, rest, 0.5f))
-        .AppendCallback([this] {
-          SetShown(mVisualReloader, false);
-          SetShown(mVisualReloaderMask, false);
-          UpdateViewArrow(false);
-        });
-  });
+  engine::DOLocalMove(mVisualReloader, {0, -0.2f, 0}, 0.35f)
+      .SetTarget(this)
+      .OnComplete(engine::OwnedCallback<void()>(this, [actDone, child, rest, advanced](Tube& self) {
+        actDone();
+        *advanced = true;
+        engine::Sequence& back = engine::Tweens().Seq();
+        back.SetTarget(&self);
+        back.Append(engine::DOLocalRotate(child, 0.f, 0.25f))
+            .Append(engine::DOLocalMove(self.mVisualReloader, rest, 0.5f))
+            .AppendCallback(engine::OwnedCallback<void()>(&self, [](Tube& tube) {
+              SetShown(tube.mVisualReloader, false);
+              SetShown(tube.mVisualReloaderMask, false);
+              tube.UpdateViewArrow(false);
+            }));
+      }));
 
   if (tubeType == TubeType::SpecialColorToSpawner) UpdateTubeSpecialColorToSpawner(false);
   if (tubeType == TubeType::SpecialColorToStorage) UpdateTubeSpecialColorToStorage(false);

@@ -1,5 +1,6 @@
 #include "framework/gm_button.h"
 
+#include "engine/owned_callback.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/grey_art.h"
 #include "online/game_helper.h"
@@ -16,10 +17,10 @@ void GM_Button::OnPointerDown() {
   engine::DOScale(this, multiScale, holdDuration)
       .SetEase(easeType)
       .SetLoops(-1, engine::LoopType::Restart)
-      .OnStepComplete([this] {
-        onHold.Invoke();
-        PlaySfx(ClickSound(), GM_SoundManager::PlayType::Single);
-      });
+      .OnStepComplete(engine::OwnedCallback<void()>(this, [](GM_Button& self) {
+        self.onHold.Invoke();
+        PlaySfx(self.ClickSound(), GM_SoundManager::PlayType::Single);
+      }));
 }
 
 void GM_Button::OnPointerUp() {

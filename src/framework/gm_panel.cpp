@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/owned_callback.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/class_name.h"
 
@@ -46,10 +47,10 @@ void GM_Panel::InitFxScale(bool onEnable) {
   engine::Image* frame = mainFrame;
   engine::DOScale(frame, onEnable ? 1.f : 0.f, mTimeDoFx)
       .SetEase(onEnable ? easeTypeOnEnable : easeTypeOnDisable)
-      .OnComplete([this, frame, onEnable] {
+      .OnComplete(engine::OwnedCallback<void()>(this, [frame, onEnable](GM_Panel& self) {
         engine::DOKill(frame);
-        SetActive(onEnable);
-      });
+        self.SetActive(onEnable);
+      }));
   if (canFadeAll && popupCanvasGroup) {
     popupCanvasGroup->alpha = onEnable ? 0.f : 1.f;
     engine::DOFade(popupCanvasGroup, onEnable ? 1.f : 0.f, mTimeDoFx);

@@ -18,7 +18,7 @@ AdsManager::AdsManager(std::string name) : SingletonX<AdsManager>(std::move(name
 void AdsManager::Awake() {
   if (!ClaimInstance()) return;
   auto route = [this](const char* method, void (AdsManager::*handler)(const std::string&)) {
-    NativeBridge::Register(kReceiverAdsManager, method, [this, handler](const std::string& t) { (this->*handler)(t); },
+    NativeBridge::Register(kReceiverAdsManager, method, engine::OwnedCallback<void(const std::string&)>(this, handler),
                            this);
   };
   route("nativeOnShowFull", &AdsManager::nativeOnShowFull);
@@ -179,11 +179,10 @@ int AdsManager::ParseState(const std::string& text, int fallback) {
 
 void AdsManager::nativeOnShowFull(const std::string& text) {
   const int state = ParseState(text, ADS_S_DID_DIS_C);
-  if (state == ADS_S_DID_DIS_C) mPreShowAds = GameHelper::SystemCurrentSecond();
-  if (!mCbAdsInters) return;
   Loom::Queue([state] {
     AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->mCbAdsInters) return;
+    if (!ads) return;
+    if (state == ADS_S_DID_DIS_C) ads->mPreShowAds = GameHelper::SystemCurrentSecond();
     Callback cb = ads->mCbAdsInters;
     const int tag = ads->mTypeInGameInters;
     if (state == ADS_S_DID_DIS_C) {
@@ -196,10 +195,9 @@ void AdsManager::nativeOnShowFull(const std::string& text) {
 
 void AdsManager::nativeOnShowGift(const std::string& text) {
   const int state = ParseState(text, ADS_S_NOT_COM_C);
-  if (!mCbAdsReward) return;
   Loom::Queue([state] {
     AdsManager* ads = AdsManager::Instance();
-    if (!ads || !ads->mCbAdsReward) return;
+    if (!ads) return;
     Callback cb = ads->mCbAdsReward;
     const int tag = ads->mTypeInGameReward;
     if (state == ADS_S_COM_C || state == ADS_S_NOT_COM_C) {

@@ -6,12 +6,15 @@
 #include <functional>
 #include <string>
 
+#include "engine/owned_callback.h"
 #include "engine/scene.h"
 #include "framework/singleton.h"
 
 class AdsManager : public SingletonX<AdsManager> {
  public:
-  using Callback = std::function<void(int state, int typeInGame)>;
+  // Results come after the advert closed, often after a scene change: the callback carries
+  // its owner and is skipped once that is gone.
+  using Callback = engine::OwnedCallback<void(int state, int typeInGame)>;
 
   static constexpr const char* FILE_ADS_HELPER = "com.games.helper.ads.AdsHelper";
   // Result states.
@@ -59,7 +62,7 @@ class AdsManager : public SingletonX<AdsManager> {
   // helper asked again at most once a second while it has none (no advert loaded yet).
   int BannerRoom();
 
-  // Results from the native helper (any thread).
+  // Results from the native helper (any thread): parsed there, acted on at the frame loop.
   void nativeOnShowFull(const std::string& text);
   void nativeOnShowGift(const std::string& text);
   void nativeOnVisibleOpenAd(const std::string& text);

@@ -179,12 +179,12 @@ void DemoPanel::Claim() {
   if (hud && vfx) {
     auto arrived = std::make_shared<int>(0);
     vfx->AddVisualMove(goldSource->WorldPosition(), kCoinsPerClaim, hud->goldIcon, vfx->sprs[3], 1.f,
-                       [arrived] {
+                       engine::OwnedCallback<void()>::Free([arrived] {
                          DemoHud* h = Hud();
                          if (!h) return;
                          h->AddGold(kGoldPerCoin);
                          if ((*arrived)++ == 0) h->fbCoin->PlayFeedbacks();
-                       },
+                       }),
                        SoundName::Coin);
   } else if (hud) {
     hud->AddGold(kCoinsPerClaim * kGoldPerCoin);

@@ -20,7 +20,7 @@ struct UiVfxManager::Burst {
   IconQueue* queue = nullptr;
   engine::Weak<engine::Node> target;
   engine::Vec3 lastTargetPosition;
-  std::function<void()> actBonus;
+  engine::OwnedCallback<void()> actBonus;
   SoundName soundName = SoundName::Coin;
   int arrivals = 0;
 };
@@ -60,14 +60,14 @@ float UiVfxManager::Uniform(float lo, float hi) {
 }
 
 void UiVfxManager::AddVisualMove(engine::Vec3 collectedCoinPosition, int amount, engine::Node* targetPoint,
-                                 engine::ArtRef spr, float scale, std::function<void()> actBonus, SoundName soundName) {
+                                 engine::ArtRef spr, float scale, engine::OwnedCallback<void()> actBonus, SoundName soundName) {
   AnimateResChangeImg(collectedCoinPosition, amount, pointQueue, targetPoint, std::move(spr), scale, std::move(actBonus),
                       soundName);
 }
 
 void UiVfxManager::AnimateResChangeImg(engine::Vec3 collectedCoinPosition, int amount, IconQueue& coinsQueue,
                                        engine::Node* target, engine::ArtRef spr, float scale,
-                                       std::function<void()> actBonus, SoundName soundName) {
+                                       engine::OwnedCallback<void()> actBonus, SoundName soundName) {
   auto burst = std::make_shared<Burst>();
   burst->manager = this;
   burst->queue = &coinsQueue;
@@ -123,7 +123,7 @@ void UiVfxManager::Fly(ItemUiFx* icon, const std::shared_ptr<Burst>& burst) {
 }
 
 void UiVfxManager::Arrive(ItemUiFx* icon, const std::shared_ptr<Burst>& burst) {
-  if (burst->actBonus) burst->actBonus();
+  burst->actBonus();
   GameHelper::Vibration(20, -1);
   if (++burst->arrivals <= kArrivalsWithSound) PlaySfx(burst->soundName, GM_SoundManager::PlayType::Duplicate);
   icon->SetActive(false);

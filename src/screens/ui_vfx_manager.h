@@ -14,6 +14,7 @@
 #include "engine/behaviour.h"
 #include "engine/display.h"
 #include "engine/ease.h"
+#include "engine/owned_callback.h"
 #include "framework/sound_manager.h"
 #include "screens/item_ui_fx.h"
 
@@ -43,12 +44,13 @@ class UiVfxManager : public engine::Behaviour {
   IconQueue pointQueue;
 
   // The flight of up to `amount` icons from `collectedCoinPosition` to `target`. actBonus
-  // runs once per arriving icon; the first three arrivals play `soundName`.
+  // runs once per arriving icon while its owner lives (the flight may outlast the panel that
+  // asked for it); the first three arrivals play `soundName`.
   void AnimateResChangeImg(engine::Vec3 collectedCoinPosition, int amount, IconQueue& coinsQueue, engine::Node* target,
-                           engine::ArtRef spr, float scale, std::function<void()> actBonus, SoundName soundName);
+                           engine::ArtRef spr, float scale, engine::OwnedCallback<void()> actBonus, SoundName soundName);
   // The same with the manager's own pool.
   void AddVisualMove(engine::Vec3 collectedCoinPosition, int amount, engine::Node* targetPoint, engine::ArtRef spr,
-                     float scale, std::function<void()> actBonus, SoundName soundName);
+                     float scale, engine::OwnedCallback<void()> actBonus, SoundName soundName);
   // Fills a pool with maxCoins inactive copies of the template under pHold.
   void PrepareRes(ItemUiFx* tmpl, IconQueue& coinsQueue);
 

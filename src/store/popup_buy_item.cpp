@@ -192,13 +192,13 @@ void PopupBuyItem::CallbackRw() {
     ReloadSlot(item);
     return;
   }
-  vfx->AddVisualMove(from, kQuantity, target, vfx->sprs[size_t(item)], 1.f, [item] { ReloadSlot(item); },
+  vfx->AddVisualMove(from, kQuantity, target, vfx->sprs[size_t(item)], 1.f, engine::OwnedCallback<void()>::Free([item] { ReloadSlot(item); }),
                      SoundName::ItemFlyBack);
 }
 
 void PopupBuyItem::OnClickAds() {
   if (closing_) return;
-  popup_support::RequestRewardedAdvert(this, this, PositionTracking(boosterItem));
+  popup_support::RequestRewardedAdvert(this, PositionTracking(boosterItem));
 }
 
 void PopupBuyItem::CallbackAds(int state, int) {

@@ -97,7 +97,7 @@ void PopupMoreLives::FuncAds() {
   OnClickAds();
 }
 
-void PopupMoreLives::OnClickAds() { popup_support::RequestRewardedAdvert(this, this, kPlacement); }
+void PopupMoreLives::OnClickAds() { popup_support::RequestRewardedAdvert(this, kPlacement); }
 
 void PopupMoreLives::CallbackAds(int state, int) {
   if (state == AdsManager::ADS_S_NOT_COM_C) {

@@ -29,17 +29,17 @@ void OpenMiniShop() {
   if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShowByName(PanelType::Popup, "PopupShopGame", ShowType::NotHide);
 }
 
-void RequestRewardedAdvert(engine::Node* owner, IRequestRwAds* requester, const std::string& logPosition) {
+void RequestRewardedAdvert(engine::Node* panel, const std::string& logPosition) {
   AdsManager* ads = AdsManager::Instance();
   bool started = false;
   if (ads) {
     // The answer may come after a scene change has taken the popup away.
-    engine::Weak<engine::Node> alive(owner);
-    started = ads->ShowReward(
-        [alive, requester](int state, int typeInGame) {
-          if (alive) requester->CallbackAds(state, typeInGame);
-        },
-        -1, 0, logPosition);
+    started = ads->ShowReward({panel,
+                               [](engine::Node& alive, int state, int typeInGame) {
+                                 if (auto* requester = dynamic_cast<IRequestRwAds*>(&alive))
+                                   requester->CallbackAds(state, typeInGame);
+                               }},
+                              -1, 0, logPosition);
   } else {
     engine::Log::Warning("No advert manager: the rewarded advert of " + logPosition + " cannot start");
   }

@@ -16,9 +16,9 @@ void ToastText(const char* key, const std::string& fallback);
 bool InLevelScene();
 // The mini shop popup of the store, shown by its class name.
 void OpenMiniShop();
-// Asks for a rewarded advert answered to `requester`'s CallbackAds while `owner` (the panel
-// that is the requester) lives; the "no advert" toast when none can start. The filming mode
-// answers at once without an advert, which is no failure.
-void RequestRewardedAdvert(engine::Node* owner, IRequestRwAds* requester, const std::string& logPosition);
+// Asks for a rewarded advert answered to the panel's CallbackAds (the panel is an
+// IRequestRwAds) while the panel lives; the "no advert" toast when none can start. The
+// filming mode answers at once without an advert, which is no failure.
+void RequestRewardedAdvert(engine::Node* panel, const std::string& logPosition);
 
 }  // namespace popup_support

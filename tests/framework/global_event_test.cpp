@@ -1,6 +1,7 @@
 // GM_GlobalEvent: raising with and without listeners, and listeners that come and go.
 #include <gtest/gtest.h>
 
+#include "engine/node.h"
 #include "framework/gm_global_event.h"
 
 namespace {
@@ -58,6 +59,27 @@ TEST_F(GlobalEventTest, AListenerRemovedDuringARaiseIsNotCalledAndOneAddedWaitsF
   EXPECT_EQ(late, 0);
   e.Invoke();
   EXPECT_EQ(late, 1);
+}
+
+
+// A panel that forgot to remove its listener before it was destroyed: the event outlives it
+// and must not call into it.
+TEST_F(GlobalEventTest, AListenerOwnedByANodeGoesWithTheNode) {
+  struct Panel : engine::Node {
+    int heard = 0;
+  };
+  auto panel = std::make_unique<Panel>();
+  Panel* raw = panel.get();
+  GM_GlobalEvent::OnBuyLimitedFromShop.AddListener([raw] { ++raw->heard; }, raw);
+  int others = 0;
+  GM_GlobalEvent::OnBuyLimitedFromShop.AddListener([&] { ++others; });
+  GM_GlobalEvent::OnBuyLimitedFromShop.Invoke();
+  EXPECT_EQ(raw->heard, 1);
+
+  panel.reset();
+  GM_GlobalEvent::OnBuyLimitedFromShop.Invoke();
+  EXPECT_EQ(others, 2);
+  EXPECT_EQ(GM_GlobalEvent::OnBuyLimitedFromShop.ListenerCount(), 1u) << "the dead owner's listener is dropped";
 }
 
 }  // namespace

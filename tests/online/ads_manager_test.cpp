@@ -1,5 +1,6 @@
 // AdsManager: the pacing of interstitials, advert removal, one pending callback per kind and
 // the results handed to the frame loop; MyApp's pacing settings from the native helper.
+#include "engine/behaviour.h"
 #include "online/start_up_fixture.h"
 
 namespace online_test {
@@ -13,7 +14,7 @@ class AdsManagerTest : public StartUpFixture {
     helper.SetBoolResult("showGiftWithType", true);
   }
   AdsManager::Callback Record() {
-    return [this](int state, int tag) { results.emplace_back(state, tag); };
+    return AdsManager::Callback::Free([this](int state, int tag) { results.emplace_back(state, tag); });
   }
   // A helper message, delivered as the bridge does: on the next frame; the callbacks it
   // queues run on the frame after.
@@ -87,6 +88,44 @@ TEST_F(AdsManagerTest, ARewardedResultEndsItsCallbackAtFiveOrFour) {
   Native("nativeOnShowGift", "garbage");
   EXPECT_EQ(results.back(), (std::pair<int, int>{4, -1}));
   EXPECT_FALSE(ads->mCbAdsReward);
+}
+
+// A panel of the scene that asked for an advert, as the victory popup and the game screen
+// are: its result handler reads and writes its own fields.
+class AskingPanel : public engine::Behaviour {
+ public:
+  AskingPanel() : Behaviour("AskingPanel") {}
+  void OnResult(int state, int tag) { results.emplace_back(state, tag); }
+  std::vector<std::pair<int, int>> results;
+};
+
+// The answer comes after the scene that asked has been replaced: nothing may reach the
+// panel, and the manager lets go of the callback as it would after a delivered answer.
+TEST_F(AdsManagerTest, AResultForAPanelGoneWithItsSceneIsSkipped) {
+  struct Case {
+    const char* method;
+    const char* text;
+    bool rewarded;
+  } cases[] = {{"nativeOnShowGift", "5-0", true}, {"nativeOnShowGift", "4-0", true}, {"nativeOnShowFull", "7-0", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.method) + " " + c.text);
+    auto* panel = harness.Engine().Scenes().ActiveScene()->AddRoot<AskingPanel>();
+    harness.Frames(1);
+    const bool shown = c.rewarded ? ads->ShowReward({panel, &AskingPanel::OnResult}, -1, 0, "Win_GetGold")
+                                  : ads->ShowInters({panel, &AskingPanel::OnResult}, 0, 0, "Win_Continue", true);
+    ASSERT_TRUE(shown);
+    harness.LoadScene("S");  // the panel goes with the scene
+    Native(c.method, c.text);
+    EXPECT_FALSE(c.rewarded ? ads->mCbAdsReward : ads->mCbAdsInters);
+    harness.RunFor(61);  // past the interstitials' pacing
+  }
+
+  // A panel that is still there hears its answer.
+  auto* panel = harness.Engine().Scenes().ActiveScene()->AddRoot<AskingPanel>();
+  harness.Frames(1);
+  ASSERT_TRUE(ads->ShowReward({panel, &AskingPanel::OnResult}, -1, 0, "Win_GetGold"));
+  Native("nativeOnShowGift", "5-0");
+  EXPECT_EQ(panel->results, (std::vector<std::pair<int, int>>{{5, -1}}));
 }
 
 TEST_F(AdsManagerTest, AHelperWithNothingToShowLeavesNoCallbackPending) {

@@ -78,7 +78,7 @@ TEST_F(BuildSwitchesTest, TheFilmingModeShowsNoAdvertsSendsNoReportsAndDoesNotVi
   Config::BUILD_VIDEO_ON = true;
 
   int state = -1;
-  AdsManager::Instance()->ShowReward([&](int s, int) { state = s; }, -1, 0, "AddItemKey");
+  AdsManager::Instance()->ShowReward(AdsManager::Callback::Free([&](int s, int) { state = s; }), -1, 0, "AddItemKey");
   EXPECT_EQ(state, AdsManager::ADS_S_COM_C) << "the reward without a video";
   GameHelper::Vibration(40, -1);
   GameHelper::LogFirEventWithParams("level_start", "{}");

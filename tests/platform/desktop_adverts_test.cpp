@@ -52,7 +52,7 @@ class DesktopAdvertsTest : public ::testing::Test {
     h.Frames(2);  // the advert system starts on MyApp's first frame
   }
   AdsManager::Callback Record() {
-    return [this](int state, int tag) { results.push_back(state); };
+    return AdsManager::Callback::Free([this](int state, int) { results.push_back(state); });
   }
   // The helper's answers reach the manager on the next frame and its callbacks the one after.
   void Settle() {
@@ -226,11 +226,10 @@ TEST_F(DesktopAdvertsTest, HalfAnHourOfLevelEndsShowsInterstitialsNoMoreOftenTha
   std::vector<int64_t> shownAt, dismissedAt;
   // A level ends every 20 s and asks for an interstitial.
   for (int t = 0; t < 30 * 60; t += 20) {
-    if (ads->ShowInters(
-            [&](int state, int) {
-              if (state == AdsManager::ADS_S_DID_DIS_C) dismissedAt.push_back(h.Engine().LocalSeconds());
-            },
-            0, 0, "Win_Continue", true))
+    if (ads->ShowInters(AdsManager::Callback::Free([&](int state, int) {
+                          if (state == AdsManager::ADS_S_DID_DIS_C) dismissedAt.push_back(h.Engine().LocalSeconds());
+                        }),
+                        0, 0, "Win_Continue", true))
       shownAt.push_back(h.Engine().LocalSeconds());
     // The helper answers from its thread; on the virtual clock that must not take game time.
     for (int f = 0; f < 20 * 60; ++f) {

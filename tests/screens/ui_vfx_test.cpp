@@ -43,7 +43,7 @@ TEST_F(UiVfxTest, ThePoolIsMadeOnceWhenTheManagerIsCreated) {
 
 TEST_F(UiVfxTest, ABurstLargerThanThePoolShowsFewerIconsAndEachArrivalRunsTheBonusAndAPulse) {
   int bonus = 0;
-  vfx->AddVisualMove({0, 0, 0}, 8, counter, ui_kit::CoinArt(), 1, [&] { ++bonus; }, SoundName::Coin);
+  vfx->AddVisualMove({0, 0, 0}, 8, counter, ui_kit::CoinArt(), 1, engine::OwnedCallback<void()>::Free([&] { ++bonus; }), SoundName::Coin);
   EXPECT_EQ(Flying(), 5);
   EXPECT_TRUE(vfx->pointQueue.empty());
   EXPECT_EQ(vfx->ChildCount(), 5u) << "a burst creates no objects";
@@ -88,20 +88,20 @@ TEST_F(UiVfxTest, IconsLeaveFromTheSourceSpringOutAndLandOnTheTarget) {
 
 TEST_F(UiVfxTest, TwoQuickBurstsShareThePool) {
   int first = 0, second = 0;
-  vfx->AddVisualMove({0, 0, 0}, 3, counter, ui_kit::CoinArt(), 1, [&] { ++first; }, SoundName::Coin);
-  vfx->AddVisualMove({0, 0, 0}, 4, counter, ui_kit::CoinArt(), 1, [&] { ++second; }, SoundName::Coin);
+  vfx->AddVisualMove({0, 0, 0}, 3, counter, ui_kit::CoinArt(), 1, engine::OwnedCallback<void()>::Free([&] { ++first; }), SoundName::Coin);
+  vfx->AddVisualMove({0, 0, 0}, 4, counter, ui_kit::CoinArt(), 1, engine::OwnedCallback<void()>::Free([&] { ++second; }), SoundName::Coin);
   EXPECT_EQ(Flying(), 5);
   UntilLanded();
   EXPECT_EQ(first, 3);
   EXPECT_EQ(second, 2) << "only what was left in the pool flew";
-  vfx->AddVisualMove({0, 0, 0}, 4, counter, ui_kit::CoinArt(), 1, [&] { ++second; }, SoundName::Coin);
+  vfx->AddVisualMove({0, 0, 0}, 4, counter, ui_kit::CoinArt(), 1, engine::OwnedCallback<void()>::Free([&] { ++second; }), SoundName::Coin);
   EXPECT_EQ(Flying(), 4) << "icons came back to the queue as they arrived";
 }
 
 TEST_F(UiVfxTest, WithVibrationOffArrivalsMakeNoPulse) {
   Prefs().SetInt("mScreenShake", 0);
   int bonus = 0;
-  vfx->AddVisualMove({0, 0, 0}, 3, counter, ui_kit::CoinArt(), 1, [&] { ++bonus; }, SoundName::Coin);
+  vfx->AddVisualMove({0, 0, 0}, 3, counter, ui_kit::CoinArt(), 1, engine::OwnedCallback<void()>::Free([&] { ++bonus; }), SoundName::Coin);
   UntilLanded();
   EXPECT_EQ(bonus, 3);
   EXPECT_EQ(Pulses(), 0);

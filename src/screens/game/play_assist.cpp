@@ -8,6 +8,7 @@
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/owned_callback.h"
 #include "engine/prefs.h"
 #include "framework/banner_lift.h"
 #include "framework/card_popup.h"
@@ -97,7 +98,7 @@ void PlayAssist::SetNoticesOn(bool on) { engine::Prefs::Get().SetInt(kNoticesKey
 void PlayAssist::Start() {
   g_instance = this;
   DriverRegistry::SetDumpSection("assist", DumpAssist);
-  watch_ = std::make_unique<PositionWatch>([this](PositionWatch::Answer a) { OnAnswer(std::move(a)); });
+  watch_ = std::make_unique<PositionWatch>(engine::OwnedCallback<void(PositionWatch::Answer)>(this, &PlayAssist::OnAnswer));
 }
 
 void PlayAssist::OnDestroy() {
@@ -139,14 +140,15 @@ void PlayAssist::Install(GameManager& gm) {
   }, this);
   scr->AddChild<BannerLift>()->Lift(notice_);
 
-  gm.onMovePlayed = [this](const board::Move& m) { OnMove(m); };
-  gm.onBoardBuilt = [this, before = gm.onBoardBuilt] {
+  // The board's hooks may outlive the assist while the scene is taken down.
+  gm.onMovePlayed = engine::OwnedCallback<void(const board::Move&)>(this, &PlayAssist::OnMove);
+  gm.onBoardBuilt = [before = gm.onBoardBuilt, mine = engine::OwnedCallback<void()>(this, &PlayAssist::OnBoard)] {
     if (before) before();
-    OnBoard();
+    mine();
   };
-  gm.onLevelWon = [this, before = gm.onLevelWon] {
+  gm.onLevelWon = [before = gm.onLevelWon, mine = engine::OwnedCallback<void()>(this, &PlayAssist::OnLevelWon)] {
     if (before) before();
-    OnLevelWon();
+    mine();
   };
   OnBoard();
 }

@@ -55,9 +55,9 @@ void PopupGiveUp::OnAction() {
   const int32_t level = store ? store->dataUser.mLevel : 0;
   if (level >= MyApp::GetConfigLevelShowInter()) {
     AdsManager* ads = AdsManager::Instance();
-    auto onAdvert = [this](int state, int) {
-      if (state == AdsManager::ADS_S_DID_DIS_C) Continue();
-    };
+    AdsManager::Callback onAdvert{this, [](PopupGiveUp& self, int state, int) {
+                                    if (state == AdsManager::ADS_S_DID_DIS_C) self.Continue();
+                                  }};
     if (ads && ads->ShowInters(onAdvert, 0, 0, isRetry ? "Giveup_Retry" : "Giveup_GoHome", false)) return;
   }
   Continue();

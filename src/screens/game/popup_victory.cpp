@@ -186,9 +186,9 @@ void PopupVictory::OnNext() {
   if (!Designer() && level >= MyApp::GetConfigLevelShowInter()) {
     engine::Log::Info("Continue with Inter");
     AdsManager* ads = AdsManager::Instance();
-    auto onAdvert = [this](int state, int) {
-      if (state == AdsManager::ADS_S_DID_DIS_C) GoOn();
-    };
+    AdsManager::Callback onAdvert{this, [](PopupVictory& self, int state, int) {
+                                    if (state == AdsManager::ADS_S_DID_DIS_C) self.GoOn();
+                                  }};
     btnNext->SetButtonState(false);
     if (ads && ads->ShowInters(onAdvert, 0, 0, "Win_Continue", true)) return;
   }
@@ -197,8 +197,7 @@ void PopupVictory::OnNext() {
 
 void PopupVictory::OnClickAds() {
   AdsManager* ads = AdsManager::Instance();
-  auto callback = [this](int state, int typeInGame) { CallbackAds(state, typeInGame); };
-  if (ads && ads->ShowReward(callback, -1, 0, "Win_GetGold")) return;
+  if (ads && ads->ShowReward({this, &PopupVictory::CallbackAds}, -1, 0, "Win_GetGold")) return;
   ShowToastText("145", "No video is ready right now.");
 }
 
@@ -252,13 +251,13 @@ engine::Routine PopupVictory::DirectContinuation() {
   if (UiVfxManager* vfx = UiVfxManager::Instance()) {
     engine::Node* start = continueByAds ? mStartCoinAds : mStartCoinNormal;
     auto landed = std::make_shared<bool>(false);
-    SFeedbacks* feedback = fbCoin;
     vfx->AddVisualMove(start->WorldPosition(), kFlyingCoins, mTargetPoint, vfx->sprs[3], 1.f,
-                       [landed, feedback] {
-                         if (*landed) return;
-                         *landed = true;
-                         feedback->PlayFeedbacks();
-                       },
+                       {this,
+                        [landed](PopupVictory& self) {
+                          if (*landed) return;
+                          *landed = true;
+                          if (self.fbCoin) self.fbCoin->PlayFeedbacks();
+                        }},
                        SoundName::Coin);
   }
   // The counter counts up in whole numbers while the coins land.

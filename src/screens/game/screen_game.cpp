@@ -4,6 +4,7 @@
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
 #include "engine/event_system.h"
+#include "engine/owned_callback.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/banner_lift.h"
 #include "framework/card_popup.h"
@@ -368,8 +369,7 @@ void ScreenGame::FuncReplay() {
 void ScreenGame::OnClickAds2(BoosterItem booster) {
   boosterItem = booster;
   AdsManager* ads = AdsManager::Instance();
-  auto callback = [this](int state, int typeInGame) { CallbackAds(state, typeInGame); };
-  if (ads && ads->ShowReward(callback, -1, 0, AdvertPosition(booster))) return;
+  if (ads && ads->ShowReward({this, &ScreenGame::CallbackAds}, -1, 0, AdvertPosition(booster))) return;
   if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText("145", "No video is ready right now."));
 }
 
@@ -399,11 +399,12 @@ void ScreenGame::CallbackRw(BoosterItem booster) {
   }
   auto done = std::make_shared<bool>(false);
   vfx->AddVisualMove(WorldPosition(), amount, slot->btnFunc, vfx->sprs[size_t(booster)], 1.f,
-                     [this, booster, done] {
-                       if (*done) return;
-                       *done = true;
-                       ReloadItem(booster);
-                     },
+                     {this,
+                      [booster, done](ScreenGame& self) {
+                        if (*done) return;
+                        *done = true;
+                        self.ReloadItem(booster);
+                      }},
                      SoundName::ItemFlyBack);
 }
 
@@ -418,10 +419,11 @@ void ScreenGame::InitMultiStage(int32_t mStageCur) {
     nodeStage3->SetActive(false);
   }
   engine::DOKill(fillProgressStage);
-  engine::DOFillAmount(fillProgressStage, fillStages[size_t(mStageCur)], kStageFillSeconds).OnComplete([this, mStageCur] {
-    if (mStageCur == 1) nodeStage2->SetActive(true);
-    if (mStageCur == 2) nodeStage3->SetActive(true);
-  });
+  engine::DOFillAmount(fillProgressStage, fillStages[size_t(mStageCur)], kStageFillSeconds).OnComplete(
+      engine::OwnedCallback<void()>(this, [mStageCur](ScreenGame& self) {
+        if (mStageCur == 1) self.nodeStage2->SetActive(true);
+        if (mStageCur == 2) self.nodeStage3->SetActive(true);
+      }));
 }
 
 void ScreenGame::ShowOverlay(int index, const std::string& text) {

@@ -66,12 +66,12 @@ engine::Routine MainMenuController::Effcoin() {
   if (vfx && from && to) {
     auto landed = std::make_shared<bool>(false);
     vfx->AddVisualMove(from->WorldPosition(), kFlyingCoins, to, vfx->sprs[3], 1.f,
-                       [landed] {
+                       engine::OwnedCallback<void()>::Free([landed] {
                          if (*landed) return;
                          *landed = true;
                          GM_Menu* m = GM_Menu::Instance();
                          if (PopupMainLayer* l = m ? m->GetPopupByName<PopupMainLayer>() : nullptr) l->PlayFeedbackCoin();
-                       },
+                       }),
                        SoundName::Coin);
   }
   // The counter starts while the coins are in the air and ends as they land.
