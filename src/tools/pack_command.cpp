@@ -1,13 +1,13 @@
 #include "tools/pack_command.h"
 
 #include <algorithm>
-#include <regex>
 #include <system_error>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "board/level_data.h"
+#include "board/level_file_name.h"
 #include "data/kest_user_data.h"
 #include "engine/files.h"
 #include "engine/zip.h"
@@ -31,13 +31,12 @@ struct LevelName {
 };
 
 bool ListLevels(const fs::path& folder, std::vector<LevelName>* out, std::string* error) {
-  static const std::regex kName(R"(Level_([0-9]{1,4})([ab]?)\.json)");
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
-    std::smatch m;
-    if (!entry.is_regular_file() || !std::regex_match(name, m, kName)) continue;
-    out->push_back({std::stoi(m[1]), m[2], name});
+    const std::optional<LevelFileName> level = ParseLevelFileName(name, /*withJson=*/true);
+    if (!entry.is_regular_file() || !level || level->number > 9999) continue;
+    out->push_back({level->number, level->stage ? std::string(1, level->stage) : std::string(), name});
   }
   if (ec) {
     *error = "cannot read " + folder.string() + ": " + ec.message();

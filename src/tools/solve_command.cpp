@@ -4,11 +4,11 @@
 #include <charconv>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 #include "board/level_data.h"
 #include "board/level_file.h"
+#include "board/level_file_name.h"
 #include "board/model/move_text.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -25,14 +25,8 @@ constexpr size_t kMaxReplayBytes = 8u << 20;
 // The level number of a file named as the game names them ("Level_12", "Level_12a"); 0 when
 // the name is another, or its number is 0 or does not fit 32 bits.
 int LevelNumberFromName(const std::string& file) {
-  static const std::regex kName(R"(Level_(\d+)[ab]?)");
-  std::smatch m;
-  const std::string stem = std::filesystem::path(file).stem().string();
-  if (!std::regex_match(stem, m, kName)) return 0;
-  const std::string digits = m[1].str();
-  int32_t n = 0;
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-  return ec == std::errc() && end == digits.data() + digits.size() ? n : 0;
+  const auto level = ParseLevelFileName(std::filesystem::path(file).stem().string(), /*withJson=*/false);
+  return level ? level->number : 0;
 }
 
 // Colours are shown as the file numbers them.

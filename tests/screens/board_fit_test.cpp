@@ -64,13 +64,19 @@ class BoardFitTest : public game_test::GameTest {
     // under the banner).
     for (const auto& [a, ra] : layout["bars"].items())
       for (const auto& [b, rb] : layout["bars"].items())
-        if (a < b) EXPECT_FALSE(Overlap(ToRect(ra), ToRect(rb))) << where << ": " << a << " and " << b;
+        if (a < b) {
+          EXPECT_FALSE(Overlap(ToRect(ra), ToRect(rb))) << where << ": " << a << " and " << b;
+        }
     for (const char* bar : {"btnSetting", "btnReplay", "txtLevel"})
       EXPECT_TRUE(layout["bars"].contains(bar)) << where << ": " << bar;
     // The first levels keep their boosters for later.
     const bool slotShown = std::any_of(Scr().items.begin(), Scr().items.end(), [](auto& slot) { return !slot.locked; });
-    if (slotShown) EXPECT_TRUE(layout["bars"].contains("boosters")) << where;
-    if (banner) EXPECT_TRUE(layout["bars"].contains("banner")) << where;
+    if (slotShown) {
+      EXPECT_TRUE(layout["bars"].contains("boosters")) << where;
+    }
+    if (banner) {
+      EXPECT_TRUE(layout["bars"].contains("banner")) << where;
+    }
   }
 };
 

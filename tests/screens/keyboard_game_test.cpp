@@ -60,7 +60,9 @@ TEST_F(KeyboardGame, TheLoadingCoverTakesKeysAsItTakesTaps) {
     h->RunFor(at);
     ASSERT_TRUE(LoadingManager::Instance()->IsLoading());
     h->PressKey('1');
-    if (GameManager::Instance) EXPECT_TRUE(GameManager::Instance->selectedBalls.empty()) << "at +" << at;
+    if (GameManager::Instance) {
+      EXPECT_TRUE(GameManager::Instance->selectedBalls.empty()) << "at +" << at;
+    }
   }
   WaitForBoard();
   h->RunFor(3.5);  // the level's banner

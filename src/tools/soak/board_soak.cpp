@@ -4,8 +4,8 @@
 #include <chrono>
 #include <map>
 #include <random>
-#include <regex>
 
+#include "board/level_file_name.h"
 #include "board/model/packed_layer.h"
 #include "board/model/rules.h"
 #include "engine/resources.h"
@@ -19,10 +19,9 @@ using board::EventKind;
 
 // The zero-based level a built-in file belongs to ("Level_12a.json": 11), for its layout.
 int32_t LevelIndexOf(const std::string& name) {
-  static const std::regex kName(R"(Level_(\d+)[ab]?\.json)");
-  std::smatch m;
-  if (!std::regex_match(name, m, kName) || m[1].length() > 6) return 0;
-  return std::max(0, std::stoi(m[1].str()) - 1);
+  const auto level = ParseLevelFileName(name, /*withJson=*/true);
+  if (!level || level->number > 999999) return 0;
+  return std::max(0, level->number - 1);
 }
 
 // One board in play: its rules, its position, the run held, and the layers finished so far
