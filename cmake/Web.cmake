@@ -115,7 +115,8 @@ add_custom_command(TARGET tindle_web POST_BUILD
   COMMENT "Compressing the page"
   VERBATIM)
 
-# The page's icons (the tab's, 64 px, and the installed game's, 256 px) are the desktop's icon, drawn by the game's
+# The page's icons (the tab's, 64 px, and the installed game's, 192 px, the size an installed
+# page's icon is drawn from, 18 KB against 25 KB at 256 px) are the desktop's icon, drawn by the game's
 # own art code: tools/icons/make_icons.cpp built for node and run here.
 add_executable(tindle_web_icons tools/icons/make_icons.cpp)
 target_include_directories(tindle_web_icons PRIVATE src)
@@ -128,12 +129,12 @@ target_link_options(tindle_web_icons PRIVATE -pthread -fexceptions -mtail-call -
   -sWASM_ASYNC_COMPILATION=0)  # node's own fetch cannot read a file path
 set_target_properties(tindle_web_icons PROPERTIES SUFFIX ".js")
 find_program(TINDLE_NODE node REQUIRED)
-set(TINDLE_WEB_ICONS ${TINDLE_WEB_PAGE}/icon-64.png ${TINDLE_WEB_PAGE}/icon-256.png)
+set(TINDLE_WEB_ICONS ${TINDLE_WEB_PAGE}/icon-64.png ${TINDLE_WEB_PAGE}/icon-192.png)
 add_custom_command(
   OUTPUT ${TINDLE_WEB_ICONS}
   COMMAND ${TINDLE_NODE} $<TARGET_FILE:tindle_web_icons> ${CMAKE_BINARY_DIR}/icons
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TINDLE_WEB_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/hicolor/256x256/apps/tindle-sort.png ${TINDLE_WEB_PAGE}/icon-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/hicolor/192x192/apps/tindle-sort.png ${TINDLE_WEB_PAGE}/icon-192.png
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/icons/hicolor/64x64/apps/tindle-sort.png ${TINDLE_WEB_PAGE}/icon-64.png
   DEPENDS tindle_web_icons
   COMMENT "Drawing the page's icons")

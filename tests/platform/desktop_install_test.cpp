@@ -19,7 +19,7 @@ TEST(DesktopInstall, TheIconIsDrawnAtEverySizeAsAnOpaqueTileWithClearCorners) {
 #ifndef TINDLE_ICONS_BUILT
   GTEST_SKIP() << "a build without the program draws no icon";
 #endif
-  for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+  for (int size : {16, 24, 32, 48, 64, 128, 192, 256, 512}) {
     SCOPED_TRACE(size);
     const std::string n = std::to_string(size);
     const fs::path file = fs::path(TINDLE_BINARY_DIR) / "icons/hicolor" / (n + "x" + n) / "apps/tindle-sort.png";

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+constexpr int kSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 
 int AppendToString(SDL_RWops* ops, const void* data, size_t size, size_t count) {
   static_cast<std::string*>(ops->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
