@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -17,12 +18,13 @@ long ReadHolder(int fd) {
   char buf[32] = {};
   const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
   if (n <= 0) return 0;
-  long pid = 0;
+  // Counted in 64 bits whatever a long is (32 in the page): no id is near 2^30.
+  int64_t pid = 0;
   for (ssize_t i = 0; i < n && buf[i] >= '0' && buf[i] <= '9'; ++i) {
     pid = pid * 10 + (buf[i] - '0');
-    if (pid > 1L << 40) return 0;
+    if (pid > int64_t(1) << 30) return 0;
   }
-  return pid;
+  return long(pid);
 }
 
 void WriteHolder(int fd) {
