@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "board/game_manager.h"
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "board/tube.h"
 #include "engine/camera.h"
 #include "engine/engine.h"

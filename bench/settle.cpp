@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_file.h"
+#include "board/level/level_file.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "hub/config_list.h"

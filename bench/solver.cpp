@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "solver_boards.h"
 #include "tools/solver/solver.h"
 

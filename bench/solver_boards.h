@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 namespace bench_boards {
 

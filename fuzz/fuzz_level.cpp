@@ -1,6 +1,6 @@
 // The level reader with its check: any text either is refused with a reason or gives a level
 // within the format's limits that writes out and reads back as the same level.
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

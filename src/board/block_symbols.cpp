@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "board/board_art.h"
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 #include "data/play_options.h"
 #include "engine/art_builders.h"
 

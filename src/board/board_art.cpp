@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 #include "data/play_options.h"
 #include "engine/art_builders.h"
 

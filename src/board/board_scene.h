@@ -3,7 +3,7 @@
 // the play scene with its game screen exists. The stacks stand in a row and the camera
 // widens to take them in. Keys B, K and H use the Back, Key and Hidden boosters (without a
 // count: there is no wallet yet), and a won board logs its win.
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "engine/scene.h"
 
 // Registers the scene "Board" playing `level`.

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "board/game_defs.h"
-#include "board/level_data.h"
+#include "board/level/game_defs.h"
+#include "board/level/level_data.h"
 #include "board/model/move_text.h"
 #include "board/model/rules.h"
 #include "board/level_result.h"

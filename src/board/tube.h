@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "board/game_defs.h"
-#include "board/level_data.h"
+#include "board/level/game_defs.h"
+#include "board/level/level_data.h"
 #include "board/model/board_events.h"
 #include "board/model/board_state.h"
 #include "engine/behaviour.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 #include "data/kest_base_data_container.h"
 
 // Index into mDataIap: one flag per one-time pack.

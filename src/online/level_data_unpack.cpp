@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "board/level_file.h"
+#include "board/level/level_file.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/zip.h"

@@ -2,7 +2,7 @@
 // IBoosterSlots: the game screen's booster slots as the store popups see them. A popup that
 // has just added boosters refreshes the slot of that booster through it, without building
 // against the game screen itself.
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 
 class IBoosterSlots {
  public:

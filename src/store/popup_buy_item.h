@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 #include "engine/routine.h"
 #include "framework/card_popup.h"
 #include "online/i_request_rw_ads.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 #include "tools/designer_command.h"
 #include "tools/generator/test_level_generator.h"
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/level_data.h"
-#include "board/level_file_name.h"
+#include "board/level/level_data.h"
+#include "board/level/level_file_name.h"
 #include "data/kest_user_data.h"
 #include "engine/files.h"
 #include "engine/zip.h"

@@ -1,6 +1,6 @@
 #include "tools/quick_level_reader.h"
 
-#include "board/level_file.h"
+#include "board/level/level_file.h"
 
 #include <cstdint>
 #include <limits>

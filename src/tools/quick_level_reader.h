@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 // The level of `text` when it is spelt plainly and is a valid level; nothing otherwise.
 std::optional<LevelData> ReadPlainLevelText(std::string_view text);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "board/level_file.h"
+#include "board/level/level_file.h"
 #include "tools/designer_command.h"
 #include "tools/generator/level_gens_folder.h"
 #include "tools/recreation/recreate_level.h"

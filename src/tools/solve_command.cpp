@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "board/level_data.h"
-#include "board/level_file.h"
-#include "board/level_file_name.h"
+#include "board/level/level_data.h"
+#include "board/level/level_file.h"
+#include "board/level/level_file_name.h"
 #include "board/model/move_text.h"
 #include "engine/files.h"
 #include "engine/log.h"

@@ -11,7 +11,7 @@
 #include "board/ball.h"
 #include "board/board_scene.h"
 #include "board/game_manager.h"
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "board/tube.h"
 #include "engine/log.h"
 #include "support/harness.h"

@@ -1,5 +1,5 @@
 // The level files' names as the tools read them from a folder or a path.
-#include "board/level_file_name.h"
+#include "board/level/level_file_name.h"
 
 #include <gtest/gtest.h>
 

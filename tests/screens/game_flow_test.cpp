@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/kest_data_utils.h"
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "engine/files.h"
 #include "screens/game_fixture.h"
 #include "screens/game/popup_give_up.h"

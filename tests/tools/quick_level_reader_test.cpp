@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "board/level_file.h"
+#include "board/level/level_file.h"
 #include "support/harness.h"
 #include "tools/quick_level_reader.h"
 #include "tools/solver_fixture.h"

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "board/model/model_fixture.h"
 #include "tools/solver/solver.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "board/game_defs.h"
-#include "board/level_data.h"
+#include "board/level/game_defs.h"
+#include "board/level/level_data.h"
 
 namespace board {
 

@@ -4,7 +4,7 @@
 // end a level. Given a designer's level file it plays that board instead.
 #include <optional>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "engine/scene.h"
 
 // Registers the scene and the panels it shows (game screen, victory, give-up, settings).

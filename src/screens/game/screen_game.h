@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 #include "data/data_tutorial.h"
 #include "engine/display.h"
 #include "framework/gm_panel.h"

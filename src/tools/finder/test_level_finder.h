@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 class TestLevelFinder {
  public:

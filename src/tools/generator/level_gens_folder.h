@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 std::filesystem::path LevelGensFolder();
 std::filesystem::path LevelGensPath(int32_t levelNumber);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 class TestLevelGenerator {
  public:

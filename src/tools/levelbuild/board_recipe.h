@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "tools/levelbuild/level_rng.h"
 
 struct LayerPlan {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 // The distinct colour ids of every block of every layer of every stack, in the order they
 // first appear (stacks in order, layers in order, blocks from the bottom).

@@ -5,7 +5,7 @@
 #include <map>
 #include <random>
 
-#include "board/level_file_name.h"
+#include "board/level/level_file_name.h"
 #include "board/model/packed_layer.h"
 #include "board/model/rules.h"
 #include "engine/resources.h"

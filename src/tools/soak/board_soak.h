@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 struct SoakOptions {
   int64_t taps = 10000;  // taps and booster presses, over all boards together

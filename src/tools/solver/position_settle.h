@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "board/model/move_text.h"
 #include "tools/solver/solver.h"
 

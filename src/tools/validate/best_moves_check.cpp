@@ -1,6 +1,6 @@
 #include "tools/validate/best_moves_check.h"
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "data/booster_tutorial.h"
 #include "tools/solver/position_settle.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "layout/camera_fit.h"
 #include "layout/tube_layout.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 struct BoardContext {
   std::vector<float> stackHeights;  // world y of each stack after the layout

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "tools/validate/board_judge.h"
 
 // The text of a level name ("Levels/Level_8a"), or "" when there is none.

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "board/level_file.h"
+#include "board/level/level_file.h"
 #include "board/model/model_fixture.h"
 #include "support/harness.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 #include "board/model/rules.h"
 
 namespace model_test {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 // The checked level, or nothing and `error`: why it cannot be read, why it is not a level,
 // or the list of its problems (one per line, each indented by two spaces).

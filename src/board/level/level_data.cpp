@@ -1,4 +1,4 @@
-#include "board/level_data.h"
+#include "board/level/level_data.h"
 
 #include <charconv>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 
 const char* TubeTypeName(TubeType t) {
   switch (t) {

@@ -1,4 +1,4 @@
-#include "board/level_file.h"
+#include "board/level/level_file.h"
 
 #include "engine/files.h"
 

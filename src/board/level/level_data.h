@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "board/game_defs.h"
+#include "board/level/game_defs.h"
 
 struct LayerData {
   std::vector<int32_t> ballIds;  // bottom slot first

@@ -1,4 +1,4 @@
-#include "board/level_file_name.h"
+#include "board/level/level_file_name.h"
 
 #include <charconv>
 
