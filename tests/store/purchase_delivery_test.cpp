@@ -209,7 +209,7 @@ TEST(PurchaseRewards, EveryProductOfTheStoreGivesItsListAndAnUnknownOneNothing) 
   EXPECT_EQ(PurchasePackType(Config::PACK_MEGA), LimitedPackType::Mega);
   EXPECT_EQ(PurchasePackType(Config::GOLD_SHOP_1), std::nullopt);
   EXPECT_EQ(PurchaseRewardList("com.example.unknown"), "");
-  EXPECT_FALSE(DeliverPurchase("com.example.unknown"));
+  EXPECT_FALSE(economy::FindProduct("com.example.unknown"));
 }
 
 }  // namespace
