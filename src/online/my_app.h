@@ -97,10 +97,9 @@ class MyApp : public SingletonX<MyApp> {
   // With no answer after this long (unscaled seconds) the loading popup goes with the
   // network message and the buyer hears of a failure; an answer after that is still credited.
   static constexpr double kPurchaseTimeout = 60;
-  // Credits what a product gives (the store side installs it): false for a product this
-  // build does not sell, which is then neither credited nor acknowledged.
-  // Credits one paid order (the order id with what it gives, in one save); its refusal says
-  // why not (OrderCredited: credited before, so it is only acknowledged).
+  // Credits one paid order: the order id with what its product gives, in one save (the store
+  // side installs it). A refusal credits nothing and leaves the order unacknowledged, but for
+  // OrderCredited (credited before), which is only acknowledged.
   using PurchaseDelivery = std::function<economy::Outcome(const std::string& productId, const std::string& orderId)>;
   static void SetPurchaseDelivery(PurchaseDelivery delivery);
   // The product ids in the order the store is asked for them.
