@@ -5,6 +5,7 @@
 
 #include "board/game_manager.h"
 #include "board/tube.h"
+#include "data/economy/win_credit.h"
 #include "data/booster_tutorial.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
@@ -209,8 +210,7 @@ engine::Routine GameManager::Victory() {
     if (MyApp* app = MyApp::Instance()) app->RequestDeviceNotify();
   if (won == 6) GameHelper::rate();
   GameHelper::LogEvtLevelEnd("win");
-  user.AddGold(PopupVictory::kVictoryGold);
-  store->NextLevel();
+  economy::Execute(economy::CreditWin{won}, store);
   co_await engine::Wait(kVictoryPopupDelay);
   if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
 }

@@ -46,6 +46,7 @@ std::string DataUser::Cv2String() const {
       .Int("mDayReturn", mDayReturn)
       .Int("winStreak", winStreak);
   if (!mCreditedOrders.empty()) writer.Texts("mCreditedOrders", mCreditedOrders);
+  if (mDailyRewardDay != 0) writer.Int("mDailyRewardDay", mDailyRewardDay);
   return writer.Finish();
 }
 
@@ -81,6 +82,7 @@ void DataUser::ParseFromText(const engine::JsonNode& node) {
   mDayReturn = r.Int("mDayReturn", 0, vr::kMaxCount);
   // Older saves had no win streak; they keep the running one.
   if (node.HasKey("winStreak")) winStreak = r.Int("winStreak", 0, vr::kMaxCount, winStreak);
+  mDailyRewardDay = node.HasKey("mDailyRewardDay") ? r.Long("mDailyRewardDay", 0, vr::kMaxTime / 86400) : 0;
   readProblems_ = r.Problems();
   for (const std::string& p : readProblems_) engine::Log::Warning("DataUser: in the save, " + p);
   const char* boosters[] = {"mNumBoosterBack", "mNumBoosterHidden", "mNumBoosterKey"};

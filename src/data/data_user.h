@@ -55,6 +55,9 @@ class DataUser : public Kest_BaseDataContainer {
   // empty: a save from before any purchase keeps its exact text.
   std::vector<std::string> mCreditedOrders;
   static constexpr size_t kMaxCreditedOrders = 64;
+  // The local date (days since 1970-01-01) whose daily challenge reward was granted last, 0
+  // for none; saved with the gold it paid. Not written while 0.
+  int64_t mDailyRewardDay = 0;
 
   std::string_view ContainerName() const override { return "DataUser"; }
   std::string Cv2String() const override;

@@ -4,7 +4,8 @@
 
 #include "data/kest_user_data.h"
 #include "data/reward_data.h"
-#include "data/reward_grant.h"
+#include "data/economy/economy_table.h"
+#include "data/economy/reward_grant.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -36,8 +37,8 @@ void WorldMessenger::ResetSharedValues() {
   isInPlayScene = false;
   isFirstPlay = true;
   isEffectCoin = false;
-  moreGold = 20;
-  mDataMiniGold = "500#2500#5000#12500#25000#50000";
+  moreGold = economy::kWinGold;
+  mDataMiniGold = economy::kGoldPackAmounts;
 }
 
 void WorldMessenger::Awake() { ClaimInstance(true); }
@@ -76,15 +77,16 @@ engine::ArtRef WorldMessenger::GetItemSprite(int32_t id) const {
 void WorldMessenger::GetRw(const RewardData& rewardData, std::function<void()> actionEndRw, const std::string& loc,
                            const std::string& reason) {
   LogRewardEarned(rewardData, loc, reason);
+  // Credited and saved before anything shows: what was granted is never lost for want of a
+  // popup to show it in.
+  CreditReward(rewardData);
   GM_Menu* menu = GM_Menu::Instance();
   PopupRewards* popup = menu ? menu->DoShow<PopupRewards>(PanelType::Popup, ShowType::NotHide) : nullptr;
   if (popup) {
     popup->InitData(rewardData, std::move(actionEndRw));
     return;
   }
-  // What was paid for is never lost for want of a popup to show it in.
   engine::Log::Warning("WorldMessenger: no reward popup in this scene; the reward is credited without it");
-  CreditReward(rewardData);
   if (actionEndRw) actionEndRw();
 }
 

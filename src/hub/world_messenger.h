@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/economy/economy_table.h"
 #include "engine/display.h"
 #include "engine/node.h"
 #include "engine/scene.h"
@@ -63,8 +64,8 @@ class WorldMessenger : public SingletonX<WorldMessenger> {
   inline static bool isInPlayScene = false;
   inline static bool isFirstPlay = true;
   inline static bool isEffectCoin = false;
-  inline static int32_t moreGold = 20;
-  inline static std::string mDataMiniGold = "500#2500#5000#12500#25000#50000";
+  inline static int32_t moreGold = economy::kWinGold;
+  inline static std::string mDataMiniGold = economy::kGoldPackAmounts;
   // Back to the values of a fresh launch.
   static void ResetSharedValues();
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/economy/products.h"
+
 namespace Config {
 
 inline constexpr int32_t VER_FILE = 6;   // level data built into the game
@@ -26,18 +28,18 @@ inline bool BUILD_VIDEO_EDT_ON = true;
 inline bool BUILD_VIDEO_EDT_ON = false;
 #endif
 
-// Store products.
-inline constexpr const char* PACK_REMOVE_ADS_BUNDLE = "com.tindleblocks.removeadsbundle";
-inline constexpr const char* PACK_REMOVE_ADS = "com.tindleblocks.removeads";
-inline constexpr const char* PACK_BEGINNER = "com.tindleblocks.beginnerbundle";
-inline constexpr const char* PACK_MINI = "com.tindleblocks.minibundle";
-inline constexpr const char* PACK_MEGA = "com.tindleblocks.megabundle";
-inline constexpr const char* GOLD_SHOP_1 = "com.tindleblocks.goldpack1";
-inline constexpr const char* GOLD_SHOP_2 = "com.tindleblocks.goldpack2";
-inline constexpr const char* GOLD_SHOP_3 = "com.tindleblocks.goldpack3";
-inline constexpr const char* GOLD_SHOP_4 = "com.tindleblocks.goldpack4";
-inline constexpr const char* GOLD_SHOP_5 = "com.tindleblocks.goldpack5";
-inline constexpr const char* GOLD_SHOP_6 = "com.tindleblocks.goldpack6";
+// Store products (their ids live with what they give, in the economy's table).
+inline constexpr const char* PACK_REMOVE_ADS_BUNDLE = economy::kProductRemoveAdsBundle;
+inline constexpr const char* PACK_REMOVE_ADS = economy::kProductRemoveAds;
+inline constexpr const char* PACK_BEGINNER = economy::kProductBeginner;
+inline constexpr const char* PACK_MINI = economy::kProductMini;
+inline constexpr const char* PACK_MEGA = economy::kProductMega;
+inline constexpr const char* GOLD_SHOP_1 = economy::kProductGoldPacks[0];
+inline constexpr const char* GOLD_SHOP_2 = economy::kProductGoldPacks[1];
+inline constexpr const char* GOLD_SHOP_3 = economy::kProductGoldPacks[2];
+inline constexpr const char* GOLD_SHOP_4 = economy::kProductGoldPacks[3];
+inline constexpr const char* GOLD_SHOP_5 = economy::kProductGoldPacks[4];
+inline constexpr const char* GOLD_SHOP_6 = economy::kProductGoldPacks[5];
 
 // Preference keys.
 inline constexpr const char* KEY_SAVE_RQ_CHL = "key_save_rq_chl_x";

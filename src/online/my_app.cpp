@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/economy/economy_table.h"
 #include "data/notify_index.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -20,7 +21,7 @@
 namespace {
 
 // Run-wide caches of the config getters; -1 = not read yet.
-int32_t cfAdGold = -1, cfAdType = -1, cfPlayStack = -1, cfAdNumBooster = -1, cfAdInter = -1;
+int32_t cfAdGold = -1, cfAdType = -1, cfPlayStack = -1, cfAdNumBooster = -1, cfAdInter = -1, cfDailyGold = -1;
 
 // A whole number of the pacing text; nothing when the part is not one.
 std::optional<int64_t> ParseWhole(const std::string& s) {
@@ -70,13 +71,20 @@ int32_t MyApp::ReadSetting(int32_t& cache, const char* key, int32_t fallback) {
   return cache;
 }
 
-int32_t MyApp::GetConfigViewAds() { return ReadSetting(cfAdGold, "ad_gold", 2); }
+int32_t MyApp::GetConfigViewAds() {
+  return ReadSetting(cfAdGold, economy::kGoldAdvertsPerDay.key, economy::kGoldAdvertsPerDay.fallback);
+}
 int32_t MyApp::GetConfigAdsMechanic() { return ReadSetting(cfAdType, "ad_type", 1); }
 int32_t MyApp::GetConfigMultipleLevels() { return ReadSetting(cfPlayStack, "play_stack", 0); }
-int32_t MyApp::GetConfigNumBooster() { return ReadSetting(cfAdNumBooster, "ad_booster", 3); }
+int32_t MyApp::GetConfigNumBooster() {
+  return ReadSetting(cfAdNumBooster, economy::kBoostersPerAdvert.key, economy::kBoostersPerAdvert.fallback);
+}
+int32_t MyApp::GetConfigDailyGold() {
+  return ReadSetting(cfDailyGold, economy::kDailyRewardGold.key, economy::kDailyRewardGold.fallback);
+}
 int32_t MyApp::GetConfigLevelShowInter() { return ReadSetting(cfAdInter, "ad_inter", 9); }
 
-void MyApp::ResetConfigCache() { cfAdGold = cfAdType = cfPlayStack = cfAdNumBooster = cfAdInter = -1; }
+void MyApp::ResetConfigCache() { cfAdGold = cfAdType = cfPlayStack = cfAdNumBooster = cfAdInter = cfDailyGold = -1; }
 
 void MyApp::Awake() {
   if (!ClaimInstance()) return;

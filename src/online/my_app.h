@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/economy/refusal.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "framework/singleton.h"
@@ -32,6 +33,7 @@ class MyApp : public SingletonX<MyApp> {
   static int32_t GetConfigMultipleLevels();  // "play_stack", 0
   static int32_t GetConfigNumBooster();      // "ad_booster", 3
   static int32_t GetConfigLevelShowInter();  // "ad_inter", 9
+  static int32_t GetConfigDailyGold();       // "daily_gold", 50: the daily challenge's reward
   // Forgets the values read so far, as a new run would (tests).
   static void ResetConfigCache();
 
@@ -95,9 +97,10 @@ class MyApp : public SingletonX<MyApp> {
   // With no answer after this long (unscaled seconds) the loading popup goes with the
   // network message and the buyer hears of a failure; an answer after that is still credited.
   static constexpr double kPurchaseTimeout = 60;
-  // Credits what a product gives (the store side installs it): false for a product this
-  // build does not sell, which is then neither credited nor acknowledged.
-  using PurchaseDelivery = std::function<bool(const std::string& productId)>;
+  // Credits one paid order: the order id with what its product gives, in one save (the store
+  // side installs it). A refusal credits nothing and leaves the order unacknowledged, but for
+  // OrderCredited (credited before), which is only acknowledged.
+  using PurchaseDelivery = std::function<economy::Outcome(const std::string& productId, const std::string& orderId)>;
   static void SetPurchaseDelivery(PurchaseDelivery delivery);
   // The product ids in the order the store is asked for them.
   static const std::vector<std::string>& ProductIds();

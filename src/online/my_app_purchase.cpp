@@ -4,6 +4,7 @@
 #include <charconv>
 #include <memory>
 
+#include "data/economy/purchase_credit.h"
 #include "data/data_user.h"
 #include "data/kest_user_data.h"
 #include "engine/log.h"
@@ -205,8 +206,11 @@ void MyApp::RequestPurchase(const std::string& package, std::function<void(const
   StartCoroutine(PurchaseTimeout(++purchaseSerial_));
   if (Config::BUILD_VIDEO_ON) {
     // The filming store has no orders to lose: it credits and answers at once.
-    StartCoroutine(After(kVideoStoreDelay, [this, package] {
-      if (Delivery()) Delivery()(package);
+    // Its orders are named by the time and the purchase, so that no two are taken for one.
+    const std::string order =
+        "video." + std::to_string(GameHelper::SystemCurrentSecond()) + "." + std::to_string(purchaseSerial_);
+    StartCoroutine(After(kVideoStoreDelay, [this, package, order] {
+      if (Delivery()) Delivery()(package, order);
       EndPurchaseWait(package);
     }));
     return;
@@ -308,24 +312,19 @@ void MyApp::OnPaidOrder(const std::string& sku, const std::string& order) {
     if (awaited) EndPurchaseWait("");
     return;
   }
-  std::vector<std::string>& credited = store->dataUser.mCreditedOrders;
-  const bool already = std::find(credited.begin(), credited.end(), order) != credited.end();
   if (awaited) HideLoading();
-  bool delivered = already;
-  if (!already) {
-    // The id goes in first: whatever save the credit makes carries both.
-    credited.push_back(order);
-    if (Delivery() && Delivery()(sku)) {
-      delivered = true;
-      if (credited.size() > DataUser::kMaxCreditedOrders) credited.erase(credited.begin());
-    } else {
-      credited.pop_back();
-      engine::Log::Error("MyApp: order " + order + " is for " + sku +
-                         ", which this build cannot credit; it is left unacknowledged with the store");
-    }
-  } else {
+  // An order credited before is acknowledged even by a build that cannot credit it any more.
+  const economy::Outcome credit = economy::OrderCredited(store->dataUser, order)
+                                      ? economy::Refused(economy::Refusal::OrderCredited)
+                                  : Delivery() ? Delivery()(sku, order)
+                                               : economy::Refused(economy::Refusal::UnknownProduct);
+  const bool already = credit.refusal == economy::Refusal::OrderCredited;
+  const bool delivered = credit.Done() || already;
+  if (already)
     engine::Log::Info("MyApp: order " + order + " was credited before; it is only acknowledged");
-  }
+  else if (!delivered)
+    engine::Log::Error("MyApp: order " + order + " for " + sku + " is not credited (" +
+                       economy::RefusalText(credit.refusal) + "); it is left unacknowledged with the store");
   if (delivered) {
     if (SaveNow(*store))
       GameHelper::acknowledgeProduct(order);
@@ -334,7 +333,7 @@ void MyApp::OnPaidOrder(const std::string& sku, const std::string& order) {
                            " is not on the disk yet; it stays unacknowledged and the store delivers it again at the "
                            "next start");
   }
-  if (awaited) EndPurchaseWait(delivered && !already ? sku : "");
+  if (awaited) EndPurchaseWait(credit.Done() ? sku : "");
 }
 
 void MyApp::nativeOnAcknowledgeProduct(const std::string& text) {

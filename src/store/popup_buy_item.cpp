@@ -1,10 +1,11 @@
 #include "store/popup_buy_item.h"
 
 #include "board/game_manager.h"
+#include "data/economy/advert_reward.h"
+#include "data/economy/booster_commands.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/prefs.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
 #include "framework/s_fade_ui.h"
@@ -151,7 +152,7 @@ void PopupBuyItem::Update() {
   if (Kest_UserData* store = Kest_UserData::Instance()) txtGold->text = std::to_string(store->dataUser.mGold);
 }
 
-int32_t PopupBuyItem::ViewedAdsToday() { return engine::Prefs::Get().GetInt(DataUser::KEY_VIEW_ADS_PER_DAY, 0); }
+int32_t PopupBuyItem::ViewedAdsToday() { return economy::GoldAdvertsWatchedToday(); }
 
 void PopupBuyItem::UpdateLayoutAds() { groupAds->SetActive(ViewedAdsToday() < MyApp::GetConfigViewAds()); }
 
@@ -165,23 +166,18 @@ const char* PopupBuyItem::PositionTracking(BoosterItem item) {
 }
 
 void PopupBuyItem::GetByTicket() {
-  Kest_UserData* store = Kest_UserData::Instance();
-  if (!store || closing_) return;
-  store->UsingGold(prices[size_t(boosterItem)], [] { popup_support::OpenMiniShop(); }, [this] { CallbackRw(); },
-                   "GamePlay", "consume_buy_booster");
+  if (closing_) return;
+  const economy::Outcome bought = economy::Execute(economy::BuyBooster{boosterItem}, Kest_UserData::Instance());
+  if (bought) {
+    CallbackRw();
+  } else if (bought.refusal == economy::Refusal::NotEnoughGold) {
+    popup_support::OpenMiniShop();
+  }
+  // A booster count at its cap: the gold stays where it is.
 }
 
 void PopupBuyItem::CallbackRw() {
-  Kest_UserData* store = Kest_UserData::Instance();
-  if (!store) return;
   const BoosterItem item = boosterItem;
-  switch (item) {
-    case BoosterItem::Back: store->dataUser.AddBoosterBack(kQuantity); break;
-    case BoosterItem::Key: store->dataUser.AddBoosterKey(kQuantity); break;
-    case BoosterItem::Hidden: store->dataUser.AddBoosterHidden(kQuantity); break;
-    default: break;
-  }
-  store->SaveData();
   const engine::Vec3 from = (checkItem && checkItem->obj ? checkItem->obj : frame)->WorldPosition();
   OnCloseClick();
 
@@ -207,12 +203,9 @@ void PopupBuyItem::CallbackAds(int state, int) {
     return;
   }
   if (state != AdsManager::ADS_S_COM_C) return;
-  Kest_UserData* store = Kest_UserData::Instance();
-  if (!store) return;
-  store->dataUser.AddGold(kAdvertGold);
-  engine::Prefs& prefs = engine::Prefs::Get();
-  prefs.SetInt(DataUser::KEY_VIEW_ADS_PER_DAY, ViewedAdsToday() + 1);
-  store->SaveData();  // flushes the preference store with the save
+  economy::GrantAdvertReward reward{.reward = economy::AdvertReward::BuyItemGold};
+  reward.goldAdvertsPerDay = MyApp::GetConfigViewAds();
+  economy::Execute(reward, Kest_UserData::Instance());
   UpdateLayoutAds();
 }
 

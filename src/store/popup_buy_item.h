@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/level/game_defs.h"
+#include "data/economy/economy_table.h"
 #include "engine/routine.h"
 #include "framework/card_popup.h"
 #include "online/i_request_rw_ads.h"
@@ -17,8 +18,8 @@ class SMoveUi;
 
 class PopupBuyItem : public CardPopup, public IRequestRwAds {
  public:
-  static constexpr int32_t kQuantity = 3;       // boosters bought at once
-  static constexpr int32_t kAdvertGold = 250;   // gold for a watched advert
+  static constexpr int32_t kQuantity = economy::kBoostersPerPurchase;  // boosters bought at once
+  static constexpr int32_t kAdvertGold = economy::kBuyItemAdvertGold;  // gold for a watched advert
   static constexpr float kCloseSeconds = 0.3f;  // the exit motion before the panel goes
 
   // One booster's part of the popup's content (the scene holds one per booster).
@@ -42,7 +43,7 @@ class PopupBuyItem : public CardPopup, public IRequestRwAds {
   std::vector<CheckItem> checkItems;
   CheckItem* checkItem = nullptr;
   BoosterItem boosterItem = BoosterItem::Back;
-  std::array<int32_t, 3> prices{450, 700, 950};
+  static constexpr std::array<int32_t, 3> prices = economy::kBoosterPrices;  // what GetByTicket charges
   engine::TextLabel* txtGold = nullptr;
   engine::TextLabel* txtGoldPrice = nullptr;
 
@@ -58,9 +59,9 @@ class PopupBuyItem : public CardPopup, public IRequestRwAds {
 
   // The advert group shows only while today's advert count is below the remote limit.
   void UpdateLayoutAds();
-  // Pays for the booster with gold; the mini shop when the gold is short.
+  // Buys the booster with gold (economy::BuyBooster); the mini shop when the gold is short.
   void GetByTicket();
-  // Credits the bought boosters, closes, and flies them to the game screen's button.
+  // After the purchase: closes, and flies the bought boosters to the game screen's button.
   void CallbackRw();
 
   // IRequestRwAds

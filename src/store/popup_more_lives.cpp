@@ -1,5 +1,7 @@
 #include "store/popup_more_lives.h"
 
+#include "data/economy/advert_reward.h"
+#include "data/economy/lives_refill.h"
 #include "data/kest_user_data.h"
 #include "engine/log.h"
 #include "framework/gm_button.h"
@@ -7,7 +9,6 @@
 #include "framework/time_utils.h"
 #include "framework/ui_kit.h"
 #include "online/ads_manager.h"
-#include "online/game_helper.h"
 #include "store/popup_support.h"
 #include "store/text_infinity_time.h"
 
@@ -42,7 +43,7 @@ PopupMoreLives::PopupMoreLives() : CardPopup("PopupMoreLives") {
   ui_kit::AddLabel(btnBuyGold, "Label", LocalText("124", "Refill your lives"), buttonText, {0, 36, 0});
   ui_kit::AddImage(btnBuyGold, "Coin", ui_kit::CoinArt(), {58, 58}, {-55, -30, 0});
   ui_kit::LabelStyle price{.fontSize = 50, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color{0, 0, 0, 0.35f}};
-  txtPrice = ui_kit::AddLabel(btnBuyGold, "txtPrice", std::to_string(Kest_UserData::GPRICE_LIVES), price, {25, -30, 0});
+  txtPrice = ui_kit::AddLabel(btnBuyGold, "txtPrice", std::to_string(economy::kLivesRefillPrice), price, {25, -30, 0});
 
   // The advert for one life: "+1" on a heart beside "Watch a video".
   btnAds = ui_kit::AddButton(frame, "btnAds", ui_kit::BlueButtonArt(), {600, 150}, {0, -370, 0}, "");
@@ -72,23 +73,15 @@ void PopupMoreLives::ShowValues() {
 void PopupMoreLives::FuncGold() {
   Kest_UserData* store = Kest_UserData::Instance();
   if (!store) return;
-  if (store->dataUser.mLives <= 0) {
-    popup_support::ToastText(text_keys::kLivesFull, "Your lives are already full!");
-    return;
+  switch (economy::Execute(economy::RefillLives{}, store).refusal) {
+    case economy::Refusal::None: OnCloseClick(); break;
+    case economy::Refusal::LivesFull: popup_support::ToastText(text_keys::kLivesFull, "Your lives are already full!"); break;
+    case economy::Refusal::NotEnoughGold:
+      // Inside a level the mini shop sells the gold; the main screen has its shop tab.
+      if (popup_support::InLevelScene()) popup_support::OpenMiniShop();
+      break;
+    default: break;
   }
-  store->UsingGold(
-      Kest_UserData::GPRICE_LIVES,
-      [] {
-        // Inside a level the mini shop sells the gold; the main screen has its shop tab.
-        if (popup_support::InLevelScene()) popup_support::OpenMiniShop();
-      },
-      [this, store] {
-        store->dataUser.mLives = 0;
-        store->dataUser.mNextTimeAddLive = 0;
-        store->SaveData();
-        OnCloseClick();
-      },
-      "MainScreen", "consume_buy_lives");
 }
 
 void PopupMoreLives::FuncAds() {
@@ -107,12 +100,7 @@ void PopupMoreLives::CallbackAds(int state, int) {
   if (state != AdsManager::ADS_S_COM_C) return;
   Kest_UserData* store = Kest_UserData::Instance();
   if (!store) return;
-  DataUser& user = store->dataUser;
-  // A life can only come back while one is missing (the refill clock may have beaten the advert).
-  if (user.mLives > 0) --user.mLives;
-  GameHelper::SetFirUserProperty("balance_heart", std::to_string(DataUser::kMaxLives - user.mLives));
-  ++user.mBoughtLive;
-  if (user.mLives <= 0) user.mNextTimeAddLive = 0;
-  store->SaveData();
+  // Refused when no life is missing any more (the refill clock may have beaten the advert).
+  economy::Execute(economy::GrantAdvertReward{.reward = economy::AdvertReward::Life}, store);
   OnCloseClick();
 }

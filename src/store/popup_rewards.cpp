@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/reward_grant.h"
 #include "data/item_manager.h"
 #include "engine/engine.h"
 #include "engine/input.h"
@@ -69,8 +68,6 @@ void PopupRewards::InitData(const RewardData& data, std::function<void()> action
     activeElements.push_back(cell);
   }
   LayoutCells();
-  // Credited and saved before anything shows.
-  CreditReward(rewardData);
   txtTapToClose->SetActive(false);
   reveal_ = StartCoroutine(Reveal());
 }

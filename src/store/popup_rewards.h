@@ -1,7 +1,7 @@
 #pragma once
-// PopupRewards: where every granted reward list is credited and shown. The whole list is
-// credited and saved the moment it is handed over, so closing the game during the show loses
-// nothing; then the cells pop in one by one, and the next tap sends the items flying to their
+// PopupRewards: where every granted reward list is shown. The grant (the hub's GetRw, a paid
+// order) has credited and saved the whole list before handing it over, so closing the game
+// during the show loses nothing; the cells pop in one by one, and the next tap sends the items flying to their
 // counters and closes the popup.
 //
 // Cells are recycled: a grant takes them from the pool the previous grant left.
@@ -35,7 +35,8 @@ class PopupRewards : public CardPopup {
   bool canClose = false;
   int createdCells = 0;  // cells made from the template so far
 
-  // Shows the list, credits every item and saves; actionEndRw runs once the popup closes.
+  // Shows the list (whoever grants it has credited it already: economy's commands);
+  // actionEndRw runs once the popup closes.
   void InitData(const RewardData& data, std::function<void()> actionEnd);
   // The tap after the reveal: flights to the counters, then the close.
   void Closing();

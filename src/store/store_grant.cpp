@@ -6,97 +6,48 @@
 
 #include "data/kest_user_data.h"
 #include "data/item_manager.h"
+#include "data/economy/purchase_credit.h"
 #include "data/reward_data.h"
-#include "data/reward_grant.h"
+#include "data/economy/reward_grant.h"
 #include "engine/log.h"
 #include "framework/card_popup.h"
+#include "framework/gm_menu.h"
 #include "framework/text_keys.h"
 #include "hub/world_messenger.h"
 #include "online/analytics_types.h"
 #include "online/config.h"
 #include "online/my_app.h"
-
-namespace {
-
-struct PackProduct {
-  const char* id;
-  LimitedPackType type;
-  const char* rewards;
-};
-
-const PackProduct kPacks[] = {
-    {Config::PACK_BEGINNER, LimitedPackType::Beginner, "3,3000-4,60"},
-    {Config::PACK_MINI, LimitedPackType::Mini, "3,5000-4,180-0,6-1,6-2,6"},
-    {Config::PACK_MEGA, LimitedPackType::Mega, "3,8000-4,360-0,12-1,12-2,12"},
-    {Config::PACK_REMOVE_ADS, LimitedPackType::NoAds, "5,1"},
-    {Config::PACK_REMOVE_ADS_BUNDLE, LimitedPackType::NoAdsBundle, "3,600-0,3-1,3-2,3-5,1"},
-};
-
-const char* const kGoldPacks[] = {Config::GOLD_SHOP_1, Config::GOLD_SHOP_2, Config::GOLD_SHOP_3,
-                                  Config::GOLD_SHOP_4, Config::GOLD_SHOP_5, Config::GOLD_SHOP_6};
-
-const PackProduct* FindPack(const std::string& id) {
-  for (const PackProduct& p : kPacks)
-    if (id == p.id) return &p;
-  return nullptr;
-}
-
-// The gold of the n-th gold pack, from the hub's "#"-joined amounts (the remote config may
-// change them).
-std::string GoldPackAmount(size_t n) {
-  const std::string& amounts = WorldMessenger::mDataMiniGold;
-  size_t start = 0;
-  for (size_t i = 0; i < n; ++i) {
-    start = amounts.find('#', start);
-    if (start == std::string::npos) return "";
-    ++start;
-  }
-  return amounts.substr(start, amounts.find('#', start) - start);
-}
-
-}  // namespace
+#include "store/popup_rewards.h"
 
 std::string PurchaseRewardList(const std::string& productId) {
-  if (const PackProduct* p = FindPack(productId)) return p->rewards;
-  for (size_t i = 0; i < std::size(kGoldPacks); ++i)
-    if (productId == kGoldPacks[i]) {
-      const std::string amount = GoldPackAmount(i);
-      return amount.empty() ? "" : "3," + amount;
-    }
-  return "";
+  const std::optional<economy::Product> product = economy::FindProduct(productId, WorldMessenger::mDataMiniGold);
+  return product ? product->rewards : "";
 }
 
 std::optional<LimitedPackType> PurchasePackType(const std::string& productId) {
-  if (const PackProduct* p = FindPack(productId)) return p->type;
-  return std::nullopt;
+  const std::optional<economy::Product> product = economy::FindProduct(productId, WorldMessenger::mDataMiniGold);
+  return product ? product->pack : std::nullopt;
 }
 
-bool DeliverPurchase(const std::string& productId) {
-  const std::string rewards = PurchaseRewardList(productId);
-  if (rewards.empty()) return false;
-  const std::optional<LimitedPackType> pack = PurchasePackType(productId);
-  if (pack) {
-    if (Kest_UserData* store = Kest_UserData::Instance())
-      store->dataUser.SetBoughtIap(*pack);
-    else
-      engine::Log::Warning("Store: no save store; " + productId + " cannot be recorded as bought");
-  }
-  GrantPurchase(rewards, pack ? KeyTrackings::Shop : KeyTrackings::MiniShop);
-  return true;
+economy::Outcome DeliverPurchase(const std::string& productId, const std::string& orderId) {
+  const economy::Outcome credited = economy::Execute(
+      economy::CreditPurchase{orderId, productId, WorldMessenger::mDataMiniGold}, Kest_UserData::Instance());
+  if (credited)
+    ShowPurchase(PurchaseRewardList(productId), PurchasePackType(productId) ? KeyTrackings::Shop : KeyTrackings::MiniShop);
+  return credited;
 }
 
 void InstallPurchaseDelivery() { MyApp::SetPurchaseDelivery(DeliverPurchase); }
 
-void GrantPurchase(const std::string& rewardList, const std::string& location) {
+void ShowPurchase(const std::string& rewardList, const std::string& location) {
   RewardData data(rewardList);
-  if (data.mElements.empty()) engine::Log::Warning("Store: the reward list \"" + rewardList + "\" gives nothing");
-  if (WorldMessenger* hub = WorldMessenger::Instance()) {
-    hub->GetRw(data, nullptr, location, ReasonTracking::PURCHASE);
+  LogRewardEarned(data, location, ReasonTracking::PURCHASE);
+  GM_Menu* menu = GM_Menu::Instance();
+  if (PopupRewards* popup = menu ? menu->DoShow<PopupRewards>(PanelType::Popup, ShowType::NotHide) : nullptr) {
+    popup->InitData(data, nullptr);
     return;
   }
-  engine::Log::Warning("Store: no game hub; the purchase is credited without the reward popup");
-  LogRewardEarned(data, location, ReasonTracking::PURCHASE);
-  CreditReward(data);
+  engine::Log::Warning("Store: no reward popup in this scene; the purchase is credited without it");
 }
 
 std::string FormatOriginalPriceLike(double priceByNum, const std::string& shownPrice) {

@@ -8,7 +8,7 @@
 
 #include "data/item_manager.h"
 #include "data/reward_data.h"
-#include "data/reward_grant.h"
+#include "data/economy/reward_grant.h"
 #include "data_fixture.h"
 #include "online/game_helper.h"
 

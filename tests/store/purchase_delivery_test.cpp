@@ -7,6 +7,7 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "store/store_grant.h"
+#include "data/value_ranges.h"
 
 namespace store_testing {
 namespace {
@@ -132,6 +133,18 @@ TEST_F(PurchaseDelivery, AOneTimePackPaidWhileTheGameWasClosedIsGrantedAndStopsB
   EXPECT_EQ(User().mGold, 5000);
 }
 
+// A credit the wallet cannot hold is refused whole: the order stays unacknowledged, so the
+// store delivers it again (or gives the money back) instead of the gold being cut off.
+TEST_F(PurchaseDelivery, AnOrderTheWalletCannotHoldIsNeitherCreditedNorAcknowledged) {
+  SaveRun(value_ranges::kMaxGold - 499, {});
+  WriteLedger(kGold1, "TEST.1", false);
+  Boot(std::nullopt, false);
+  Settle();
+  EXPECT_EQ(User().mGold, value_ranges::kMaxGold - 499);
+  EXPECT_TRUE(User().mCreditedOrders.empty());
+  EXPECT_FALSE(Acknowledged("TEST.1"));
+}
+
 TEST_F(PurchaseDelivery, AnOrderPaidAfterItsCellWentAwayIsStillCredited) {
   Boot();
   ASSERT_TRUE(Tap("btnBuyGold1"));
@@ -209,7 +222,7 @@ TEST(PurchaseRewards, EveryProductOfTheStoreGivesItsListAndAnUnknownOneNothing) 
   EXPECT_EQ(PurchasePackType(Config::PACK_MEGA), LimitedPackType::Mega);
   EXPECT_EQ(PurchasePackType(Config::GOLD_SHOP_1), std::nullopt);
   EXPECT_EQ(PurchaseRewardList("com.example.unknown"), "");
-  EXPECT_FALSE(DeliverPurchase("com.example.unknown"));
+  EXPECT_FALSE(economy::FindProduct("com.example.unknown"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "board/game_manager.h"
 #include "board/tube.h"
+#include "data/economy/booster_commands.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -314,7 +315,7 @@ void PlayAssist::Rewind() {
     return;
   }
   if (gm_->isMoving || gm_->mGameState != GameState::Play) return;
-  wallet->UsingItem(BoosterItem::Back);
+  economy::Execute(economy::SpendBooster{BoosterItem::Back}, Kest_UserData::Instance());
   gm_->scr->ReloadItem(BoosterItem::Back);
   StartCoroutine(RewindMoves(*latest_->rewindDepth));
 }

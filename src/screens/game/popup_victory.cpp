@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "board/game_manager.h"
+#include "data/economy/advert_reward.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -17,7 +18,6 @@
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
 #include "online/ads_manager.h"
-#include "online/analytics_types.h"
 #include "online/game_helper.h"
 #include "online/my_app.h"
 #include "screens/game/game_screen_art.h"
@@ -207,15 +207,10 @@ void PopupVictory::CallbackAds(int state, int) {
     return;
   }
   if (state != AdsManager::ADS_S_COM_C || goingOn_) return;
-  if (DataUser* wallet = Wallet()) {
-    wallet->AddGold(kVictoryGold);
-    ResourceLogs logs;
-    logs.AddLog(ResourceLog("currency", "gold", kVictoryGold, ReasonTracking::REWARDS_VICTORY_ADS, LocaltionTrackings::GamePlay));
-    GameHelper::LogEvtEarnResource(logs);
-    wallet->SaveData();
-  }
+  const economy::Outcome paid =
+      economy::Execute(economy::GrantAdvertReward{.reward = economy::AdvertReward::VictoryGold}, Kest_UserData::Instance());
   continueByAds = true;
-  WorldMessenger::moreGold = 2 * kVictoryGold;
+  WorldMessenger::moreGold = kVictoryGold + paid.amount;
   GoOn();
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "board/level_result.h"
+#include "data/economy/economy_table.h"
 #include "framework/card_popup.h"
 #include "online/i_request_rw_ads.h"
 #include "screens/game/play_assist.h"
@@ -15,7 +16,7 @@ class SFeedbacks;
 
 class PopupVictory : public CardPopup, public IRequestRwAds {
  public:
-  static constexpr int32_t kVictoryGold = 20;
+  static constexpr int32_t kVictoryGold = economy::kWinGold;
 
   PopupVictory();
 

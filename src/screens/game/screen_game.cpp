@@ -1,6 +1,8 @@
 #include "screens/game/screen_game.h"
 
 #include "board/game_manager.h"
+#include "data/economy/advert_reward.h"
+#include "data/economy/booster_commands.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
 #include "engine/event_system.h"
@@ -332,7 +334,7 @@ void ScreenGame::UseBooster(BoosterItem booster, bool (GameManager::*operation)(
     return;
   }
   if (!gameManager || !(gameManager->*operation)()) return;  // nothing to undo or open: nothing is spent
-  if (DataUser* wallet = Wallet()) wallet->UsingItem(booster);
+  economy::Execute(economy::SpendBooster{booster}, Kest_UserData::Instance());
   ReloadItem(booster);
 }
 
@@ -382,15 +384,15 @@ void ScreenGame::CallbackAds(int state, int) {
 }
 
 void ScreenGame::CallbackRw(BoosterItem booster) {
-  DataUser* wallet = Wallet();
-  if (!wallet) return;
-  const int32_t amount = MyApp::GetConfigNumBooster();
-  switch (booster) {
-    case BoosterItem::Hidden: wallet->AddBoosterHidden(amount); break;
-    case BoosterItem::Key: wallet->AddBoosterKey(amount); break;
-    default: wallet->AddBoosterBack(amount); break;
+  const economy::Outcome given = economy::Execute(
+      economy::GrantAdvertReward{.reward = economy::AdvertReward::Boosters, .booster = booster,
+                                 .boosters = MyApp::GetConfigNumBooster()},
+      Kest_UserData::Instance());
+  if (!given) {
+    ReloadItem(booster);
+    return;
   }
-  wallet->SaveData();
+  const int32_t amount = given.amount;
   ItemHolderElement* slot = Slot(booster);
   UiVfxManager* vfx = UiVfxManager::Instance();
   if (!vfx || !slot) {
