@@ -33,7 +33,7 @@ std::vector<std::pair<std::string, std::string>> PopupControls::Rows() {
       {"Tab, Shift+Tab", LocalText("886", "Move between the buttons of the screen or popup")},
       {"Esc", LocalText("861", "Close the popup; in a level, open the settings")},
       {"F11", LocalText("862", "Full screen on or off")},
-      {LocalText("1404", "Gamepad"), LocalText("1405", "Plays the game too: this list shows its buttons while it is in use")},
+      {LocalText("1404", "Gamepad"), LocalText("1405", "Plays the game too; the list then shows its buttons")},
   };
 }
 

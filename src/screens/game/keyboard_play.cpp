@@ -274,7 +274,7 @@ void KeyboardPlay::SyncPadLabels(GameManager& gm, bool pad) {
       auto* button = dynamic_cast<GM_Button*>(b.button);
       if (!button) continue;
       const Vec2 size = button->buttonImage ? button->buttonImage->size : button->size;
-      badges_.emplace_back(pad_badge::Add(*button, b.action, {size.x * 0.38f, -size.y * 0.42f}));
+      badges_.emplace_back(pad_badge::Add(*button, b.action, {0, -size.y * 0.5f}));
     }
   }
   for (auto& weak : badges_)
