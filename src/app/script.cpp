@@ -82,6 +82,20 @@ int KeyCodeFromName(const std::string& raw) {
   return 0;
 }
 
+int PadButtonFromName(const std::string& raw) {
+  using engine::PadButton;
+  static const std::pair<const char*, PadButton> kNames[] = {
+      {"a", PadButton::A},       {"b", PadButton::B},        {"x", PadButton::X},
+      {"y", PadButton::Y},       {"start", PadButton::Start}, {"back", PadButton::Back},
+      {"lb", PadButton::LeftShoulder}, {"rb", PadButton::RightShoulder}, {"up", PadButton::Up},
+      {"down", PadButton::Down}, {"left", PadButton::Left},  {"right", PadButton::Right},
+  };
+  const std::string n = Lower(raw);
+  for (auto& [name, button] : kNames)
+    if (n == name) return int(button);
+  return -1;
+}
+
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string* error) {
   std::vector<ScriptCommand> out;
   std::istringstream in(text);
@@ -128,6 +142,10 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
     } else if (op == "key") {
       if (!args(1) || !(c.key = KeyCodeFromName(w[1]))) return fail("key takes one key name");
       c.op = ScriptOp::Key;
+      c.text = w[1];
+    } else if (op == "pad") {
+      if (!args(1) || (c.key = PadButtonFromName(w[1])) < 0) return fail("pad takes one button name");
+      c.op = ScriptOp::Pad;
       c.text = w[1];
     } else if (op == "wait") {
       if (!args(1) || !ParseNumber(w[1], &c.seconds) || !std::isfinite(c.seconds) || c.seconds < 0 ||

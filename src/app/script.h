@@ -10,6 +10,8 @@
 //   button NAME      tap the interface button whose node is called NAME
 //   key K            press a key: a character, or escape, return, space, backspace, tab,
 //                    left, right, up, down, f1..f5
+//   pad B            press and let go a gamepad button: a, b, x, y, start, back, lb, rb, up,
+//                    down, left, right (the d-pad)
 //   wait SECONDS     run the clock for that long
 //   frames N         run N frames
 //   dump             print the state as one JSON line on stdout
@@ -19,14 +21,14 @@
 #include <string>
 #include <vector>
 
-enum class ScriptOp { Tap, TapXY, Move, Button, Key, Wait, Frames, Dump, Screenshot };
+enum class ScriptOp { Tap, TapXY, Move, Button, Key, Pad, Wait, Frames, Dump, Screenshot };
 
 struct ScriptCommand {
   ScriptOp op;
   int line = 0;
   int index = 0;        // Tap
   float x = 0, y = 0;   // TapXY
-  int key = 0;          // Key
+  int key = 0;          // Key; Pad: the engine's PadButton
   double seconds = 0;   // Wait
   int frames = 0;       // Frames
   std::string text;     // Button name, Screenshot path, Key as written, Move in its text form
@@ -42,3 +44,5 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, s
 
 // The key code of a key name as scripts write it, or 0.
 int KeyCodeFromName(const std::string& name);
+// The engine's PadButton of a pad button name as scripts write it, or -1.
+int PadButtonFromName(const std::string& name);

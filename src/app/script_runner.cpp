@@ -12,6 +12,7 @@ namespace {
 constexpr double kFrameRate = 60;
 // How long a move waits for the board to finish the last one before the script fails.
 constexpr int kMoveWaitFrames = int(10 * kFrameRate);
+constexpr int kScriptPad = -1;  // the pad a script's pad lines press: no real pad has this id
 }  // namespace
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, platform::Backend* backend, std::ostream& out)
@@ -26,6 +27,11 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& e) {
   if (releasePending_) {
     e.Input().PointerUp(releaseAt_);
     releasePending_ = false;
+    return Status::Running;
+  }
+  if (padRelease_ >= 0) {
+    e.Input().PadButtonChanged(kScriptPad, engine::PadButton(padRelease_), false, e.TimeNow().unscaledTime);
+    padRelease_ = -1;
     return Status::Running;
   }
   if (framesLeft_ > 0) {
@@ -43,7 +49,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame(engine::Engine& e) {
       continue;
     }
     if (!StartTimed(e, c)) return Status::Failed;
-    if (framesLeft_ > 0 || releasePending_ || moveFramesLeft_ > 0 || c.op == ScriptOp::Key ||
+    if (framesLeft_ > 0 || releasePending_ || padRelease_ >= 0 || moveFramesLeft_ > 0 || c.op == ScriptOp::Key ||
         c.op == ScriptOp::Move) {
       if (framesLeft_ > 0) --framesLeft_;
       return Status::Running;
@@ -100,6 +106,10 @@ bool ScriptRunner::StartTimed(engine::Engine& e, const ScriptCommand& c) {
     }
     case ScriptOp::Key:
       e.Input().KeyDown(c.key);
+      return true;
+    case ScriptOp::Pad:
+      e.Input().PadButtonChanged(kScriptPad, engine::PadButton(c.key), true, e.TimeNow().unscaledTime);
+      padRelease_ = c.key;
       return true;
     case ScriptOp::Wait:
       framesLeft_ = int(std::ceil(c.seconds * kFrameRate - 1e-6));

@@ -38,6 +38,7 @@ class ScriptRunner {
   // A move the board was too busy to take: asked again each frame until this runs out.
   int moveFramesLeft_ = 0;
   bool releasePending_ = false;
+  int padRelease_ = -1;  // the pad button a pad line let go of on the next frame
   engine::Vec2 releaseAt_{};
   std::string error_;
 };

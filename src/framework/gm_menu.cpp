@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "framework/driver_registry.h"
+#include "framework/pad_actions.h"
 #include "framework/popup_key_focus.h"
 
 engine::Weak<GM_Menu> GM_Menu::instance;
@@ -52,7 +53,8 @@ GM_Panel* GM_Menu::DoShowByName(PanelType panelType, const std::string& classNam
 }
 
 void GM_Menu::Update() {
-  if (engine::Engine::Get().Input().GetKeyDown(engine::KeyEscape)) HandleBackKey();
+  const engine::InputState& input = engine::Engine::Get().Input();
+  if (input.GetKeyDown(engine::KeyEscape) || pad_actions::Down(input, PadAction::Back)) HandleBackKey();
 }
 
 GM_Panel* GM_Menu::TopPopup() {

@@ -11,6 +11,8 @@
 #include "framework/gm_button.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_menu.h"
+#include "framework/pad_actions.h"
+#include "framework/pad_badge.h"
 
 namespace {
 
@@ -89,6 +91,8 @@ void PopupKeyFocus::Focus(GM_Button* button) {
   ring->raycastTarget = false;
   ring->size = {size.x + kMargin * 2, size.y + kMargin * 2};
   highlight_ = ring;
+  // With a pad in hand the lit button shows which of its buttons presses it.
+  if (pad_actions::InUse()) pad_badge::Add(*ring, PadAction::Press, {ring->size.x / 2, ring->size.y / 2});
 }
 
 void PopupKeyFocus::AddKeyLayer(engine::Node* layer) {
@@ -161,10 +165,32 @@ void PopupKeyFocus::Press() {
   if (pressed) pressed->OnPointerClick();
 }
 
+bool PopupKeyFocus::PressSettings(GM_Menu* menu) {
+  // The settings on top: Start closes them again, as their close button.
+  if (GM_Panel* top = menu ? menu->TopPopup() : nullptr; top && !top->keysReachScreens) {
+    if (top->ClassName() == "PopupSettings") top->OnBackKey(true);
+    return true;
+  }
+  // The settings button as a tap would find it: not while anything lies over it (a lesson, a
+  // solution playing, the loading cover).
+  auto* button = dynamic_cast<GM_Button*>(engine::EventSystem::FindShownUiNode("btnSetting"));
+  if (!button || !Pressable(*button)) return false;
+  const engine::Vec2 at = engine::EventSystem::TapPointOf(*button);
+  if (!OnScreen(at)) return false;
+  for (engine::Node* hit = engine::EventSystem::RaycastUi(engine::EventSystem::ScreenToCanvas(at)); hit;
+       hit = hit->Parent())
+    if (hit == button) {
+      button->OnPointerClick();
+      return true;
+    }
+  return false;
+}
+
 void PopupKeyFocus::Update() {
   engine::InputState& input = engine::Engine::Get().Input();
-  // Most frames have no key and no highlight: nothing to look up.
-  if (input.KeysDown().empty() && !focused_.get()) return;
+  // Most frames have no key, no pad press and no highlight: nothing to look up.
+  if (input.KeysDown().empty() && !input.AnyPadButtonDown() && !focused_.get()) return;
+  if (pad_actions::Down(input, PadAction::Settings) && PressSettings(GM_Menu::Instance())) return;
   Reachable(GM_Menu::Instance(), reachable_);
   const std::vector<engine::Node*>& reachable = reachable_;
   engine::Node* top = reachable.empty() ? nullptr : reachable.front();
@@ -199,5 +225,24 @@ void PopupKeyFocus::Update() {
         if (key == arrow.key)
           if (GM_Button* next = Towards(FocusOrder(reachable), focused_.get(), arrow.direction)) Focus(next);
     }
+  }
+  if (input.AnyPadButtonDown()) FollowPad(input, reachable);
+}
+
+void PopupKeyFocus::FollowPad(const engine::InputState& input, const std::vector<engine::Node*>& reachable) {
+  const struct {
+    PadAction action;
+    engine::Vec2 direction;
+  } kMoves[] = {{PadAction::Left, {-1, 0}}, {PadAction::Right, {1, 0}}, {PadAction::Up, {0, 1}}, {PadAction::Down, {0, -1}}};
+  for (const auto& move : kMoves)
+    if (pad_actions::Down(input, move.action))
+      if (GM_Button* next = Towards(FocusOrder(reachable), focused_.get(), move.direction)) Focus(next);
+  if (!pad_actions::Down(input, PadAction::Press)) return;
+  // A pad has no Tab: its first press lights the first button, the next one presses it.
+  if (focused_.get()) {
+    Press();
+  } else {
+    const std::vector<GM_Button*> order = FocusOrder(reachable);
+    if (!order.empty()) Focus(order.front());
   }
 }

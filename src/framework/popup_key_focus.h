@@ -4,7 +4,9 @@
 // to the nearest button that way, and Enter or Space presses the one it is on, as a click
 // would. A layer that stays over the screens (the main scene's counters and tabs) lets the
 // keyboard through to the buttons of the screen under it. The highlight starts on no button
-// and goes when the popup on top changes. Kept by the panel manager of each scene.
+// and goes when the popup on top changes. A gamepad does the same with its d-pad or stick
+// and its A button, and its Start presses the settings button. Kept by the panel manager of
+// each scene.
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/behaviour.h"
+#include "engine/input.h"
 #include "engine/math.h"
 #include "engine/node.h"
 
@@ -54,6 +57,10 @@ class PopupKeyFocus : public engine::Behaviour {
  private:
   void Focus(GM_Button* button);
   void Press();
+  void FollowPad(const engine::InputState& input, const std::vector<engine::Node*>& reachable);
+  // Start: the settings button of the screen, when nothing covers it. True when the press
+  // was the settings' (taken, even if nothing opened).
+  static bool PressSettings(GM_Menu* menu);
 
   engine::Weak<engine::Node> popup_;
   std::vector<engine::Node*> reachable_;  // kept between frames: a lit button is checked every frame

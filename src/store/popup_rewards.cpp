@@ -104,7 +104,7 @@ engine::Routine PopupRewards::Reveal() {
 void PopupRewards::Update() {
   if (!canClose) return;
   engine::InputState& in = engine::Engine::Get().Input();
-  if (in.GetMouseButtonDown() || !in.KeysDown().empty()) Closing();
+  if (in.GetMouseButtonDown() || !in.KeysDown().empty() || in.AnyPadButtonDown()) Closing();
 }
 
 void PopupRewards::OnBackKey(bool) {

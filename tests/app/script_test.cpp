@@ -20,10 +20,11 @@ TEST(ScriptParse, ReadsEveryCommand) {
       "wait 0.25\r\n"
       "frames 4\n"
       "dump\n"
-      "screenshot out dir/shot.png\n",
+      "screenshot out dir/shot.png\n"
+      "pad Start\n",
       &error);
   ASSERT_TRUE(s) << error;
-  ASSERT_EQ(s->size(), 9u);
+  ASSERT_EQ(s->size(), 10u);
   EXPECT_EQ((*s)[0].op, ScriptOp::Tap);
   EXPECT_EQ((*s)[0].index, 3);
   EXPECT_EQ((*s)[0].line, 2);
@@ -35,6 +36,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
   EXPECT_EQ((*s)[5].line, 8);
   EXPECT_EQ((*s)[6].frames, 4);
   EXPECT_EQ((*s)[8].text, "out dir/shot.png");
+  EXPECT_EQ((*s)[9].op, ScriptOp::Pad);
+  EXPECT_EQ((*s)[9].key, int(engine::PadButton::Start));
 }
 
 TEST(ScriptParse, MalformedLinesNameTheirLine) {
@@ -46,6 +49,7 @@ TEST(ScriptParse, MalformedLinesNameTheirLine) {
       {"tapxy 1\n", "line 1:"},      {"key\n", "line 1:"},           {"key ctrl-alt\n", "line 1:"},
       {"wait -1\n", "line 1:"},      {"wait nan\n", "line 1:"},      {"frames 2.5\n", "line 1:"},
       {"\n\n\njump 2\n", "line 4:"}, {"dump now\n", "line 1:"},      {"screenshot\n", "line 1:"},
+      {"pad\n", "line 1:"},          {"pad q\n", "line 1:"},         {"pad a b\n", "line 1:"},
   };
   for (const auto& c : cases) {
     std::string error;

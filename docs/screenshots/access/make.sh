@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the keyboard and colour-symbol pictures of the README from their scripts, headless:
+# Makes the keyboard, gamepad and colour-symbol pictures of the README from their scripts, headless:
 #   docs/screenshots/access/make.sh [BUILD_DIR]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,9 +15,20 @@ run() {  # script level width height
   sed -e "s|OUT|$here|g" -e "s|SIZE|$size|g" "$here/$1.txt" > "$work/$1-$size.txt"
   "$game" --headless --data-dir "$data" --level-file "$2" --width "$3" --height "$4" --script "$work/$1-$size.txt" >/dev/null 2>&1
 }
+run_level() {  # script level-index width height: a player's save at that level
+  size="$3x$4"
+  data="$work/data-$1-$size"
+  mkdir -p "$data"
+  echo '{"available": false}' > "$data/desktop_adverts.json"
+  echo '{"key_policy_x": 1, "key_run_first_x": 1, "gamelang": "en", "initlang": 1}' > "$data/prefs.json"
+  printf '{"DataUser":{"mGold":260,"mLives":5,"mNumBoosterBack":3,"mNumBoosterHidden":2,"mNumBoosterKey":2,"mLevel":%s,"mTimeLogin":1798000000},\n"DataTutorial":{"mTutorialProgress":"0=1=1=1=1=0=0=0=0=0=0"}}\n' "$2" > "$data/userdata.dat"
+  sed -e "s|OUT|$here|g" -e "s|SIZE|$size|g" "$here/$1.txt" > "$work/$1-$size.txt"
+  "$game" --headless --data-dir "$data" --now 1798000000 --width "$3" --height "$4" --script "$work/$1-$size.txt" >/dev/null 2>&1
+}
 for size in "540 960" "1280 720"; do
   set -- $size
   run keys "$root/assets/datagame/Levels/Level_318.json" "$1" "$2"
+  run_level pad 13 "$1" "$2"
   run looks "$here/every_colour.json" "$1" "$2"
   run selection "$here/selection_board.json" "$1" "$2"
 done

@@ -11,6 +11,7 @@
 #include "framework/card_popup.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_button.h"
+#include "framework/pad_actions.h"
 #include "framework/ui_kit.h"
 #include "online/native_helper.h"
 
@@ -324,7 +325,8 @@ void DesktopAdverts::Update() {
   // once it may be closed, and no key reaches the game under it.
   engine::InputState& input = engine::Engine::Get().Input();
   const bool closeKey = input.GetKeyDown(engine::KeyEscape) || input.GetKeyDown(engine::KeyReturn) ||
-                        input.GetKeyDown(engine::KeySpace);
+                        input.GetKeyDown(engine::KeySpace) || pad_actions::Down(input, PadAction::Press) ||
+                        pad_actions::Down(input, PadAction::Back);
   input.ConsumeKeys();
   if (closeKey && close_->ActiveSelf()) {
     lock.unlock();

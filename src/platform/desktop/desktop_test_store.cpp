@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_button.h"
+#include "framework/pad_actions.h"
 #include "framework/popup_key_focus.h"
 #include "framework/ui_kit.h"
 #include "online/native_helper.h"
@@ -112,7 +113,8 @@ class TestStoreDialog : public engine::Behaviour {
 
   void Build();
   void Update() override {
-    if (store && engine::Engine::Get().Input().GetKeyDown(engine::KeyEscape)) store->Cancel();
+    const engine::InputState& input = engine::Engine::Get().Input();
+    if (store && (input.GetKeyDown(engine::KeyEscape) || pad_actions::Down(input, PadAction::Back))) store->Cancel();
   }
 };
 

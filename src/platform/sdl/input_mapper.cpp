@@ -69,8 +69,11 @@ void InputMapper::HandleWindow(const SDL_WindowEvent& ev, engine::Engine& engine
   }
 }
 
+void InputMapper::EventsDone(engine::Engine& engine) { engine.Input().PadRepeatDue(engine.TimeNow().unscaledTime); }
+
 bool InputMapper::Handle(const SDL_Event& ev, engine::Engine& engine) {
   engine::InputState& in = engine.Input();
+  if (pads_.Handle(ev, in, engine.TimeNow().unscaledTime)) return true;
   switch (ev.type) {
     case SDL_QUIT: return false;
     // Touches also arrive as synthetic mouse events; the finger events already count.

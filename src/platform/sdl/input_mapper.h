@@ -1,13 +1,15 @@
 #pragma once
 // Turns SDL's window events into the engine's frame input: the left mouse button and the
 // first finger on a touch screen both drive the one pointer, keys arrive as the engine's key
-// codes, and focus and minimising reach the game as focus and pause messages.
+// codes, gamepads reach the engine's pad section, and focus and minimising reach the game as
+// focus and pause messages.
 //
 // SDL reports the mouse in window points with the origin at the top left; the engine wants
 // drawable pixels with the origin at the bottom left, which differ on a high-DPI display.
 #include <SDL.h>
 
 #include "engine/engine.h"
+#include "platform/sdl/pad_mapper.h"
 
 namespace platform {
 
@@ -17,6 +19,9 @@ class InputMapper {
   void SetSizes(int pixelWidth, int pixelHeight, int pointWidth, int pointHeight);
   // Applies one event; false when it asks the game to quit.
   bool Handle(const SDL_Event& ev, engine::Engine& engine);
+  // After the frame's events: what a pad holds repeats on the game's clock.
+  void EventsDone(engine::Engine& engine);
+  PadMapper& Pads() { return pads_; }
 
   // The engine's key code for an SDL key, or 0 for keys the game does not use.
   static int KeyCode(SDL_Keycode key);
@@ -35,6 +40,7 @@ class InputMapper {
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
   bool minimised_ = false;
+  PadMapper pads_;
 };
 
 }  // namespace platform

@@ -47,6 +47,8 @@ class WindowBackend final : public Backend {
     renderer_.reset();  // its textures belong to the SDL renderer
     sdlRenderer_.reset();
     window_.reset();
+    mapper_.Pads().CloseAll(nullptr);
+    if (padsStarted_) StopPads();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -73,6 +75,8 @@ class WindowBackend final : public Backend {
         opening.maximized = kept->maximized && !o.sizeGiven;
         saved_ = *kept;
       }
+    // The pads present now are announced as events, like those plugged in later.
+    padsStarted_ = StartPads();
     tracker_ = WindowStateTracker(opening);
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
     // Made at the normal size and maximised after: un-maximising comes back to that size.
@@ -111,6 +115,7 @@ class WindowBackend final : public Backend {
       }
       if (!mapper_.Handle(ev, engine)) open = false;
     }
+    mapper_.EventsDone(engine);
     return open;
   }
 
@@ -223,6 +228,7 @@ class WindowBackend final : public Backend {
   }
 
   bool videoStarted_ = false;
+  bool padsStarted_ = false;
   std::filesystem::path stateFile_;
   WindowStateTracker tracker_{WindowState{}};
   std::optional<WindowState> saved_;  // what the file holds

@@ -31,6 +31,8 @@ class WebBackend final : public Backend {
     renderer_.reset();
     sdlRenderer_.reset();
     window_.reset();
+    mapper_.Pads().CloseAll(nullptr);
+    if (padsStarted_) StopPads();
   }
 
   bool Open(std::string* error) {
@@ -38,6 +40,8 @@ class WebBackend final : public Backend {
     // Keys typed into the rest of the page (there is none) stay the page's.
     SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, std::string("no video: ") + SDL_GetError());
+    // The browser's gamepads, through SDL's: a pad is announced once the page sees a press.
+    padsStarted_ = StartPads();
     int w = 0, h = 0;
     WindowPoints(&w, &h);
     window_.reset(SDL_CreateWindow("Tindle Sort!", 0, 0, w, h, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE));
@@ -74,6 +78,7 @@ class WebBackend final : public Backend {
       }
       mapper_.Handle(ev, engine);  // a page is not closed from inside: a quit request is ignored
     }
+    mapper_.EventsDone(engine);
     return true;
   }
 
@@ -142,6 +147,7 @@ class WebBackend final : public Backend {
   InputMapper mapper_;
   int pointW_ = 0, pointH_ = 0;
   bool touched_ = false;
+  bool padsStarted_ = false;
   bool mustRedraw_ = true;
   uint64_t presented_ = 0;
 };

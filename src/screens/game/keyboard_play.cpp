@@ -13,8 +13,12 @@
 #include "engine/input.h"
 #include "engine/physics.h"
 #include "framework/driver_registry.h"
+#include "framework/gm_button.h"
 #include "framework/popup_key_focus.h"
 #include "framework/gm_menu.h"
+#include "framework/pad_actions.h"
+#include "framework/pad_badge.h"
+#include "screens/game/screen_game.h"
 #include "screens/game/play_assist.h"
 
 namespace keyboard_play {
@@ -133,6 +137,26 @@ Box BoxOf(const Tube& t) {
   return {t.box2d->WorldPosition() + Vec3(offset), {t.box2d->size.x * scale.x, t.box2d->size.y * scale.y}};
 }
 
+// The pad's label under the stack in the ring: its A button, as the badges draw it.
+engine::Node* MakePadLabel(engine::Node* parent) {
+  auto* label = parent->AddChild<engine::Node>("PadKeyA");
+  auto* plate = label->AddChild<engine::Sprite>("Plate");
+  plate->art = pad_badge::Art(PadAction::Press);
+  plate->size = {kPlateSize.y * 1.15f, kPlateSize.y * 1.15f};
+  plate->sortingLayer = "Ball";
+  plate->sortingOrder = kOverlayOrder;
+  auto* text = label->AddChild<engine::TextLabel>("Caption");
+  text->text = pad_actions::Caption(PadAction::Press);
+  text->fontSize = 0.42f;
+  text->bold = true;
+  text->color = Color::White();
+  text->sortingLayer = "Ball";
+  text->sortingOrder = kOverlayOrder + 1;
+  text->SetLocalPosition({0, 0.01f, 0});
+  label->SetActive(false);
+  return label;
+}
+
 engine::Node* MakeLabel(engine::Node* parent, int index) {
   auto* label = parent->AddChild<engine::Node>("Key" + keyboard_play::KeyCaption(index));
   auto* plate = label->AddChild<engine::Sprite>("Plate");
@@ -159,7 +183,11 @@ KeyboardPlay::KeyboardPlay() : Behaviour("KeyboardPlay") {}
 void KeyboardPlay::Awake() {
   // A script's dump shows where the ring is and whether the labels are up.
   PopupKeyFocus::SetDumpExtra([this] {
-    return nlohmann::json{{"focus", focus_}, {"labels", LabelsShown()}, {"ring", RingShown()}};
+    return nlohmann::json{{"focus", focus_},
+                          {"labels", LabelsShown()},
+                          {"ring", RingShown()},
+                          {"pad", engine::Engine::Get().Input().PadInUse()},
+                          {"padBadges", PadBadgesShown()}};
   });
 }
 
@@ -189,9 +217,68 @@ void KeyboardPlay::Update() {
     // holds the stacks.
     if (!PopupUp() && !PlayAssist::BoardHeld()) HandleKeys(*gm);
   }
+  if (input.AnyPadButtonDown() && !PopupUp() && !PlayAssist::BoardHeld()) HandlePad(*gm);
   if (focus_ >= int(gm->tubes.size())) focus_ = -1;  // a smaller board came up
+  const bool pad = input.PadInUse();
   SyncLabels(*gm);
   SyncRing(*gm);
+  SyncPadLabels(*gm, pad);
+}
+
+void KeyboardPlay::HandlePad(GameManager& gm) {
+  const engine::InputState& input = engine::Engine::Get().Input();
+  const struct {
+    PadAction action;
+    keyboard_play::Direction direction;
+  } kMoves[] = {{PadAction::Left, keyboard_play::Direction::Left},
+                {PadAction::Right, keyboard_play::Direction::Right},
+                {PadAction::Up, keyboard_play::Direction::Up},
+                {PadAction::Down, keyboard_play::Direction::Down}};
+  for (const auto& m : kMoves)
+    if (pad_actions::Down(input, m.action)) Move(gm, m.direction);
+  if (!pad_actions::Down(input, PadAction::Press) || gm.tubes.empty()) return;
+  // Without a ring yet, the first A shows it on the first stack instead of tapping one unseen.
+  if (focus_ >= 0 && focus_ < int(gm.tubes.size()))
+    Tap(gm, focus_);
+  else
+    Move(gm, keyboard_play::Direction::Right);
+}
+
+void KeyboardPlay::SyncPadLabels(GameManager& gm, bool pad) {
+  const bool ring = RingShown();
+  if (pad && ring && !padLabel_) padLabel_ = MakePadLabel(this);
+  if (padLabel_) {
+    padLabel_->SetActive(pad && ring);
+    if (pad && ring) {
+      const Tube& t = *gm.tubes[size_t(focus_)];
+      const Box box = BoxOf(t);
+      const float scale = std::max(0.2f, t.WorldScale().y);
+      padLabel_->SetLocalScale(scale);
+      padLabel_->SetWorldPosition({box.centre.x, box.centre.y - box.size.y / 2 - kLabelGap * scale, 0});
+    }
+  }
+  // The badges go on the screen's buttons once, when a pad is first used on this screen.
+  ScreenGame* scr = gm.scr;
+  if (pad && scr && badgedScreen_ != scr) {
+    badgedScreen_ = scr;
+    badges_.clear();
+    const struct {
+      engine::Node* button;
+      PadAction action;
+    } kBadges[] = {{scr->btnBack, PadAction::Undo},
+                   {scr->btnKey, PadAction::KeyBooster},
+                   {scr->btnHidden, PadAction::PeekBooster},
+                   {scr->Find("btnHint"), PadAction::Hint},
+                   {scr->btnSetting, PadAction::Settings}};
+    for (const auto& b : kBadges) {
+      auto* button = dynamic_cast<GM_Button*>(b.button);
+      if (!button) continue;
+      const Vec2 size = button->buttonImage ? button->buttonImage->size : button->size;
+      badges_.emplace_back(pad_badge::Add(*button, b.action, {0, -size.y * 0.5f}));
+    }
+  }
+  for (auto& weak : badges_)
+    if (engine::Node* badge = weak.get()) badge->SetActive(pad);
 }
 
 void KeyboardPlay::HandleKeys(GameManager& gm) {
@@ -231,7 +318,8 @@ void KeyboardPlay::Move(GameManager& gm, keyboard_play::Direction direction) {
 }
 
 void KeyboardPlay::SyncLabels(GameManager& gm) {
-  const bool shown = keyboardInUse_ || alwaysLabels_;
+  // A pad has no key for each stack: its labels stand in for the keyboard's.
+  const bool shown = (keyboardInUse_ || alwaysLabels_) && !engine::Engine::Get().Input().PadInUse();
   const size_t count = std::min(gm.tubes.size(), size_t(keyboard_play::kMaxKeyedStacks));
   if (shown)
     while (labels_.size() < count) labels_.push_back(MakeLabel(this, int(labels_.size())));
@@ -248,7 +336,7 @@ void KeyboardPlay::SyncLabels(GameManager& gm) {
 }
 
 void KeyboardPlay::SyncRing(GameManager& gm) {
-  const bool on = keyboardInUse_ && focus_ >= 0 && focus_ < int(gm.tubes.size()) &&
+  const bool on = (keyboardInUse_ || engine::Engine::Get().Input().PadInUse()) && focus_ >= 0 && focus_ < int(gm.tubes.size()) &&
                   gm.tubes[size_t(focus_)]->ActiveInHierarchy();
   if (!on) {
     if (ring_) ring_->SetActive(false);
@@ -271,6 +359,15 @@ bool KeyboardPlay::LabelsShown() const {
 }
 
 bool KeyboardPlay::RingShown() const { return ring_ && ring_->ActiveSelf(); }
+
+bool KeyboardPlay::PadLabelShown() const { return padLabel_ && padLabel_->ActiveSelf(); }
+
+int KeyboardPlay::PadBadgesShown() const {
+  int n = 0;
+  for (const auto& weak : badges_)
+    if (const engine::Node* b = weak.get(); b && b->ActiveSelf()) ++n;
+  return n;
+}
 
 engine::Node* KeyboardPlay::LabelOf(int index) const {
   return index >= 0 && index < int(labels_.size()) ? labels_[size_t(index)] : nullptr;

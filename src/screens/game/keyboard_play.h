@@ -3,13 +3,16 @@
 // rows from Q — shown on a small label under it while the keyboard is in use (after a key
 // press, until the next tap of the pointer) or always when the player asks for it. The
 // arrow keys move a focus ring over the stacks row by row, and Enter or Space taps the
-// stack it is on. Taps go through the board's own tap rules, as a pointer's do.
+// stack it is on. Taps go through the board's own tap rules, as a pointer's do. A gamepad
+// moves the ring with its d-pad or stick and taps with A; while it is the device in use the
+// stack in the ring is labelled "A" instead, and the buttons a pad works carry its badges.
 #include <string>
 #include <vector>
 
 #include "engine/behaviour.h"
 #include "engine/display.h"
 #include "engine/math.h"
+#include "engine/node.h"
 
 class GameManager;
 class Tube;
@@ -54,11 +57,16 @@ class KeyboardPlay : public engine::Behaviour {
   int FocusedStack() const { return focus_; }
   bool LabelsShown() const;
   bool RingShown() const;
+  // The pad's "A" under the stack in the ring, and the badges on the screen's buttons.
+  bool PadLabelShown() const;
+  int PadBadgesShown() const;
   // The label node of stack `index`, or null.
   engine::Node* LabelOf(int index) const;
 
  private:
   void HandleKeys(GameManager& gm);
+  void HandlePad(GameManager& gm);
+  void SyncPadLabels(GameManager& gm, bool pad);
   void Tap(GameManager& gm, int index);
   void Move(GameManager& gm, keyboard_play::Direction direction);
   void SyncLabels(GameManager& gm);
@@ -68,6 +76,9 @@ class KeyboardPlay : public engine::Behaviour {
   std::vector<engine::Node*> labels_;  // one per key, made on first need, children of this node
   engine::Sprite* ring_ = nullptr;
   std::vector<engine::Vec3> feet_;  // reused every frame
+  engine::Node* padLabel_ = nullptr;  // child of this node, made on first need
+  std::vector<engine::Weak<engine::Node>> badges_;  // on the screen's buttons, which own them
+  const void* badgedScreen_ = nullptr;
   int focus_ = -1;
   bool keyboardInUse_ = false;
   bool alwaysLabels_ = false;

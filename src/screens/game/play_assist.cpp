@@ -17,6 +17,7 @@
 #include "framework/driver_registry.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
+#include "framework/pad_actions.h"
 #include "framework/text_keys.h"
 #include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
@@ -116,7 +117,8 @@ void PlayAssist::Update() {
   }
   engine::InputState& input = engine::Engine::Get().Input();
   // '?' is Shift and the '/' key on most keyboards; the key is what counts.
-  if ((input.GetKeyDown('/') || input.GetKeyDown('?')) && !PopupCovers()) Hint();
+  const bool asked = input.GetKeyDown('/') || input.GetKeyDown('?') || pad_actions::Down(input, PadAction::Hint);
+  if (asked && !PopupCovers()) Hint();
   if (asking_ && waitForAnswers && watch_) {
     watch_->WaitIdle();
     asking_ = false;

@@ -14,6 +14,7 @@
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
 #include "framework/localization_manager.h"
+#include "framework/pad_actions.h"
 #include "framework/panel_registry.h"
 #include "framework/text_metrics.h"
 #include "framework/text_keys.h"
@@ -267,6 +268,17 @@ void ScreenGame::Update() {
     GM_Menu* menu = GM_Menu::Instance();
     if (menu && menu->TopPopup()) return;  // a popup covers the bar
     k.button->onClick.Invoke();
+  }
+  // A pad's buttons for the boosters, by the same rules.
+  const struct {
+    PadAction action;
+    GM_Button* button;
+  } kPad[] = {{PadAction::Undo, btnBack}, {PadAction::KeyBooster, btnKey}, {PadAction::PeekBooster, btnHidden}};
+  for (const auto& p : kPad) {
+    if (!pad_actions::Down(input, p.action) || !p.button->ActiveInHierarchy() || !p.button->Interacable) continue;
+    GM_Menu* menu = GM_Menu::Instance();
+    if (menu && menu->TopPopup()) return;
+    p.button->onClick.Invoke();
   }
 }
 
