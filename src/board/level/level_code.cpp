@@ -236,6 +236,38 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
+// The payload of a code: its version read, its characters turned into bytes and its
+// checksum matched; nothing and `why` otherwise.
+std::optional<std::vector<uint8_t>> Unseal(std::string_view code, std::string* why) {
+  auto fail = [&](const std::string& reason) {
+    *why = reason;
+    return std::nullopt;
+  };
+  if (code.empty()) return fail("it is empty");
+  if (code.size() > kMaxLevelCodeChars)
+    return fail("it is " + std::to_string(code.size()) + " characters, longer than any level's code");
+  // The version character first, so that a newer game's code is named as one.
+  const int version = level_code::AlphabetValue(code.front());
+  if (version < 0) {
+    level_code::Base64UrlDecode(code.substr(0, 1), why);
+    return std::nullopt;
+  }
+  if (version != kLevelCodeVersion)
+    return fail("its version (" + std::string(1, code.front()) + ") is not one this game reads (it reads " +
+                std::string(1, level_code::AlphabetChar(kLevelCodeVersion)) + "); it may come from a newer game");
+  std::optional<std::vector<uint8_t>> body = level_code::Base64UrlDecode(code.substr(1), why, 2);
+  if (!body) return std::nullopt;
+  if (body->size() < 4 + 1) return fail("it is too short to hold a level: it is cut short");
+  const size_t payloadSize = body->size() - 4;
+  uint32_t stored = 0;
+  for (size_t i = payloadSize; i < body->size(); ++i) stored = (stored << 8) | (*body)[i];
+  const uint8_t versionByte = uint8_t(version);
+  if (level_code::Crc32(body->data(), payloadSize, level_code::Crc32(&versionByte, 1)) != stored)
+    return fail("its checksum does not match: a character was changed, left out or added (or it was cut short)");
+  body->resize(payloadSize);
+  return body;
+}
+
 }  // namespace
 
 std::optional<std::string> EncodeLevelCode(const LevelData& level, std::string* error) {
@@ -253,42 +285,15 @@ std::optional<std::string> EncodeLevelCode(const LevelData& level, std::string* 
 }
 
 std::optional<LevelData> DecodeLevelCode(std::string_view text, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    *error = "is not a level code: " + why;
-    return std::nullopt;
-  };
-  const std::string_view code = Trimmed(text);
-  if (code.empty()) return fail("it is empty");
-  if (code.size() > kMaxLevelCodeChars)
-    return fail("it is " + std::to_string(code.size()) + " characters, longer than any level's code");
-  // The version character first, so that a newer game's code is named as one.
-  const int version = level_code::AlphabetValue(code.front());
   std::string why;
-  if (version < 0) {
-    level_code::Base64UrlDecode(code.substr(0, 1), &why);
-    return fail(why);
-  }
-  if (version != kLevelCodeVersion)
-    return fail("its version (" + std::string(1, code.front()) + ") is not one this game reads (it reads " +
-                level_code::SealPayload(kLevelCodeVersion, {}).substr(0, 1) + "); it may come from a newer game");
-  std::optional<std::vector<uint8_t>> body = level_code::Base64UrlDecode(code.substr(1), &why, 2);
-  if (!body) return fail(why);
-  if (body->size() < 4 + 1) return fail("it is too short to hold a level: it is cut short");
-  const size_t payloadSize = body->size() - 4;
-  uint32_t stored = 0;
-  for (size_t i = payloadSize; i < body->size(); ++i) stored = (stored << 8) | (*body)[i];
-  const uint8_t versionByte = uint8_t(version);
-  const uint32_t crc = level_code::Crc32(body->data(), payloadSize, level_code::Crc32(&versionByte, 1));
-  if (crc != stored)
-    return fail("its checksum does not match: a character was changed, left out or added (or it was cut short)");
-  body->resize(payloadSize);
-  std::optional<LevelData> level = ReadPayload(*body, &why);
-  if (!level) return fail(why);
+  std::optional<LevelData> level;
+  if (const auto payload = Unseal(Trimmed(text), &why)) level = ReadPayload(*payload, &why);
   std::vector<std::string> problems;
-  if (!CheckLevelData(*level, &problems)) {
+  if (level && !CheckLevelData(*level, &problems)) {
     why = "its level is not a valid level:";
     for (const std::string& p : problems) why += "\n  " + p;
-    return fail(why);
+    level.reset();
   }
+  if (!level) *error = "is not a level code: " + why;
   return level;
 }

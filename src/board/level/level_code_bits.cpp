@@ -10,6 +10,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 }  // namespace
 
+char AlphabetChar(int value) { return kAlphabet[value & 63]; }
+
 int AlphabetValue(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -152,7 +154,7 @@ std::string SealPayload(uint8_t version, const std::vector<uint8_t>& payload) {
   uint32_t crc = Crc32(&version, 1);
   crc = Crc32(payload.data(), payload.size(), crc);
   for (int shift = 24; shift >= 0; shift -= 8) body.push_back(uint8_t(crc >> shift));
-  return std::string(1, kAlphabet[version & 63u]) + Base64UrlEncode(body);
+  return std::string(1, AlphabetChar(version)) + Base64UrlEncode(body);
 }
 
 }  // namespace level_code

@@ -41,8 +41,9 @@ class BitReader {
   size_t pos_ = 0;
 };
 
-// The value 0..63 of a character of the alphabet, -1 for any other.
+// The value 0..63 of a character of the alphabet, -1 for any other, and the other way.
 int AlphabetValue(char c);
+char AlphabetChar(int value);
 
 std::string Base64UrlEncode(const std::vector<uint8_t>& bytes);
 // The bytes of `text`, or nothing and the reason: a character outside the alphabet (named
