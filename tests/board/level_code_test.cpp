@@ -63,6 +63,29 @@ TEST(LevelCode, EveryFieldComesBackAsWritten) {
   }
 }
 
+TEST(LevelCode, TheLargestLevelTheFormatAllowsFitsTheLengthACodeMayHave) {
+  LevelData level;
+  level.levelNumber = INT32_MAX;
+  std::string required;
+  while (required.size() + 4 <= kMaxAllowedDataChars) required += required.empty() ? " 13" : ", 13";
+  for (int32_t i = 0; i < kMaxLevelTubes; ++i) {
+    TubeData t;
+    t.tubeType = int32_t(TubeType::SpecialColor);
+    t.maxBallCapacity = kMaxTubeCapacity;
+    t.allowedBallId = INT32_MIN;
+    t.mappleData = INT32_MIN;
+    t.allowedData = required;
+    t.layers.assign(kMaxTubeLayers, LayerData{std::vector<int32_t>(kMaxTubeCapacity, 13)});
+    level.tubes.push_back(t);
+  }
+  const std::string code = Code(level);
+  EXPECT_LE(code.size(), kMaxLevelCodeChars);
+  std::string why;
+  const std::optional<LevelData> back = DecodeLevelCode(code, &why);
+  ASSERT_TRUE(back) << why;
+  EXPECT_EQ(SerializeLevelData(*back), SerializeLevelData(level));
+}
+
 TEST(LevelCode, EveryBuiltInFileComesBackAsTheSameFileInAShortCode) {
   size_t longest = 0;
   for (const auto& file : BuiltInFiles()) {
