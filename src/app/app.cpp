@@ -10,6 +10,7 @@
 #include "app/stop_signals.h"
 #include "board/board_scene.h"
 #include "board/level/level_data.h"
+#include "board/level/level_code.h"
 #include "board/level/level_file.h"
 #include "data/backup_folder.h"
 #include "data/data_folder_lock.h"
@@ -109,8 +110,8 @@ void ChooseFirstScene(const AppOptions& o, LevelData level, engine::Engine& engi
     // --intro LEVEL: a developer's look at that level's mechanic introduction.
     RegisterIntroScene(engine.Scenes(), *o.intro);
     engine.Scenes().LoadScene("Intro");
-  } else if (!o.levelFile.empty()) {
-    // A designer's level file: straight into play on that board.
+  } else if (PlaysOneLevel(o)) {
+    // A designer's level file or a shared code: straight into play on that board.
     RegisterGamePlayScene(engine.Scenes(), std::move(level));
     engine.Scenes().LoadScene("GamePlay");
   } else {
@@ -154,6 +155,15 @@ int RunApp(int argc, char** argv) {
       return 2;
     }
     level = std::move(*loaded);
+  }
+  if (!o.levelCode.empty()) {
+    std::string why;
+    std::optional<LevelData> decoded = DecodeLevelCode(o.levelCode, &why);
+    if (!decoded) {
+      std::cerr << "tindle: the --level-code " << why << "\n";
+      return 2;
+    }
+    level = std::move(*decoded);
   }
   if (!o.replay.empty() && !PrepareReplay(o.replay, level)) return 2;
 

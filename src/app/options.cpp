@@ -23,8 +23,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   app.add_option("--data-dir", o.dataDir, "Folder for the save file and settings (default: the per-user data folder)")
       ->check(NonEmptyFolder());
   auto* levelFileOpt = app.add_option("--level-file", o.levelFile, "Play one level file")->check(CLI::ExistingFile);
-  app.add_option("--replay", o.replay, "Play a replay file (one move a line: FROM>TO, key, hidden, undo) on the --level-file board")
-      ->needs(levelFileOpt);
+  app.add_option("--level-code", o.levelCode, "Play the level of a share code (tindle-tools code encode FILE)")
+      ->excludes(levelFileOpt);
+  auto* replayOpt = app.add_option("--replay", o.replay,
+                                   "Play a replay file (one move a line: FROM>TO, key, hidden, undo) on the --level-file "
+                                   "or --level-code board");
   int64_t now = 0;
   auto* nowOpt = app.add_option("--now", now, "Local clock at start, in seconds since 1970 (for reproducible runs)")
                      ->check(CLI::Range(int64_t(0), int64_t(253402300799)));
@@ -91,6 +94,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (*soakOpt && !o.script.empty()) {
     out.exitCode = 2;
     out.output = "tindle: --soak plays its own session; it takes no --script\nRun with --help for more information.\n";
+    return out;
+  }
+  if (*replayOpt && !PlaysOneLevel(o)) {
+    out.exitCode = 2;
+    out.output = "tindle: --replay needs --level-file or --level-code\nRun with --help for more information.\n";
     return out;
   }
   if (*nowOpt) o.now = now;

@@ -9,7 +9,8 @@ struct AppOptions {
   std::string script;      // --script FILE
   std::string dataDir;     // --data-dir DIR
   std::string levelFile;   // --level-file FILE
-  std::string replay;      // --replay FILE: plays that replay on the --level-file board
+  std::string levelCode;   // --level-code CODE: a share code, played like a level file
+  std::string replay;      // --replay FILE: plays that replay on the --level-file or --level-code board
   std::optional<int64_t> now;  // --now SECONDS: local seconds at start
   std::string screenshot;  // --screenshot FILE, written when the run ends
   bool demo = false;       // --demo: the interface showcase in place of the board
@@ -28,6 +29,9 @@ struct AppOptions {
   double soakSeconds = 0;  // --soak SECONDS: a random session through the whole game, checked at each step
   uint64_t soakSeed = 1;   // --seed S: the soak's session
 };
+
+// One designer's board (--level-file or --level-code) instead of the player's game.
+inline bool PlaysOneLevel(const AppOptions& o) { return !o.levelFile.empty() || !o.levelCode.empty(); }
 
 struct ParsedOptions {
   AppOptions options;

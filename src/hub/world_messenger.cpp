@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/level/game_defs.h"
 #include "data/kest_user_data.h"
 #include "data/reward_data.h"
 #include "data/economy/economy_table.h"
@@ -25,8 +26,7 @@ const char* const WorldMessenger::kDefaultConfigLevels =
     "0,7,0,0,7,0,3,7,2,0,7,0,0,7,0,3,7,3,0,7,0,0,7,0,3,7,2,0,5,0,0,0,5,3,5,3,0,3,0,2,0,0,4,0,0,0,2,0,0,0,"
     "5,0,6,5,0,2,2,0,0,6,6,6,6,6,0,7,7,7,7,2,1,2,0,0,4,0,2,2,2,0,7,7,7,7,6,5,5,7,5,0,2,3,1,0,0,5,3,5,2,5";
 
-const char* const WorldMessenger::kDefaultConfigHard =
-    "104,30,88,149,48,118,61,145,79,133,150,82,34,100,111,70,86,43,106,58,97,55,44,102,35,143,64,94,99,52,73,154,17,20";
+const char* const WorldMessenger::kDefaultConfigHard = kCatalogueHardLevels;
 
 WorldMessenger::WorldMessenger(std::string name) : SingletonX(std::move(name)) {
   dataItem = DefaultItemIcons();

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "tools/best_moves_command.h"
+#include "tools/code_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
+#include "tools/lint_command.h"
 #include "tools/levelbuild/build_levels_command.h"
 #include "tools/pack_command.h"
 #include "tools/recreate_command.h"
@@ -52,6 +54,8 @@ void RegisterSmallToolCommands(ToolRegistry& registry, const std::string& fullPr
   registry.Add({"find", kFindCommandSummary, RunFindCommand});
   registry.Add({"recreate", kRecreateCommandSummary, RunRecreateCommand});
   registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
+  registry.Add({"code", kCodeCommandSummary, RunCodeCommand});
+  registry.Add({"lint", kLintCommandSummary, RunLintCommand});
   // The level catalogue these read still reaches the save data and, through it, the web client.
   forward("validate", kValidateCommandSummary);
   forward("best-moves", kBestMovesCommandSummary);

@@ -40,3 +40,8 @@ constexpr int32_t kColorCount = 14;
 // through this table. Ids outside 0..13 (-1: no colour) pass unchanged, and a video-capture
 // build keeps the file's numbering.
 int32_t ConvertFileColorId(int32_t idOrigin, bool videoCaptureBuild = false);
+
+// The levels the catalogue marks hard: zero-based level indexes, in the catalogue's order.
+// The game hub starts from this list; the tools mark the same levels.
+inline constexpr const char* kCatalogueHardLevels =
+    "104,30,88,149,48,118,61,145,79,133,150,82,34,100,111,70,86,43,106,58,97,55,44,102,35,143,64,94,99,52,73,154,17,20";
