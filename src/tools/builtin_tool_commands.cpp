@@ -1,6 +1,7 @@
 // The list of every tool, in a file of its own: the small program links the registry
 // without it, so it carries none of the tools that need the game's services.
 #include "tools/best_moves_command.h"
+#include "tools/daily_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/levelbuild/build_levels_command.h"
@@ -19,6 +20,7 @@ void RegisterBuiltInToolCommands(ToolRegistry& registry) {
   registry.Add({"find", kFindCommandSummary, RunFindCommand});
   registry.Add({"recreate", kRecreateCommandSummary, RunRecreateCommand});
   registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
+  registry.Add({"daily", kDailyCommandSummary, RunDailyCommand});
   registry.Add({"validate", kValidateCommandSummary, RunValidateCommand});
   registry.Add({"best-moves", kBestMovesCommandSummary, RunBestMovesCommand});
   registry.Add({"build-levels", kBuildLevelsCommandSummary, RunBuildLevelsCommand});

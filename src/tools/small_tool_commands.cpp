@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tools/best_moves_command.h"
+#include "tools/daily_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/levelbuild/build_levels_command.h"
@@ -52,6 +53,7 @@ void RegisterSmallToolCommands(ToolRegistry& registry, const std::string& fullPr
   registry.Add({"find", kFindCommandSummary, RunFindCommand});
   registry.Add({"recreate", kRecreateCommandSummary, RunRecreateCommand});
   registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
+  registry.Add({"daily", kDailyCommandSummary, RunDailyCommand});
   // The level catalogue these read still reaches the save data and, through it, the web client.
   forward("validate", kValidateCommandSummary);
   forward("best-moves", kBestMovesCommandSummary);
