@@ -102,12 +102,13 @@ TEST_F(DailyRun, TheSameDateGivesEveryPlayerTheSameBoardAndAWinMarksTheDay) {
 
   const fs::path mine = Folder("mine");
   const std::string win = "button btnDailyPlay\nwait 4\n" + WinningMoves(today) +
-                          "wait 3\nbutton btnNext\nwait 5\nbutton btnDaily\nwait 1\ndump\n";
+                          "wait 3\nbutton btnNext\nwait 5\ndump\n";
   const std::vector<nlohmann::json> played = Run(mine, kMorning + 3600, win);
   ASSERT_EQ(played.size(), 2u);
   EXPECT_EQ(played[0]["boardId"], looked[0]["boardId"]) << "another folder, the same date: the same board";
   EXPECT_EQ(played[0]["streak"], 0);
   const nlohmann::json& after = played[1];
+  EXPECT_TRUE(after["shown"]) << "back from the board on the daily tab";
   EXPECT_TRUE(after["won"]);
   EXPECT_EQ(after["yourMoves"], todays->shortest);
   EXPECT_EQ(after["yourStars"], 3);
@@ -125,7 +126,7 @@ TEST_F(DailyRun, TheSameDateGivesEveryPlayerTheSameBoardAndAWinMarksTheDay) {
   // The next day: another board; its win raises the streak, and pays once more.
   const std::vector<nlohmann::json> next = Run(mine, kMorning + 86400, "button btnDailyPlay\nwait 4\n" +
                                                                         WinningMoves(tomorrow) +
-                                                                        "wait 3\nbutton btnNext\nwait 5\nbutton btnDaily\nwait 1\ndump\n");
+                                                                        "wait 3\nbutton btnNext\nwait 5\ndump\n");
   ASSERT_EQ(next.size(), 2u);
   EXPECT_EQ(next[0]["date"], "2027-01-06");
   EXPECT_NE(next[0]["boardId"], todays->id);

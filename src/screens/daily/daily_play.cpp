@@ -1,5 +1,7 @@
 #include "screens/daily/daily_play.h"
 
+#include <utility>
+
 #include "data/daily_results.h"
 #include "data/level_stats.h"
 #include "engine/engine.h"
@@ -34,6 +36,7 @@ bool DailyPlay::Play(const DailyDate& date) {
   playing_ = *board;
   settled_.reset();
   lastReward_ = 0;
+  returnToTab_ = true;
   engine::Log::Info("Daily board: playing " + board->id + " (shortest " + std::to_string(board->shortest) + ")");
   loader->LoadScene(LoadingManager::scenePlay, false, true);
   return true;
@@ -58,6 +61,8 @@ void DailyPlay::End() {
   playing_.reset();
   settled_.reset();
 }
+
+bool DailyPlay::TakeReturnToTab() { return std::exchange(returnToTab_, false); }
 
 WonLevel DailyPlay::SettleWin(int32_t moves, bool earned) {
   if (settled_) return *settled_;

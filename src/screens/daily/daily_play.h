@@ -34,6 +34,8 @@ class DailyPlay {
   static std::string Caption();
   // The run is over (the main scene is back).
   static void End();
+  // True once after Play: the main scene opens on the daily tab when it comes back.
+  static bool TakeReturnToTab();
 
   // The win of the run: its stars against the board's shortest, kept in the daily results
   // when earned (not by the designers' key); the day's first win pays the reward. Only the
@@ -48,4 +50,5 @@ class DailyPlay {
   static inline std::optional<daily::DailyBoard> playing_;
   static inline std::optional<WonLevel> settled_;
   static inline int32_t lastReward_ = 0;
+  static inline bool returnToTab_ = false;
 };

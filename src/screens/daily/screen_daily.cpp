@@ -125,7 +125,8 @@ void ScreenDaily::Refresh() {
   txtDate->text = shownDate_.Text();
   ShowBoard();
   const int32_t streak = DailyResults::Get().Streak(shownDate_);
-  txtStreak->text = FormatText(LocalText("2826", "Streak: {0} days"), {std::to_string(streak)});
+  txtStreak->text = streak == 1 ? LocalText("2842", "Streak: 1 day")
+                                : FormatText(LocalText("2826", "Streak: {0} days"), {std::to_string(streak)});
   ShowCalendar();
 }
 

@@ -226,7 +226,9 @@ void PopupVictory::GoOn() {
   WorldMessenger::isEffectCoin = false;
   GameManager* gm = GameManager::Instance;
   if (DailyPlay::Playing()) {
-    // The day's board is played once a visit: back to the tab, which shows the win.
+    // The day's board is played once a visit: back to the tab, which shows the win. The
+    // player's level did not change, so the level strip does not advance.
+    ScreenMain::_IsCurrentWinned = false;
     OnCloseClick();
     if (gm) gm->GoHome();
     return;

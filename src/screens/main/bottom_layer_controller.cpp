@@ -7,6 +7,7 @@
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
 #include "screens/daily/daily_art.h"
+#include "screens/daily/daily_play.h"
 #include "screens/main/home_art.h"
 #include "screens/main/screen_main.h"
 
@@ -35,7 +36,8 @@ void BottomLayerController::Start() {
   }
   for (BottomButton* b : bottomButtons)
     if (b->icon) engine::DOLocalMoveY(b->icon, originY, moveDuration).SetDelay(0.2f);
-  OpenTabByType(BottomButtonType::Main);
+  // Back from the day's board, the tab it was started from.
+  OpenTabByType(DailyPlay::TakeReturnToTab() ? BottomButtonType::Daily : BottomButtonType::Main);
 }
 
 void BottomLayerController::OpenTabByType(BottomButtonType type) {
