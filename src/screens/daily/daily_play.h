@@ -4,8 +4,9 @@
 // it was); the win is settled here instead: it goes into the daily results, and the day's
 // first win pays the daily reward once.
 //
-// Making a board costs well under a millisecond of solver time (tindle-tools daily prints it),
-// so today's board is made on the frame loop when first asked for, and kept for its date.
+// Making a date's board takes 0.05 ms in the median and 5 ms for the slowest date of ten years
+// (bench/daily_board.cpp), so today's board is made on the frame loop when first asked for,
+// and kept for its date, without a worker or a cache on disk.
 #include <cstdint>
 #include <optional>
 #include <string>
