@@ -3,6 +3,7 @@
 // its results and the calendar on the third tab all name a day by it, written "YYYY-MM-DD".
 // Proleptic Gregorian, years 1970 to 9999: the clock's seconds since 1970 cannot name an
 // earlier day, and four digits are what the text form holds.
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
