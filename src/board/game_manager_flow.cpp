@@ -19,6 +19,7 @@
 #include "online/game_helper.h"
 #include "online/loading_manager.h"
 #include "online/my_app.h"
+#include "screens/daily/daily_play.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
 #include "screens/intro/intro_popups.h"
@@ -193,8 +194,10 @@ engine::Routine GameManager::Victory() {
   if (scr) scr->objTuts[0]->SetActive(false);
   Kest_UserData* store = Store();
   if (designerLevel || !store) {
-    // A designer's board: the victory shows, nothing is credited or saved.
-    wonLevel = SettleWin(mLevel + 1, movesMade, {}, false, !boardSkipped);
+    // A designer's board: the victory shows, nothing is credited or saved. The day's board
+    // keeps its own results and pays its own reward.
+    wonLevel = DailyPlay::Playing() ? DailyPlay::SettleWin(movesMade, !boardSkipped)
+                                    : SettleWin(mLevel + 1, movesMade, {}, false, !boardSkipped);
     co_await engine::Wait(kVictoryPopupDelay);
     if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
     co_return;
@@ -236,7 +239,7 @@ void GameManager::RetryGame() {
 void GameManager::LoadNextLevel() { ReloadScene(); }
 
 void GameManager::GoHome() {
-  if (designerLevel || !LoadingManager::Instance()) {
+  if ((designerLevel && !DailyPlay::Playing()) || !LoadingManager::Instance()) {
     ReloadScene();
     return;
   }

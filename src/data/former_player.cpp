@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "data/backup_folder.h"
+#include "data/daily_results.h"
 #include "data/level_stats.h"
 #include "data/save_config.h"
 #include "engine/log.h"
@@ -27,7 +28,7 @@ SetAsideResult SetAsideLeftovers(const fs::path& dataFolder, std::string_view st
   if (backup_folder::Present(dataFolder / SaveConfig::nameFile)) return out;
 
   std::vector<std::string> names;
-  for (const char* name : {LevelStats::kFileName.data(), kReplaysFolder})
+  for (const char* name : {LevelStats::kFileName.data(), DailyResults::kFileName.data(), kReplaysFolder})
     if (backup_folder::Present(dataFolder / name)) names.push_back(name);
   if (names.empty()) return out;
 

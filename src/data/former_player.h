@@ -1,6 +1,7 @@
 #pragma once
 // A new player on a data folder an earlier player used: with no save in the folder, the level
-// stats ("level_stats.json": bests and stars) and the kept replays ("replays/") are someone
+// stats ("level_stats.json": bests and stars), the daily results ("daily_results.json") and
+// the kept replays ("replays/") are someone
 // else's. They are moved into "backups/new-player-<stamp>/" before the game opens them, so the
 // new player starts with no stars and no bests and nothing is lost; the move is logged.
 #include <filesystem>

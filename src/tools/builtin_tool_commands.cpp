@@ -2,6 +2,7 @@
 // without it, so it carries none of the tools that need the game's services.
 #include "tools/best_moves_command.h"
 #include "tools/code_command.h"
+#include "tools/daily_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/lint_command.h"
@@ -23,6 +24,7 @@ void RegisterBuiltInToolCommands(ToolRegistry& registry) {
   registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
   registry.Add({"code", kCodeCommandSummary, RunCodeCommand});
   registry.Add({"lint", kLintCommandSummary, RunLintCommand});
+  registry.Add({"daily", kDailyCommandSummary, RunDailyCommand});
   registry.Add({"validate", kValidateCommandSummary, RunValidateCommand});
   registry.Add({"best-moves", kBestMovesCommandSummary, RunBestMovesCommand});
   registry.Add({"build-levels", kBuildLevelsCommandSummary, RunBuildLevelsCommand});

@@ -6,6 +6,7 @@
 
 #include "tools/best_moves_command.h"
 #include "tools/code_command.h"
+#include "tools/daily_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/lint_command.h"
@@ -56,6 +57,7 @@ void RegisterSmallToolCommands(ToolRegistry& registry, const std::string& fullPr
   registry.Add({"solve", kSolveCommandSummary, RunSolveCommand});
   registry.Add({"code", kCodeCommandSummary, RunCodeCommand});
   registry.Add({"lint", kLintCommandSummary, RunLintCommand});
+  registry.Add({"daily", kDailyCommandSummary, RunDailyCommand});
   // The level catalogue these read still reaches the save data and, through it, the web client.
   forward("validate", kValidateCommandSummary);
   forward("best-moves", kBestMovesCommandSummary);

@@ -85,6 +85,8 @@ TEST_F(DataFolderRun, WhileAGameHoldsTheFolderNeitherASecondGameNorAnImportTouch
 TEST_F(DataFolderRun, ANewPlayerDoesNotInheritTheStatsAndReplaysOfAnEarlierOne) {
   const std::string stats =
       R"({"format": "tindle-level-stats", "version": 1, "levels": {"1": {"moves": 9, "stars": 3}}})";
+  const std::string days = R"({"format": "tindle-daily-results", "version": 1, "days": {}})";
+  ASSERT_TRUE(engine::WriteFileAtomic(data / "daily_results.json", days, nullptr));
   const std::string replay = "# Level_1 won in 9 moves\n0>1\n";
   ASSERT_TRUE(engine::WriteFileAtomic(data / "level_stats.json", stats, nullptr));
   fs::create_directory(data / "replays");
@@ -94,12 +96,14 @@ TEST_F(DataFolderRun, ANewPlayerDoesNotInheritTheStatsAndReplaysOfAnEarlierOne) 
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_NE(first.err.find("New player"), std::string::npos) << "logged: " << first.err;
   EXPECT_FALSE(fs::exists(data / "level_stats.json"));
+  EXPECT_FALSE(fs::exists(data / "daily_results.json")) << "nor the daily streak";
   EXPECT_FALSE(fs::exists(data / "replays"));
   std::vector<fs::path> backups;
   for (const auto& e : fs::directory_iterator(data / "backups")) backups.push_back(e.path());
   ASSERT_EQ(backups.size(), 1u);
   EXPECT_EQ(backups[0].filename().string().rfind("new-player-", 0), 0u) << backups[0];
   EXPECT_EQ(engine::ReadFile(backups[0] / "level_stats.json"), stats);
+  EXPECT_EQ(engine::ReadFile(backups[0] / "daily_results.json"), days);
   EXPECT_EQ(engine::ReadFile(backups[0] / "replays" / "Level_1.txt"), replay);
   EXPECT_NE(first.err.find(backups[0].string()), std::string::npos) << "the log says where: " << first.err;
 

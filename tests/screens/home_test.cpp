@@ -180,14 +180,17 @@ class ScreenShop : public GM_Panel {
   ScreenShop() : GM_Panel("ScreenShop") {}
 };
 
-TEST_F(HomeTest, TabsSwitchScreensAndTheThirdOnlySaysComingSoon) {
+TEST_F(HomeTest, TabsSwitchScreens) {
   engine::LogCapture log;
   OpenHome();
   EXPECT_EQ(Dump("home").at("mainLayer").at("tab"), "Main");
 
-  ASSERT_TRUE(Press("btnComing"));
-  EXPECT_EQ(Dump("home").at("mainLayer").at("tab"), "Main");
-  EXPECT_EQ(ToastTexts(), std::vector<std::string>{"Coming Soon"});
+  ASSERT_TRUE(Press("btnDaily"));
+  EXPECT_EQ(Dump("home").at("mainLayer").at("tab"), "Daily");
+  EXPECT_TRUE(Dump("daily").at("shown"));
+  EXPECT_FALSE(Dump("home").at("screenMain").at("shown"));
+  ASSERT_TRUE(Press("btnMain"));
+  EXPECT_FALSE(Dump("daily").at("shown"));
 
   // Without the store's screen the tab moves but the main screen stays, with a log line.
   ASSERT_TRUE(Press("btnShop"));

@@ -1,3 +1,4 @@
+#include "screens/daily/daily_play.h"
 #include "screens/game/gameplay_scene.h"
 
 #include "board/game_manager.h"
@@ -88,8 +89,10 @@ void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLev
 
   auto* gm = s.AddRoot<GameManager>();
   gm->playScene = true;
-  gm->designerLevel = designerLevel.has_value();
-  gm->designerBoard = designerLevel;
+  // The day's board from the third tab plays as a designer's does: nothing spent or credited.
+  std::optional<LevelData> board = designerLevel ? designerLevel : DailyPlay::SceneBoard();
+  gm->designerLevel = board.has_value();
+  gm->designerBoard = std::move(board);
   gm->bgr = bgr;
   gm->sprBgHard = game_art::BackgroundArt(kHardTop, kHardBottom);
   gm->sprBgSpecial = game_art::BackgroundArt(kSpecialTop, kSpecialBottom);

@@ -1,3 +1,4 @@
+#include "screens/daily/daily_play.h"
 #include "screens/game/popup_victory.h"
 
 #include <cmath>
@@ -219,6 +220,14 @@ void PopupVictory::GoOn() {
   goingOn_ = true;
   WorldMessenger::isEffectCoin = false;
   GameManager* gm = GameManager::Instance;
+  if (DailyPlay::Playing()) {
+    // The day's board is played once a visit: back to the tab, which shows the win. The
+    // player's level did not change, so the level strip does not advance.
+    ScreenMain::_IsCurrentWinned = false;
+    OnCloseClick();
+    if (gm) gm->GoHome();
+    return;
+  }
   if (Designer()) {
     // A designer's level plays again; nothing was credited.
     OnCloseClick();

@@ -1,3 +1,4 @@
+#include "screens/daily/daily_play.h"
 #include "screens/game/screen_game.h"
 
 #include "board/game_manager.h"
@@ -294,7 +295,8 @@ void ScreenGame::SetLevelLang() {
   LocalizationManager* lm = LocalizationManager::Instance();
   if (!lm) return;
   const int32_t level = gameManager ? gameManager->mLevel : 0;
-  txtLevel->text = FormatText(LocalText("100", "Level {0}"), {std::to_string(level + 1)});
+  txtLevel->text = DailyPlay::Playing() ? DailyPlay::Caption()
+                                        : FormatText(LocalText("100", "Level {0}"), {std::to_string(level + 1)});
 }
 
 // ---- Booster bar ---------------------------------------------------------------------------

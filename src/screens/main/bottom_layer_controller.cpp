@@ -3,10 +3,11 @@
 #include "engine/tween_shortcuts.h"
 #include "framework/banner_lift.h"
 #include "framework/card_popup.h"
-#include "framework/dialog_toast.h"
 #include "framework/gm_menu.h"
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
+#include "screens/daily/daily_art.h"
+#include "screens/daily/daily_play.h"
 #include "screens/main/home_art.h"
 #include "screens/main/screen_main.h"
 
@@ -21,7 +22,7 @@ const char* BottomLayerController::TypeName(BottomButtonType type) {
   switch (type) {
     case BottomButtonType::Shop: return "Shop";
     case BottomButtonType::Main: return "Main";
-    case BottomButtonType::Coming: return "Coming";
+    case BottomButtonType::Daily: return "Daily";
   }
   return "";
 }
@@ -35,14 +36,11 @@ void BottomLayerController::Start() {
   }
   for (BottomButton* b : bottomButtons)
     if (b->icon) engine::DOLocalMoveY(b->icon, originY, moveDuration).SetDelay(0.2f);
-  OpenTabByType(BottomButtonType::Main);
+  // Back from the day's board, the tab it was started from.
+  OpenTabByType(DailyPlay::TakeReturnToTab() ? BottomButtonType::Daily : BottomButtonType::Main);
 }
 
 void BottomLayerController::OpenTabByType(BottomButtonType type) {
-  if (type == BottomButtonType::Coming) {
-    if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText(text_keys::kComingSoon, "Coming Soon"));
-    return;
-  }
   const size_t index = size_t(type);
   if (index >= bottomButtons.size()) return;
   if (currentSelected) Deselect(currentSelected);
@@ -80,6 +78,8 @@ void BottomLayerController::ShowTabScreen(BottomButtonType type) {
   if (!menu) return;
   if (type == BottomButtonType::Shop)
     menu->DoShowByName(PanelType::Screen, "ScreenShop", ShowType::DissmissCurrent);
+  else if (type == BottomButtonType::Daily)
+    menu->DoShowByName(PanelType::Screen, "ScreenDaily", ShowType::DissmissCurrent);
   else
     menu->DoShow<ScreenMain>(PanelType::Screen, ShowType::DissmissCurrent);
 }
@@ -103,7 +103,7 @@ BottomLayerController* BuildTabBar(engine::Node* parent) {
   const Tab tabs[3] = {
       {"btnShop", text_keys::kShop, "Shop", home_art::ShopIconArt(true), home_art::ShopIconArt(false)},
       {"btnMain", text_keys::kHome, "Home", home_art::HomeIconArt(true), home_art::HomeIconArt(false)},
-      {"btnComing", text_keys::kComingSoon, "Coming Soon", home_art::ComingIconArt(true), home_art::ComingIconArt(false)},
+      {"btnDaily", "2828", "Daily", daily_art::TabIconArt(true), daily_art::TabIconArt(false)},
   };
   ui_kit::LabelStyle label{.fontSize = 40, .color = Color::White(), .outlineWidth = 4, .outlineColor = Color::Hex(0x1b1640)};
   for (int i = 0; i < 3; ++i) {

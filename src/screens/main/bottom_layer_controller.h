@@ -1,5 +1,5 @@
 #pragma once
-// The main scene's tab bar: Shop, Main and a third tab that is not open yet. The selected
+// The main scene's tab bar: Shop, Main and the daily board. The selected
 // tab's icon rises and grows over a highlight that slides under it, and shows its label; the
 // others sit low with their label hidden.
 #include <string>
@@ -10,7 +10,7 @@
 
 class BottomLayerController;
 
-enum class BottomButtonType : int32_t { Shop = 0, Main = 1, Coming = 2 };
+enum class BottomButtonType : int32_t { Shop = 0, Main = 1, Daily = 2 };
 
 class BottomButton : public GM_Button {
  public:
@@ -41,7 +41,7 @@ class BottomLayerController : public engine::Behaviour {
   void Start() override;
   void OpenTabByType(BottomButtonType type);
 
-  // "Shop", "Main", "Coming" (for the dump).
+  // "Shop", "Main", "Daily" (for the dump).
   static const char* TypeName(BottomButtonType type);
 
  private:

@@ -1,3 +1,4 @@
+#include "screens/daily/screen_daily.h"
 #include "screens/main/home_scene.h"
 
 #include "engine/camera.h"
@@ -36,6 +37,7 @@ void RegisterHomeScene(engine::SceneManager& scenes) { scenes.Register("Home", B
 
 void RegisterHomePanels() {
   RegisterScreenMain();
+  RegisterScreenDaily();
   RegisterPopupMainLayer();
   RegisterPlayerPopups();
   RegisterPopupVideoEditor();

@@ -9,6 +9,7 @@
 #include "hub/world_messenger.h"
 #include "online/game_helper.h"
 #include "online/loading_manager.h"
+#include "screens/daily/daily_play.h"
 #include "screens/main/home_dump.h"
 #include "screens/main/popup_main_layer.h"
 #include "screens/ui_vfx_manager.h"
@@ -41,6 +42,7 @@ void MainMenuController::Initialize() {
     WorldMessenger::isFirstPlay = false;
   }
   WorldMessenger::isInPlayScene = false;
+  DailyPlay::End();
   if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupMainLayer>(PanelType::Popup, ShowType::NotHide);
   if (store) store->dataUser.InitData();
   StartCoroutine(Effcoin());

@@ -15,7 +15,8 @@ std::filesystem::path LevelGensPath(int32_t levelNumber) {
 
 bool WriteLevelFile(const std::filesystem::path& path, const LevelData& level, std::string* error) {
   std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
+  // A bare file name lies in the current folder, which is there already.
+  if (!path.parent_path().empty()) std::filesystem::create_directories(path.parent_path(), ec);
   if (ec) {
     if (error) *error = "cannot create " + path.parent_path().string() + ": " + ec.message();
     return false;

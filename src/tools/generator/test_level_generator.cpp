@@ -38,8 +38,9 @@ int32_t TestLevelGenerator::PickColour(const std::vector<int32_t>& left, int32_t
   std::vector<int32_t> qualifying;
   for (int32_t c = 0; c < int32_t(left.size()); ++c)
     if (left[size_t(c)] >= atLeast) qualifying.push_back(c);
-  std::uniform_int_distribution<size_t> pick(0, qualifying.size() - 1);
-  return qualifying[pick(rng_)];
+  // By multiply-shift rather than a standard distribution, whose draws differ between
+  // standard libraries: a seed makes the same level on every platform.
+  return qualifying[size_t((uint64_t(rng_()) * qualifying.size()) >> 32)];
 }
 
 LevelData TestLevelGenerator::BuildSpecialLevel(int32_t totalTubesInput, int32_t storageTubesInput,
