@@ -80,8 +80,8 @@ WonLevel DailyPlay::SettleWin(int32_t moves, bool earned) {
     const DailyResults::Win win = results.RecordWin(playing_->date, moves, w.stars);
     w.newRecord = win.better;
     if (results.MarkRewarded(playing_->date)) {
-      lastReward_ = daily_reward::Gold();
-      daily_reward::Credit(lastReward_);
+      const int32_t gold = daily_reward::Gold();
+      lastReward_ = daily_reward::Credit(playing_->date.Days(), gold) ? gold : 0;
     }
     if (const std::optional<DailyResult> kept = results.Result(playing_->date))
       w.record = LevelResult{kept->moves, kept->stars};
