@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/run_state.h"
 #include "app/script_runner.h"
 #include "app/soak_driver.h"
 #include "app/stop_signals.h"
@@ -134,8 +135,8 @@ void GameApp::Start(const FirstScene& firstScene) {
   engine_.SetClockOrigin(options_.now.value_or(WallClockLocalSeconds()), WallClockUtcOffset());
   Add("clock");
 
-  engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
-  Add("preferences", [] { engine::Prefs::CloseShared(); });
+  engine_.Preferences();  // opens the store of the data folder, or keeps a corrupt one aside
+  Add("preferences", [this] { engine_.ClosePreferences(); });
 
   // Silent until the device is open: opening it can take a tenth of a second, beside the frames.
   audio_ = std::make_unique<engine::Audio>();
@@ -270,9 +271,13 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
 }
 
 void GameApp::Stop() {
+  if (services_.empty()) return;
   while (!services_.empty()) {
     Service s = std::move(services_.back());
     services_.pop_back();
     if (s.stop) s.stop();
   }
+  // What the run left in the process-wide tables goes with it; the engine (and with it the
+  // dispatcher kept for life and the preference store) ends with the app.
+  ResetRunState();
 }

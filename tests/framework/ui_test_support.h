@@ -71,11 +71,7 @@ class UiTest : public ::testing::Test {
     h.Engine().Scenes().Register("UiTest", [this](engine::Scene& s) { canvas = s.AddRoot<engine::Canvas>("Canvas"); });
     h.LoadScene("UiTest");
   }
-  ~UiTest() override {
-    NativeBridge::SetHelper(nullptr);
-    GM_GlobalEvent::ClearAll();
-    PanelRegistry::Clear();
-  }
+  ~UiTest() override { NativeBridge::SetHelper(nullptr); }
 
   engine::Prefs& Prefs() { return engine::Prefs::Get(); }
   engine::Scene& Scene() { return *h.Engine().Scenes().ActiveScene(); }
