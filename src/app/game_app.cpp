@@ -165,7 +165,7 @@ void GameApp::Start(const FirstScene& firstScene) {
   // The managers that live for the whole run sit beside every scene from the first frame on:
   // the save store loads the save and runs the day check before any scene's first update.
   engine::Scene& persistent = *engine_.Scenes().PersistentScene();
-  InstallSaveStore(persistent);
+  saveStore_ = InstallSaveStore(persistent);
   InstallWorldMessenger(persistent)->developmentBuild = Config::DEVELOPMENT_BUILD_ON;
   persistent.AddRoot<LocalizationManager>();
   SpawnSoundManager(persistent, audio_.get());
@@ -254,15 +254,15 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
   DriverRegistry::RemoveDumpSection("frames");
   // Every frame writes the saves it asked for at its end; whatever a way out of the loop left
   // asked for is written now, before the run is judged.
-  if (Kest_UserData* store = Kest_UserData::Instance()) store->FlushSaves();
+  Kest_UserData* store = saveStore_.get();
+  if (store) store->FlushSaves();
   if (exitCode == 0) exitCode = PlayAssist::ReplayExitCode();
   std::string error;
   if (!options_.screenshot.empty() && !backend_->SaveScreenshot(engine_, options_.screenshot, &error)) {
     std::cerr << "tindle: screenshot " << options_.screenshot << " failed: " << error << "\n";
     if (exitCode == 0) exitCode = 1;
   }
-  if (Kest_UserData* store = Kest_UserData::Instance();
-      store && store->SavesAttempted() > 0 && store->SavesFailed() == store->SavesAttempted()) {
+  if (store && store->SavesAttempted() > 0 && store->SavesFailed() == store->SavesAttempted()) {
     std::cerr << "tindle: no save of this run reached the disk: the data folder " << dataFolder_.string()
               << " cannot be written (see the errors above)\n";
     if (exitCode == 0) exitCode = 1;
