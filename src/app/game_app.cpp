@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/run_state.h"
 #include "app/script_runner.h"
 #include "app/soak_driver.h"
 #include "app/stop_signals.h"
@@ -134,8 +135,8 @@ void GameApp::Start(const FirstScene& firstScene) {
   engine_.SetClockOrigin(options_.now.value_or(WallClockLocalSeconds()), WallClockUtcOffset());
   Add("clock");
 
-  engine::Prefs::Get();  // opens the store of the data folder, or keeps a corrupt one aside
-  Add("preferences", [] { engine::Prefs::CloseShared(); });
+  engine_.Preferences();  // opens the store of the data folder, or keeps a corrupt one aside
+  Add("preferences", [this] { engine_.ClosePreferences(); });
 
   // Silent until the device is open: opening it can take a tenth of a second, beside the frames.
   audio_ = std::make_unique<engine::Audio>();
@@ -164,7 +165,7 @@ void GameApp::Start(const FirstScene& firstScene) {
   // The managers that live for the whole run sit beside every scene from the first frame on:
   // the save store loads the save and runs the day check before any scene's first update.
   engine::Scene& persistent = *engine_.Scenes().PersistentScene();
-  InstallSaveStore(persistent);
+  saveStore_ = InstallSaveStore(persistent);
   InstallWorldMessenger(persistent)->developmentBuild = Config::DEVELOPMENT_BUILD_ON;
   persistent.AddRoot<LocalizationManager>();
   SpawnSoundManager(persistent, audio_.get());
@@ -253,15 +254,15 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
   DriverRegistry::RemoveDumpSection("frames");
   // Every frame writes the saves it asked for at its end; whatever a way out of the loop left
   // asked for is written now, before the run is judged.
-  if (Kest_UserData* store = Kest_UserData::Instance()) store->FlushSaves();
+  Kest_UserData* store = saveStore_.get();
+  if (store) store->FlushSaves();
   if (exitCode == 0) exitCode = PlayAssist::ReplayExitCode();
   std::string error;
   if (!options_.screenshot.empty() && !backend_->SaveScreenshot(engine_, options_.screenshot, &error)) {
     std::cerr << "tindle: screenshot " << options_.screenshot << " failed: " << error << "\n";
     if (exitCode == 0) exitCode = 1;
   }
-  if (Kest_UserData* store = Kest_UserData::Instance();
-      store && store->SavesAttempted() > 0 && store->SavesFailed() == store->SavesAttempted()) {
+  if (store && store->SavesAttempted() > 0 && store->SavesFailed() == store->SavesAttempted()) {
     std::cerr << "tindle: no save of this run reached the disk: the data folder " << dataFolder_.string()
               << " cannot be written (see the errors above)\n";
     if (exitCode == 0) exitCode = 1;
@@ -270,9 +271,13 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
 }
 
 void GameApp::Stop() {
+  if (services_.empty()) return;
   while (!services_.empty()) {
     Service s = std::move(services_.back());
     services_.pop_back();
     if (s.stop) s.stop();
   }
+  // What the run left in the process-wide tables goes with it; the engine (and with it the
+  // dispatcher kept for life and the preference store) ends with the app.
+  ResetRunState();
 }

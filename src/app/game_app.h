@@ -25,6 +25,7 @@ class Backend;
 }
 class DesktopAdverts;
 class DesktopNativeHelper;
+class Kest_UserData;
 
 class GameApp {
  public:
@@ -79,6 +80,7 @@ class GameApp {
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<DesktopNativeHelper> nativeHelper_;
   DesktopAdverts* adverts_ = nullptr;  // in the persistent scene
+  engine::Weak<Kest_UserData> saveStore_;  // in the persistent scene
   std::vector<Service> services_;
   std::chrono::steady_clock::time_point phaseStart_ = std::chrono::steady_clock::now();
   std::vector<std::pair<std::string, double>> phases_;  // name, milliseconds

@@ -87,7 +87,7 @@ EMSCRIPTEN_KEEPALIVE void tindle_web_visibility(int hidden) {
     ++gPageHides;
     gPageEngine->SetApplicationFocus(false);
     gPageEngine->SetApplicationPaused(true);
-    engine::Prefs::Get().Save();
+    gPageEngine->Preferences().Save();
   } else {
     gPageEngine->SetApplicationPaused(false);
     gPageEngine->SetApplicationFocus(true);

@@ -6,6 +6,8 @@
 
 #include "engine/behaviour.h"
 #include "engine/display.h"
+#include "engine/platform.h"
+#include "engine/prefs.h"
 #include "engine/tween.h"
 
 namespace engine {
@@ -13,7 +15,7 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
+Engine::Engine() : tweens_(std::make_unique<TweenManager>()), prefs_(std::make_unique<PrefsHolder>()) {
   previous_ = g_current;
   g_current = this;
   TweenManager::SetCurrent(tweens_.get());
@@ -22,6 +24,8 @@ Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
 Engine::~Engine() {
   Shutdown();
   while (!keptForLife_.empty()) keptForLife_.pop_back();
+  // What the scenes' last words and the released services set is written before the run ends.
+  prefs_->Close();
   // Scenes are gone; nothing may reach this engine from here on.
   if (g_current == this) g_current = previous_;
   TweenManager::SetCurrent(g_current ? &g_current->Tweens() : nullptr);
@@ -38,6 +42,10 @@ void Engine::Shutdown() {
   scenes_.Clear();
   destroys_.clear();
 }
+
+Prefs& Engine::Preferences() { return prefs_->ForFolder(Platform::DataFolder()); }
+
+void Engine::ClosePreferences() { prefs_->Close(); }
 
 void Engine::KeepForLife(std::shared_ptr<void> service) {
   if (service) keptForLife_.push_back(std::move(service));

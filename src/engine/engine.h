@@ -5,7 +5,9 @@
 //   behaviour, 3 routines, 4 tweens, 5 frame tasks (main-thread work, web completions),
 //   6 scene change and deferred destructions, 7 end-of-frame tasks (the saves the frame
 //   asked for are written here, together). Drawing is the host's.
-// One engine is current at a time; game code reaches it through the static accessors.
+// One engine is current at a time; game code reaches it through the static accessors. The
+// engine owns the services of its run that the engine layer defines (the preference store),
+// so a new engine is a new run: nothing of the previous one carries over but the files.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@ namespace engine {
 
 class Behaviour;
 class Canvas;
+class Prefs;
+class PrefsHolder;
 class TweenManager;
 
 struct ScreenInfo {
@@ -91,6 +95,12 @@ class Engine {
   // Destroy every scene now, with OnDisable / OnDestroy, as at quit.
   void Shutdown();
 
+  // The preference store of this run's data folder (what Prefs::Get() gives while this engine
+  // is current), opened on first use; saved and closed by ClosePreferences(), and at the
+  // engine's end after the scenes and the services kept for life.
+  Prefs& Preferences();
+  void ClosePreferences();
+
   // Services that must outlast every scene, Shutdown included (the dispatcher that other
   // threads answer through): released last of all when the engine goes, newest first.
   void KeepForLife(std::shared_ptr<void> service);
@@ -126,6 +136,7 @@ class Engine {
   std::vector<PendingDestroy> destroysDue_;
   Engine* previous_ = nullptr;
   std::vector<std::shared_ptr<void>> keptForLife_;
+  std::unique_ptr<PrefsHolder> prefs_;
 };
 
 template <class T>

@@ -233,39 +233,43 @@ bool Prefs::SaveNow(bool syncFolder) {
   return true;
 }
 
+Prefs& PrefsHolder::ForFolder(const std::filesystem::path& folder) {
+  std::lock_guard lock(mutex_);
+  std::filesystem::path file = folder / Prefs::kFileName;
+  if (prefs_ && prefs_->File() != file) {
+    // A test harness may already have removed the folder it used; do not bring it back.
+    std::error_code ec;
+    if (std::filesystem::is_directory(prefs_->File().parent_path(), ec)) prefs_->SaveNow();
+    prefs_.reset();
+  }
+  if (!prefs_) prefs_ = std::make_unique<Prefs>(file);
+  return *prefs_;
+}
+
+void PrefsHolder::Close() {
+  std::lock_guard lock(mutex_);
+  if (prefs_) prefs_->SaveNow();
+  prefs_.reset();
+}
+
 namespace {
 
-struct SharedPrefs {
-  std::mutex mutex;
-  std::unique_ptr<Prefs> prefs;
-};
-
-SharedPrefs& Shared() {
-  static SharedPrefs shared;
+// Where no engine runs (the tools) the process keeps one store.
+PrefsHolder& ProcessPrefs() {
+  static PrefsHolder shared;
   return shared;
 }
 
 }  // namespace
 
 Prefs& Prefs::Get() {
-  SharedPrefs& s = Shared();
-  std::lock_guard lock(s.mutex);
-  std::filesystem::path file = Platform::DataFolder() / kFileName;
-  if (s.prefs && s.prefs->File() != file) {
-    // A test harness may already have removed the folder it used; do not bring it back.
-    std::error_code ec;
-    if (std::filesystem::is_directory(s.prefs->File().parent_path(), ec)) s.prefs->SaveNow();
-    s.prefs.reset();
-  }
-  if (!s.prefs) s.prefs = std::make_unique<Prefs>(file);
-  return *s.prefs;
+  if (Engine* engine = Engine::TryGet()) return engine->Preferences();
+  return ProcessPrefs().ForFolder(Platform::DataFolder());
 }
 
 void Prefs::CloseShared() {
-  SharedPrefs& s = Shared();
-  std::lock_guard lock(s.mutex);
-  if (s.prefs) s.prefs->SaveNow();
-  s.prefs.reset();
+  if (Engine* engine = Engine::TryGet()) engine->ClosePreferences();
+  else ProcessPrefs().Close();
 }
 
 }  // namespace engine

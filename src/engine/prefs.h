@@ -10,6 +10,7 @@
 // kept aside as "prefs.json.corrupt-<n>" and the store starts empty.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -60,11 +61,14 @@ class Prefs {
   bool HasUnsavedChanges() const;
   const std::filesystem::path& File() const { return file_; }
 
-  // The store of the current data folder (Platform::DataFolder()), opened on first use.
-  // When the data folder changes, the previous store is saved (if its folder still exists)
-  // and the new folder's opened, so do not keep the reference across such a change.
+  // The store of the run: the current engine's (each run owns its own, see PrefsHolder), or,
+  // where no engine runs (the tools), the process's. Opened on first use for the current
+  // data folder (Platform::DataFolder()); when the data folder changes, the previous store is
+  // saved (if its folder still exists) and the new folder's opened, so do not keep the
+  // reference across such a change.
   static Prefs& Get();
-  // Saves and closes the shared store (at quit, or when a test drops its data folder).
+  // Saves and closes the store Get() gives (at quit, or to read the file afresh as the next
+  // start of the game would).
   static void CloseShared();
 
  private:
@@ -79,6 +83,23 @@ class Prefs {
   std::set<std::string, std::less<>> setSinceOpened_;
   bool dirty_ = false;
   bool saveRequested_ = false;
+};
+
+// The preference store of one run, opened on first use for a data folder and saved and
+// closed with Close() or at its end. The engine holds its run's; the tools share one.
+class PrefsHolder {
+ public:
+  PrefsHolder() = default;
+  ~PrefsHolder() { Close(); }
+  PrefsHolder(const PrefsHolder&) = delete;
+  PrefsHolder& operator=(const PrefsHolder&) = delete;
+
+  Prefs& ForFolder(const std::filesystem::path& folder);
+  void Close();
+
+ private:
+  std::mutex mutex_;
+  std::unique_ptr<Prefs> prefs_;
 };
 
 }  // namespace engine

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "data/player_notices.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "framework/loom.h"
+#include "framework/panel_registry.h"
 #include "online/config.h"
 #include "online/native_helper.h"
 #include "platform/sdl/headless_backend.h"
@@ -39,10 +41,15 @@ TEST(GameApp, StartsItsServicesInTheStartUpOrderAndStopsThemInReverse) {
                                                         "advert overlay", "first scene"}));
     EXPECT_EQ(app.Run({}), 0) << "an unattended run without a script lives a second";
     engine::Prefs::Get().SetInt("written_at_the_end", 1);
+    EXPECT_FALSE(PanelRegistry::Paths().empty());
+    player_notices::Post({"test-notice", {}});
     app.Stop();
     EXPECT_TRUE(app.Services().empty());
+    // The process is left as a fresh launch finds it, for whatever runs next in it.
     EXPECT_EQ(NativeBridge::Helper(), nullptr);
     EXPECT_TRUE(Config::Settings().API_DATA_AR.empty());
+    EXPECT_TRUE(PanelRegistry::Paths().empty());
+    EXPECT_TRUE(player_notices::Waiting().empty());
     app.Stop();  // twice is harmless
   }
   // The preferences closed after the scenes went, so what they wrote last is on disk.

@@ -33,17 +33,12 @@ class DataFixture : public ::testing::Test {
   void TearDown() override { Shutdown(); }
 
   void Boot(int64_t now) {
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
     harness = std::make_unique<testing_support::Harness>(now);
     NativeBridge::SetHelper(&native);
   }
   void Shutdown() {
     store = nullptr;
-    engine::Prefs::CloseShared();
     harness.reset();
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
   }
 
   std::filesystem::path SavePath() const { return harness->DataDir() / "userdata.dat"; }

@@ -20,14 +20,6 @@ namespace {
 
 class SaveRecovery : public DataFixture {
  protected:
-  void SetUp() override {
-    DataFixture::SetUp();
-    player_notices::Clear();
-  }
-  void TearDown() override {
-    player_notices::Clear();
-    DataFixture::TearDown();
-  }
   std::filesystem::path Aside(int n) const {
     auto p = SavePath();
     p += ".corrupt-" + std::to_string(n);

@@ -11,6 +11,8 @@
 #include <random>
 #include <thread>
 
+#include "engine/behaviour.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
@@ -208,6 +210,41 @@ TEST(Prefs, SharedStoreFollowsTheDataFolder) {
   Prefs::CloseShared();
   Platform::SetDataFolder({});
   EXPECT_EQ(Prefs(b / "prefs.json").GetInt("initlang"), 1);
+}
+
+// A node that sets a preference as it goes, as a manager does when the game closes.
+class LastWords : public Behaviour {
+ public:
+  using Behaviour::Behaviour;
+  void OnDestroy() override { Prefs::Get().SetInt("last_words", 1); }
+};
+
+TEST(Prefs, EachRunOwnsItsStoreAndWritesItAfterItsScenes) {
+  TempFolder dir;
+  Platform::SetDataFolder(dir.path());
+  {
+    Engine run;
+    run.Scenes().PersistentScene()->AddRoot<LastWords>("Manager");
+    EXPECT_EQ(&Prefs::Get(), &run.Preferences());
+    Prefs::Get().SetString("gamelang", "ja");  // never saved by hand
+    {
+      Engine inner;  // a second engine while the first lives is a run of its own
+      EXPECT_NE(&Prefs::Get(), &run.Preferences());
+      EXPECT_FALSE(Prefs::Get().HasKey("gamelang"));
+    }
+    EXPECT_EQ(&Prefs::Get(), &run.Preferences()) << "the first run's store again once the second is gone";
+  }
+  Prefs onDisk(dir / "prefs.json");
+  EXPECT_EQ(onDisk.GetString("gamelang"), "ja");
+  EXPECT_EQ(onDisk.GetInt("last_words"), 1) << "the store closes after the scenes";
+  {
+    Engine next;
+    next.Preferences().DeleteKey("gamelang");
+    Engine::Get().ClosePreferences();  // saved now, and read afresh on the next use
+    EXPECT_FALSE(Prefs::Get().HasKey("gamelang"));
+    EXPECT_EQ(Prefs::Get().GetInt("last_words"), 1);
+  }
+  Platform::SetDataFolder({});
 }
 
 TEST(PrefsFiles, AtomicWriteReplacesOrFailsCleanly) {

@@ -22,7 +22,6 @@ class DemoPanelTest : public ::testing::Test {
   ~DemoPanelTest() override {
     h.Engine().Shutdown();
     engine::Audio::SetCurrent(nullptr);
-    PanelRegistry::Clear();
   }
   nlohmann::json Dump() { return DriverRegistry::DumpSections(); }
   DemoPanel* Popup() { return GM_Menu::Instance()->GetPopupByName<DemoPanel>(); }

@@ -97,7 +97,6 @@ TEST_F(ToastTest, AOneWordToastIsNarrowAndALongOneWrapsInsideTheCap) {
 // The data layer's notices: shown in order, none dropped while the pool is busy, the same
 // kind never twice on screen, each for long enough to read, the list in the sentence.
 TEST_F(ToastTest, NoticesWaitForTheirTurnAndNeverStandTwiceOnScreen) {
-  player_notices::Clear();
   canvas->AddChild<NoticeToasts>();
   auto failed = [](const std::string& where) {
     return player_notices::Notice{"save-failed", {{"no-key", "Cannot save in {0}.", {where}, {}}}};
@@ -118,7 +117,6 @@ TEST_F(ToastTest, NoticesWaitForTheirTurnAndNeverStandTwiceOnScreen) {
   h.RunFor(NoticeToasts::kShowSeconds);
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Cannot save in C.", "", ""}));
   EXPECT_TRUE(player_notices::Waiting().empty());
-  player_notices::Clear();
 }
 
 }  // namespace

@@ -71,18 +71,13 @@ class UiTest : public ::testing::Test {
     h.Engine().Scenes().Register("UiTest", [this](engine::Scene& s) { canvas = s.AddRoot<engine::Canvas>("Canvas"); });
     h.LoadScene("UiTest");
   }
-  ~UiTest() override {
-    NativeBridge::SetHelper(nullptr);
-    GM_GlobalEvent::ClearAll();
-    PanelRegistry::Clear();
-  }
 
   engine::Prefs& Prefs() { return engine::Prefs::Get(); }
   engine::Scene& Scene() { return *h.Engine().Scenes().ActiveScene(); }
   int Pulses() const { return native.CountOf("vibrationTime"); }
 
+  RecordingNativeHelper native;  // outlives the run, whose end may still call it
   testing_support::Harness h;
-  RecordingNativeHelper native;
   engine::Canvas* canvas = nullptr;
 };
 

@@ -23,15 +23,8 @@ using Call = RecordingNativeHelper::Call;
 
 class Analytics : public ::testing::Test {
  protected:
-  Analytics() {
-    NativeBridge::Reset();
-    NativeBridge::SetHelper(&native);
-  }
-  ~Analytics() override {
-    GameHelper::SetProductPriceLookup(nullptr);
-    engine::Prefs::CloseShared();
-    NativeBridge::Reset();
-  }
+  Analytics() { NativeBridge::SetHelper(&native); }
+  ~Analytics() override { GameHelper::SetProductPriceLookup(nullptr); }
 
   // Every analytics call, in order, as "channel name params".
   std::vector<std::string> Sent() const {
@@ -44,8 +37,8 @@ class Analytics : public ::testing::Test {
     return out;
   }
 
+  RecordingNativeHelper native;  // outlives the run, which may still call it as it ends
   testing_support::Harness h;
-  RecordingNativeHelper native;
 };
 
 }  // namespace
@@ -211,14 +204,12 @@ TEST_F(Analytics, ParamsBuilding) {
 
 TEST(AnalyticsDesktop, LevelStartAndEndReachTheEventFile) {
   testing_support::Harness h;
-  NativeBridge::Reset();
   DesktopNativeHelper desktop(h.DataDir());
   NativeBridge::SetHelper(&desktop);
   GameHelper::LogEvtLevelStart(2, "Home");
   GameHelper::LogEvtLevelEnd("win");
   desktop.Flush();
-  NativeBridge::Reset();
-  engine::Prefs::CloseShared();
+  NativeBridge::SetHelper(nullptr);
 
   std::vector<std::string> lines;
   std::ifstream in(h.DataDir() / DesktopNativeHelper::kAnalyticsFile);

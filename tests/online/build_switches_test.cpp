@@ -70,8 +70,8 @@ TEST_F(BuildSwitchesTest, LoadingAppliesTheFileAndABadFileChangesNothing) {
 }
 
 TEST_F(BuildSwitchesTest, TheFilmingModeShowsNoAdvertsSendsNoReportsAndDoesNotVibrate) {
-  testing_support::Harness h;
   RecordingNativeHelper native;
+  testing_support::Harness h;
   NativeBridge::SetHelper(&native);
   h.Engine().Scenes().Register("Ads", [](engine::Scene& s) { InstallAdsManager(s); });
   h.LoadScene("Ads");
@@ -91,7 +91,6 @@ TEST_F(BuildSwitchesTest, TheFilmingModeShowsNoAdvertsSendsNoReportsAndDoesNotVi
   GameHelper::LogFirEventWithParams("level_start", "{}");
   EXPECT_EQ(native.CountOf("vibrationTime"), 1);
   EXPECT_EQ(native.CountOf("logFirEventWithParams"), 1);
-  NativeBridge::Reset();
 }
 
 }  // namespace

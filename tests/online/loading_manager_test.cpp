@@ -130,8 +130,6 @@ TEST(StartUpOrder, TheFirstStartKeepsTheLanguageItChoseAndForgetsWhatAnEarlierIn
     persistent.AddRoot<LocalizationManager>();
     h.Frames(1);
     check(engine::Prefs::Get());
-    h.Engine().Shutdown();
-    engine::Prefs::CloseShared();
   };
   {
     // An earlier install left its settings, but no save file.
@@ -167,8 +165,6 @@ TEST(StartUpOrder, ANewPlayerIsAskedForThePolicyEvenIfAnEarlierInstallAcceptedIt
     Kest_UserData* store = InstallSaveStore(persistent);
     InstallStartUp(persistent, h.Engine().Scenes());
     EXPECT_EQ(store->mForceWait, !saveExists) << (saveExists ? "a returning player" : "a new player");
-    h.Engine().Shutdown();
-    engine::Prefs::CloseShared();
   }
 }
 

@@ -135,9 +135,7 @@ class OnlineFixture : public ::testing::Test {
   OnlineFixture() {
     engine::Platform::SetDataFolder(DataFolder());
     fs::create_directories(DataFolder());
-    NativeBridge::Reset();
     NativeBridge::SetHelper(&helper);
-    MyApp::ResetConfigCache();
     webTask = harness.Engine().AddFrameTask([] { engine::Web::Shared().Poll(); });
     harness.Engine().Scenes().Register("S", [](engine::Scene&) {});
     harness.LoadScene("S");
@@ -147,9 +145,6 @@ class OnlineFixture : public ::testing::Test {
     engine::Web::Shared().Shutdown();
     harness.Engine().RemoveFrameTask(webTask);
     harness.Engine().Shutdown();
-    NativeBridge::Reset();
-    Config::Settings() = {};
-    engine::Prefs::CloseShared();
   }
 
   fs::path DataFolder() const { return harness.DataDir() / "data"; }

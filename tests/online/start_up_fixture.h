@@ -23,9 +23,7 @@ namespace online_test {
 class StartUpFixture : public ::testing::Test {
  protected:
   StartUpFixture() {
-    NativeBridge::Reset();
     NativeBridge::SetHelper(&helper);
-    MyApp::ResetConfigCache();
     auto& scenes = harness.Engine().Scenes();
     scenes.Register("S", [](engine::Scene&) {});
     scenes.Register("GamePlay", [](engine::Scene& s) { s.AddRoot<engine::Node>("GameManager"); });
@@ -38,7 +36,6 @@ class StartUpFixture : public ::testing::Test {
   ~StartUpFixture() override {
     engine::Time::setTimeScale(1);
     harness.Engine().Shutdown();
-    NativeBridge::Reset();
   }
 
   // MyApp and AdsManager, and the advert system started (its start is queued on the first
@@ -71,8 +68,8 @@ class StartUpFixture : public ::testing::Test {
     return out;
   }
 
+  RecordingNativeHelper helper;  // outlives the run
   testing_support::Harness harness;
-  RecordingNativeHelper helper;
   MyApp* app = nullptr;
   AdsManager* ads = nullptr;
   LoadingManager* loading = nullptr;

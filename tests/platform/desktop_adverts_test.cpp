@@ -29,7 +29,6 @@ using Dismiss = DesktopAdvertSettings::Dismiss;
 class DesktopAdvertsTest : public ::testing::Test {
  protected:
   DesktopAdvertsTest() {
-    NativeBridge::Reset();
     h.Engine().Scenes().Register("S", [](engine::Scene&) {});
     h.LoadScene("S");
     helper = std::make_unique<DesktopNativeHelper>(h.DataDir());

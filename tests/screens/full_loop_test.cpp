@@ -48,10 +48,6 @@ class FullLoop : public ::testing::Test {
 
   // Starts the game on the test's data folder, as the program does for a player.
   void Launch(int64_t now) {
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
-    WorldMessenger::ResetSharedValues();
-    MyApp::ResetConfigCache();
     h = std::make_unique<testing_support::Harness>(now, dir.Path());
     Loom::Instance();
     desktop = std::make_unique<DesktopNativeHelper>(dir.Path());
@@ -70,13 +66,8 @@ class FullLoop : public ::testing::Test {
   void Quit() {
     if (!h) return;
     desktop->Flush();
-    engine::Prefs::CloseShared();
     h.reset();
-    NativeBridge::Reset();
     desktop.reset();
-    GM_GlobalEvent::ClearAll();
-    PanelRegistry::Clear();
-    DriverRegistry::Clear();
   }
 
   std::string SceneName() const {

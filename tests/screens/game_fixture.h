@@ -36,20 +36,10 @@ namespace game_test {
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
-    WorldMessenger::ResetSharedValues();
-    MyApp::ResetConfigCache();
     h = std::make_unique<testing_support::Harness>();
     NativeBridge::SetHelper(&native);
   }
-  void TearDown() override {
-    engine::Prefs::CloseShared();
-    h.reset();
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
-    MyApp::ResetConfigCache();
-  }
+  void TearDown() override { h.reset(); }
 
   // Starts the run with the save at level index `level` and waits until its board is up.
   // `configJson`: the settings the native helper pushed (KEY_CF_DATA), e.g. {"play_stack":1}.

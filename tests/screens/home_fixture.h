@@ -60,9 +60,6 @@ class HomeFixture : public ::testing::Test {
   // A fresh run of the game on `save`, `now` seconds into the day, stopped before any scene.
   void Boot(const SaveValues& save, int64_t now = kDayStart + 100) {
     Shutdown();
-    WorldMessenger::ResetSharedValues();
-    ScreenMain::_IsCurrentWinned = false;
-    MyApp::ResetConfigCache();
     Config::BUILD_VIDEO_ON = Config::BUILD_VIDEO_EDT_ON = false;
     harness = std::make_unique<testing_support::Harness>(now);
     native.ClearCalls();
@@ -89,11 +86,7 @@ class HomeFixture : public ::testing::Test {
     if (!harness) return;
     store = nullptr;
     hub = nullptr;
-    engine::Prefs::CloseShared();
     harness.reset();
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
-    PanelRegistry::Clear();
     Config::BUILD_VIDEO_ON = Config::BUILD_VIDEO_EDT_ON = false;
   }
 

@@ -12,13 +12,7 @@
 namespace home_testing {
 namespace {
 
-class HomeStars : public HomeFixture {
- protected:
-  void TearDown() override {
-    LevelStats::CloseShared();
-    HomeFixture::TearDown();
-  }
-};
+using HomeStars = HomeFixture;
 
 TEST_F(HomeStars, WonLevelsShowTheirKeptStars) {
   SaveValues save;

@@ -39,8 +39,6 @@ class IntroPopupsTest : public ::testing::Test {
   }
   ~IntroPopupsTest() override {
     h.Engine().Shutdown();
-    PanelRegistry::Clear();
-    DriverRegistry::Clear();
   }
 
   GameManager* Board() { return GameManager::Instance; }

@@ -38,8 +38,6 @@ class IntroRenderTest : public ::testing::TestWithParam<std::pair<int, int>> {
   }
   ~IntroRenderTest() override {
     h.Engine().Shutdown();
-    PanelRegistry::Clear();
-    DriverRegistry::Clear();
   }
 
   Picture Shoot(const std::string& name) {

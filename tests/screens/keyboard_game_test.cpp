@@ -265,7 +265,6 @@ TEST(ColourSymbols, FourteenShapesThatDifferInOutline) {
     for (auto v : p.points) key += ":" + std::to_string(int(v.x * 100)) + "," + std::to_string(int(v.y * 100));
     EXPECT_TRUE(outlines.insert(key).second) << "colour " << id << " repeats another's shape";
   }
-  engine::Prefs::CloseShared();
 }
 
 }  // namespace

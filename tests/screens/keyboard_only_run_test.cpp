@@ -49,10 +49,6 @@ class KeyboardOnlyRun : public ::testing::Test {
     write("userdata.dat", R"({"DataUser":{"mGold":900,"mLives":5,"mLevel":15,"mNumBoosterBack":3,)"
                           R"("mNumBoosterKey":2,"mNumBoosterHidden":2,"mTimeLogin":1732611600},)"
                           R"("DataTutorial":{"mTutorialProgress":"0=1=1=1=1=1=1=1=1=1=1"}})");
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
-    WorldMessenger::ResetSharedValues();
-    MyApp::ResetConfigCache();
     h = std::make_unique<testing_support::Harness>(kStart, dir.Path());
     Loom::Instance();
     desktop = std::make_unique<DesktopNativeHelper>(dir.Path());
@@ -70,13 +66,8 @@ class KeyboardOnlyRun : public ::testing::Test {
   }
   void TearDown() override {
     desktop->Flush();
-    engine::Prefs::CloseShared();
     h.reset();
-    NativeBridge::Reset();
     desktop.reset();
-    GM_GlobalEvent::ClearAll();
-    PanelRegistry::Clear();
-    DriverRegistry::Clear();
   }
 
   std::string SceneName() const {

@@ -89,8 +89,6 @@ Rect TouchBox(const Tube& t) {
 
 class KeyboardBoard : public ::testing::Test {
  protected:
-  void TearDown() override { engine::Prefs::CloseShared(); }
-
   void Build(LevelData level) {
     h = std::make_unique<testing_support::Harness>();
     RegisterBoardScene(h->Engine().Scenes(), std::move(level));

@@ -17,10 +17,6 @@ namespace {
 
 class MovesBest : public GameTest {
  protected:
-  void TearDown() override {
-    LevelStats::CloseShared();
-    GameTest::TearDown();
-  }
   // A shortest solution of the board on screen.
   std::vector<solver::SolverMove> Shortest() {
     for (int i = 0; i < 600 && !Gm().AcceptsTaps(); ++i) h->Frames(1);

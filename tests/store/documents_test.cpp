@@ -15,7 +15,6 @@ class Documents : public HomeFixture {
  protected:
   void SetUp() override {
     HomeFixture::SetUp();
-    saved_ = Config::Settings();
     Config::Settings().LINK_POLICY.clear();
     Config::Settings().LINK_TERMS.clear();
     engine::Platform::SetUrlOpener([this](const std::string& url) {
@@ -28,10 +27,8 @@ class Documents : public HomeFixture {
   }
   void TearDown() override {
     engine::Platform::SetUrlOpener(nullptr);
-    Config::Settings() = saved_;
     HomeFixture::TearDown();
   }
-  Config::Endpoints saved_;
   std::vector<std::string> opened_;
 };
 

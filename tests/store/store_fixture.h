@@ -47,9 +47,6 @@ class StoreFixture : public ::testing::Test {
   // A run of the game on the fixture's data folder: `settings` tunes the test store before
   // anything asks it.
   void Boot(std::optional<DesktopTestStoreSettings> settings = std::nullopt, bool showShop = true) {
-    NativeBridge::Reset();
-    GM_GlobalEvent::ClearAll();
-    WorldMessenger::ResetSharedValues();
     harness = std::make_unique<testing_support::Harness>(kNow + runs * 100000);
     ++runs;
     engine::Platform::SetDataFolder(dir.Path());
@@ -74,12 +71,8 @@ class StoreFixture : public ::testing::Test {
   void Shutdown() {
     if (!harness) return;
     desktop->Flush();
-    engine::Prefs::CloseShared();
     harness.reset();
-    NativeBridge::Reset();
     desktop.reset();
-    GM_GlobalEvent::ClearAll();
-    PanelRegistry::Clear();
   }
 
   // Every answer of the calls so far delivered, and a little time for what follows them.

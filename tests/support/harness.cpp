@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/display.h"
 #include "engine/platform.h"
+#include "app/run_state.h"
 #include "framework/driver_registry.h"
 
 namespace testing_support {
@@ -30,6 +31,7 @@ TempDir::~TempDir() {
 Harness::Harness(int64_t localSecondsAtStart) : Harness(localSecondsAtStart, {}) {}
 
 Harness::Harness(int64_t localSecondsAtStart, std::filesystem::path dataDir) : dataDir_(std::move(dataDir)) {
+  ResetRunState();
   engine_.Screen().width = 540;
   engine_.Screen().height = 960;
   engine_.SetClockOrigin(localSecondsAtStart, 0);
@@ -38,7 +40,7 @@ Harness::Harness(int64_t localSecondsAtStart, std::filesystem::path dataDir) : d
 
 Harness::~Harness() {
   engine_.Shutdown();
-  DriverRegistry::Clear();
+  ResetRunState();
 }
 
 void Harness::LoadScene(const std::string& name) {

@@ -1,6 +1,9 @@
 #pragma once
 // Boots the engine headless on the virtual clock with a temporary data folder, and drives
-// it the way a player would: taps on stacks and buttons, keys, and time passing.
+// it the way a player would: taps on stacks and buttons, keys, and time passing. Each harness
+// is a fresh run of the game: it starts from a fresh launch's state (ResetRunState) and its
+// end shuts the scenes down, saves and closes its preference store and leaves the process as
+// fresh as it found it, so a test sets up only what it uses.
 //
 //   Harness h;
 //   h.LoadScene("Board");

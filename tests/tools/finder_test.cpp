@@ -116,7 +116,6 @@ class LevelFinderLookupTest : public ::testing::Test {
     std::filesystem::create_directories(folder);
     std::ofstream(folder / (name + ".json")) << text;
   }
-  void TearDown() override { engine::Prefs::CloseShared(); }
 };
 
 TEST_F(LevelFinderLookupTest, DownloadedLevelsAreReadByTheLookupRule) {
