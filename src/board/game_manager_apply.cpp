@@ -40,7 +40,10 @@ GameManager::PlayReply GameManager::PlayMove(const board::Move& move) {
 
 GameManager::PlayReply GameManager::ApplyPour(const board::Move& move, Road road) {
   // The player's second tap: the rules have just said the held run pours onto `move.to`.
-  if (road == Road::Tap) return PourHeld(move.to);
+  if (road == Road::Tap) {
+    if (held_.Empty() || held_.from != move.from) return Refused("no run of stack " + std::to_string(move.from) + " is held");
+    return PourHeld(move.to);
+  }
   const int count = int(tubes.size());
   if (move.from < 0 || move.from >= count || move.to < 0 || move.to >= count)
     return Refused("the board has stacks 0 to " + std::to_string(count - 1));
@@ -66,7 +69,8 @@ GameManager::PlayReply GameManager::ApplyPour(const board::Move& move, Road road
 
 GameManager::PlayReply GameManager::PourHeld(int32_t to) {
   const board::Selection held = held_;
-  const int blocks = rules_ && !held.Empty() ? rules_->Movable(position_, held.from, held.count, held.color, to) : 0;
+  const bool onBoard = to >= 0 && size_t(to) < tubes.size() && to != held.from;
+  const int blocks = rules_ && onBoard ? rules_->Movable(position_, held.from, held.count, held.color, to) : 0;
   if (blocks <= 0) return Refused("the run held does not go onto stack " + std::to_string(to));
   Tube* source = tubes[size_t(held.from)];
   Tube* destination = tubes[size_t(to)];
