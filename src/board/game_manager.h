@@ -1,16 +1,18 @@
 #pragma once
-// GameManager: the one board controller of a play scene. It builds the stacks of a level and
-// the board model that plays them (board/model: the level's BoardInfo, the position Board
-// and the Rules), takes at most one tap per frame and hands it to the model, which decides
-// and changes at once; the stacks and blocks then show what changed, block by block, with
-// the motions, sounds and log lines of the game. Nothing here decides a rule of the board.
-//
-// Its sources are split by idea: game_manager_input.cpp (taps and selection),
-// game_manager_moves.cpp (showing a move, and the win), game_manager_undo.cpp (undo),
-// game_manager_boosters.cpp (Key, Hidden, curtains, leaves), game_manager_load.cpp (building
-// a board and its model), game_manager_apply.cpp (the one road every move takes
-// into the model, and the one listener of every move played), game_manager_effects.cpp (the
-// per-colour resources and uncovering effects).
+// GameManager: the one board controller of a play scene, and the face of its three parts.
+// It builds the stacks of a level and the board model that plays them (board/model: the
+// level's BoardInfo, the position Board and the Rules).
+//  - The controller: a tap or a key becomes a tap on a stack, a pour becomes a board::Move,
+//    and every move of every road reaches the model through Apply, which the rules check on
+//    the one position; the run held is the rules' Selection (game_manager_input.cpp,
+//    game_manager_apply.cpp).
+//  - The view: the stacks and blocks show what the rules' events say changed, block by block,
+//    with the motions, sounds and log lines of the game; they decide nothing
+//    (game_manager_moves.cpp, game_manager_undo.cpp, game_manager_boosters.cpp,
+//    game_manager_effects.cpp).
+//  - The level flow: the play scene's GameFlow (screens/game/level_flow.h), owned here and
+//    called through the faces in game_manager_flow.cpp.
+// game_manager_load.cpp builds a board and its model.
 #include <cstdint>
 #include <functional>
 #include <memory>
