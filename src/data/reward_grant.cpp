@@ -2,8 +2,8 @@
 
 #include "data/item_manager.h"
 #include "data/kest_user_data.h"
+#include "device/game_helper.h"
 #include "engine/log.h"
-#include "online/game_helper.h"
 
 void LogRewardEarned(const RewardData& reward, const std::string& location, const std::string& reason) {
   if (reward.mElements.empty()) return;

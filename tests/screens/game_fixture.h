@@ -64,7 +64,7 @@ class GameTest : public ::testing::Test {
     RegisterHomePanels();
     RegisterStorePanels();
     // The level opens as the main scene's play button opens it, whatever FirstLoad would choose.
-    store->openFirstScene = false;
+    store->openFirstScene = nullptr;
     h->LoadScene("Loading");
     h->Frames(2);
     store->dataUser.mLevel = level;

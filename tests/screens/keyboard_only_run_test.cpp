@@ -30,7 +30,7 @@
 #include "screens/game/popup_victory.h"
 #include "screens/loading_scene.h"
 #include "screens/main/home_scene.h"
-#include "store/popup_settings.h"
+#include "screens/popup_settings.h"
 #include "store/store_panels.h"
 #include "support/harness.h"
 

@@ -23,9 +23,9 @@
 #include "screens/game/screen_game.h"
 #include "screens/intro/intro_popups.h"
 #include "screens/item_ui_fx.h"
+#include "screens/popup_settings.h"
 #include "screens/ui_vfx_manager.h"
-#include "store/popup_settings.h"
-#include "tools/video/popup_video_editor.h"
+#include "screens/video/popup_video_editor.h"
 
 namespace {
 

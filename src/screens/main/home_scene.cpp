@@ -9,8 +9,8 @@
 #include "screens/main/popup_main_layer.h"
 #include "screens/main/screen_main.h"
 #include "screens/ui_vfx_manager.h"
+#include "screens/video/popup_video_editor.h"
 #include "store/player_popups.h"
-#include "tools/video/popup_video_editor.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "online/config.h"
 #include "screens/main/bottom_layer_controller.h"
 #include "screens/main/home_art.h"
+#include "screens/video/popup_video_editor.h"
 #include "store/text_infinity_time.h"
-#include "tools/video/popup_video_editor.h"
 
 namespace {
 
