@@ -1,4 +1,4 @@
-#include "online/config.h"
+#include "device/config.h"
 
 Config::Endpoints& Config::Settings() {
   static Endpoints endpoints;
