@@ -22,6 +22,7 @@
 
 #include "board/level/level_data.h"
 #include "solver_boards.h"
+#include "tools/solver/position_settle.h"
 #include "tools/solver/solver.h"
 
 extern char** environ;
@@ -81,6 +82,56 @@ void StandardBoards(benchmark::State& state) {
   }
 }
 BENCHMARK(StandardBoards)->DenseRange(6, 14)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Every board of every family (solver_boards.h) solved in this process for a shortest
+// solution, as `tindle-tools solve --shortest` asks: per family the boards solved and proven
+// unsolvable, the moves over all of them, the median and most states expanded, and the
+// median and slowest time. With TINDLE_SOLVER_VERDICTS naming a file, one line per board
+// ("file-name verdict moves expanded") is written there, so two builds can be compared
+// board by board (a change to the search must leave every verdict and length as it was).
+void FamiliesInProcess(benchmark::State& state) {
+  const std::vector<bench_boards::Family> families = bench_boards::Families();
+  const char* verdictsEnv = std::getenv("TINDLE_SOLVER_VERDICTS");
+  solver::SolveOptions options;
+  options.shortest = true;
+  options.proofThreads = solver::ProofThreads();
+  for (auto _ : state) {
+    std::FILE* verdicts = verdictsEnv && *verdictsEnv ? std::fopen(verdictsEnv, "w") : nullptr;
+    std::printf("\n%-24s %6s %5s %5s %9s %10s %10s %8s %9s\n", "family", "short", "none", "other", "moves",
+                "med_exp", "max_exp", "med_ms", "max_ms");
+    for (const bench_boards::Family& family : families) {
+      std::vector<double> ms, expanded;
+      int shortest = 0, none = 0, other = 0;
+      long moves = 0;
+      for (int i = 0; i < family.boards; ++i) {
+        const solver::SolverBoard board = *solver::SolverBoard::Build(bench_boards::FamilyBoard(family, i), {}, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        const solver::SolveResult r = solver::Solve(board, options);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        expanded.push_back(double(r.expanded));
+        std::string verdict = "other";
+        if (r.status == solver::SolveStatus::NoSolution) {
+          ++none;
+          verdict = "none";
+        } else if (r.status == solver::SolveStatus::Solved && r.shortest && solver::ReplayWins(board, r.moves)) {
+          ++shortest;
+          moves += long(r.moves.size());
+          verdict = "shortest";
+        } else {
+          ++other;
+        }
+        if (verdicts)
+          std::fprintf(verdicts, "c%d_n%d_e%d_%u %s %zu %llu\n", family.capacity, family.colors, family.empties,
+                       bench_boards::Seed(family, i), verdict.c_str(), r.moves.size(), (unsigned long long)r.expanded);
+      }
+      std::printf("%-24s %6d %5d %5d %9ld %10.0f %10.0f %8.2f %9.2f\n", family.name.c_str(), shortest, none, other,
+                  moves, Percentile(expanded, 0.5), Percentile(expanded, 1), Percentile(ms, 0.5), Percentile(ms, 1));
+      std::fflush(stdout);
+    }
+    if (verdicts) std::fclose(verdicts);
+  }
+}
+BENCHMARK(FamiliesInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The program next to this benchmark's own file, if it was built.
 std::filesystem::path ToolsProgram() {
