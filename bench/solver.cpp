@@ -83,6 +83,15 @@ void StandardBoards(benchmark::State& state) {
 }
 BENCHMARK(StandardBoards)->DenseRange(6, 14)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The load averages, printed beside a run's figures: other programs on the machine slow
+// both the solver and /bin/true, so ratios taken at different loads do not compare.
+void PrintLoad(const char* when) {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  std::printf("load %s: %s %s %s\n", when, one.c_str(), five.c_str(), fifteen.c_str());
+}
+
 // Every board of every family (solver_boards.h) solved in this process for a shortest
 // solution, as `tindle-tools solve --shortest` asks: per family the boards solved and proven
 // unsolvable, the moves over all of them, the median and most states expanded, and the
@@ -97,8 +106,9 @@ void FamiliesInProcess(benchmark::State& state) {
   options.proofThreads = solver::ProofThreads();
   for (auto _ : state) {
     std::FILE* verdicts = verdictsEnv && *verdictsEnv ? std::fopen(verdictsEnv, "w") : nullptr;
-    std::printf("\n%-24s %6s %5s %5s %9s %10s %10s %8s %9s\n", "family", "short", "none", "other", "moves",
-                "med_exp", "max_exp", "med_ms", "max_ms");
+    PrintLoad("before");
+    std::printf("\n%-24s %6s %5s %5s %9s %10s %10s %8s %9s %9s\n", "family", "short", "none", "other", "moves",
+                "med_exp", "max_exp", "med_ms", "max_ms", "all_ms");
     for (const bench_boards::Family& family : families) {
       std::vector<double> ms, expanded;
       int shortest = 0, none = 0, other = 0;
@@ -124,11 +134,15 @@ void FamiliesInProcess(benchmark::State& state) {
           std::fprintf(verdicts, "c%d_n%d_e%d_%u %s %zu %llu\n", family.capacity, family.colors, family.empties,
                        bench_boards::Seed(family, i), verdict.c_str(), r.moves.size(), (unsigned long long)r.expanded);
       }
-      std::printf("%-24s %6d %5d %5d %9ld %10.0f %10.0f %8.2f %9.2f\n", family.name.c_str(), shortest, none, other,
-                  moves, Percentile(expanded, 0.5), Percentile(expanded, 1), Percentile(ms, 0.5), Percentile(ms, 1));
+      double allMs = 0;
+      for (double t : ms) allMs += t;
+      std::printf("%-24s %6d %5d %5d %9ld %10.0f %10.0f %8.2f %9.2f %9.1f\n", family.name.c_str(), shortest, none,
+                  other, moves, Percentile(expanded, 0.5), Percentile(expanded, 1), Percentile(ms, 0.5),
+                  Percentile(ms, 1), allMs);
       std::fflush(stdout);
     }
     if (verdicts) std::fclose(verdicts);
+    PrintLoad("after");
   }
 }
 BENCHMARK(FamiliesInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -231,6 +245,7 @@ void WholeProcess(benchmark::State& state) {
   }
   const std::string out = (work / "out.txt").string(), err = (work / "err.txt").string();
   for (auto _ : state) {
+    PrintLoad("before");
     std::vector<FamilyTally> tally(families.size());
     for (int i = 0; i < most; ++i) {
       for (size_t f = 0; f < families.size(); ++f) {
@@ -273,6 +288,7 @@ void WholeProcess(benchmark::State& state) {
       others += t.other + t.changed;
       worstMax = std::max(worstMax, ratio(t.toolMs, 1));
     }
+    PrintLoad("after");
     std::fflush(stdout);
     state.counters["other_or_changed"] = others;
     state.counters["worst_max_vs_true"] = worstMax;
