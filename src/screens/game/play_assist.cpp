@@ -5,6 +5,7 @@
 
 #include "board/game_manager.h"
 #include "board/tube.h"
+#include "data/level_stats.h"
 #include "data/economy/booster_commands.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
@@ -25,6 +26,7 @@
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/replay_files.h"
+#include "screens/main/level_replay.h"
 #include "screens/game/screen_game.h"
 
 namespace {
@@ -233,8 +235,11 @@ void PlayAssist::OnMove(const board::Move& move) {
   }
   if (reached.won) {
     if (watch_) watch_->Forget();
-    if (!watching_ && !g_replayRunning && gm_)
-      replay_files::SaveWon(replay_files::BoardName(gm_->mLevel, gm_->mStage), moves_);
+    if (!watching_ && !g_replayRunning && gm_) {
+      const std::string name = replay_files::BoardName(gm_->mLevel, gm_->mStage);
+      if (LevelReplay::Playing()) replay_files::SaveIfFewer(name, moves_);
+      else replay_files::SaveWon(name, moves_);
+    }
     return;
   }
   // The best solution playing needs no notice or hint.
@@ -249,7 +254,13 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   }
   const bool rewindFound = latest_ && latest_->rewindPending && !answer.rewindPending &&
                            latest_->question == answer.question;
+  const auto deadEnd = [](const std::optional<PositionWatch::Answer>& a) {
+    return a && a->settled.verdict == solver::Verdict::CannotFinish;
+  };
+  const bool wasDeadEnd = deadEnd(latest_);
   latest_ = std::move(answer);
+  // A dead end is met once on the way in; moves inside it or its answer coming again are not more.
+  if (!wasDeadEnd && deadEnd(latest_) && !watching_ && !g_replayRunning) LevelStats::Get().CountDeadEnd();
   if (rewindFound) {
     // The notice is up already (or was dismissed): only its Rewind button waited for this.
     if (notice_ && notice_->Shown()) notice_->Show(CanRewind());
@@ -296,6 +307,7 @@ void PlayAssist::ShowHint() {
     return;
   }
   ++hintsUsed_;
+  LevelStats::Get().CountHint();
   if (next->kind == board::MoveKind::Key) {
     marks_.ShowButton(gm_->scr ? gm_->scr->btnKey : nullptr);
     return;
@@ -319,6 +331,7 @@ void PlayAssist::Rewind() {
   if (gm_->isMoving || gm_->mGameState != GameState::Play) return;
   economy::Execute(economy::SpendBooster{BoosterItem::Back}, Kest_UserData::Instance());
   gm_->scr->ReloadItem(BoosterItem::Back);
+  LevelStats::Get().CountRewind();
   StartCoroutine(RewindMoves(*latest_->rewindDepth));
 }
 
