@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "board/ball.h"
+#include "board/game_flow.h"
 #include "board/board_dump.h"
 #include "board/tube.h"
 #include "engine/engine.h"

@@ -11,7 +11,7 @@
 #include "engine/resources.h"
 #include "online/config.h"
 
-std::string Kest_DataUtils::GetDataClientByFolder(const std::string& path, bool setLoadFrom) {
+Kest_DataUtils::Found Kest_DataUtils::GetLevelText(const std::string& path, bool setLoadFrom) {
   const int32_t stored = engine::Prefs::Get().GetInt(KEY_VER_FILE, 0);
   const std::string full = engine::Platform::DataFolder().string() + "/datagame/" + path + ".json";
   engine::Log::Info("Path Load: " + full);
@@ -23,17 +23,17 @@ std::string Kest_DataUtils::GetDataClientByFolder(const std::string& path, bool 
     std::string why;
     if (auto text = engine::ReadFile(full, &why, kMaxLevelFileBytes)) {
       engine::Log::Info("Load From File");
-      if (setLoadFrom) GameManager::loadFrom = 1;
-      return *text;
+      if (setLoadFrom) GameManager::loadFrom = int32_t(Source::Downloaded);
+      return {std::move(*text), Source::Downloaded};
     }
     // A downloaded file that cannot be read must not cost the player the level.
     engine::Log::Warning("Level file " + full + " could not be read (" + why + "); using the built-in one.");
   }
   std::string text = GetDataClientByResources(path);
-  if (text.empty()) return "";
-  if (setLoadFrom) GameManager::loadFrom = 0;
+  if (text.empty()) return {};
+  if (setLoadFrom) GameManager::loadFrom = int32_t(Source::BuiltIn);
   engine::Log::Info("Load From Res");
-  return text;
+  return {std::move(text), Source::BuiltIn};
 }
 
 std::string Kest_DataUtils::GetDataClientByResources(const std::string& nameFile) {

@@ -9,7 +9,7 @@
 #include "framework/safe_area_ui.h"
 #include "hub/config_list.h"
 #include "hub/world_messenger.h"
-#include "layout/board_layout_hooks.h"
+#include "board/board_layout_hooks.h"
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/game_bars.h"
 #include "screens/game_fixture.h"

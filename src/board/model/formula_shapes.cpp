@@ -1,4 +1,4 @@
-#include "layout/formula_shapes.h"
+#include "board/model/formula_shapes.h"
 
 #include <array>
 

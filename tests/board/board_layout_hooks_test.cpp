@@ -1,10 +1,10 @@
-#include "layout/board_layout_hooks.h"
+#include "board/board_layout_hooks.h"
 
 #include <gtest/gtest.h>
 
 #include "board/game_manager.h"
 #include "board/tube.h"
-#include "layout/tube_layout.h"
+#include "board/tube_layout.h"
 #include "support/harness.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "layout/shape_tables.h"
+#include "board/model/shape_tables.h"
 
 // One row of a board: `count` stacks in level order, centred on x = 0.
 struct RowPlan {

@@ -1,11 +1,11 @@
-#include "layout/board_layout_hooks.h"
+#include "board/board_layout_hooks.h"
 
 #include "board/board_art.h"
 #include "board/board_dump.h"
 #include "board/game_manager.h"
 #include "board/tube.h"
 #include "framework/driver_registry.h"
-#include "layout/tube_layout.h"
+#include "board/tube_layout.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ BoardFitter* FitterOf(const GameManager& gm) {
 
 void InstallBoardLayout(GameManager& gm, OverlayBarSource bars) {
   GameManager* controller = &gm;
-  gm.layoutTubes = [controller] { LayoutTubes(controller->tubes, controller->mLevel); };
+  gm.layoutTubes = [controller] { return LayoutTubes(controller->tubes, controller->mLevel); };
   BoardFitter* fitter = gm.AddChild<BoardFitter>(std::move(bars));
   engine::Weak<BoardFitter> weak(fitter);
   gm.onBoardBuilt = [controller, weak] {

@@ -1,4 +1,4 @@
-#include "layout/capacity_census.h"
+#include "board/model/capacity_census.h"
 
 #include <algorithm>
 

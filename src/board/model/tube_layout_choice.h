@@ -1,6 +1,6 @@
 #pragma once
-// LayoutTubes: moves the stacks of a freshly built board (or stage) from the creation row
-// to their places. Boards are not laid out by a general rule: the shape is recognised from
+// Where the stacks of a board stand: the places the board's stacks move to from the creation
+// row (board/tube_layout.h applies them to the nodes). Boards are not laid out by a general rule: the shape is recognised from
 // the number of stacks and how many of them have each capacity, and each recognised shape
 // has its own hand-made places. Two choices also look at the level: the 3 x 4 grid of
 // level index 263 and the ring of eight stacks on odd level indexes.
@@ -8,10 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/node.h"
-#include "layout/shape_tables.h"
-
-class Tube;
+#include "board/model/shape_tables.h"
 
 struct TubeLayout {
   // Named when no rule places the board: the stacks keep the row they were created in.
@@ -31,8 +28,6 @@ struct TubeLayout {
 // zero-based index `mLevel`. Writes the debug lines of the eight-stack choice.
 TubeLayout ChooseTubeLayout(const std::vector<int32_t>& capacities, int32_t mLevel);
 
-// Chooses and applies: every placed stack gets its position (local to its parent, which is
-// the board's origin or the holder the stage slides in with).
-TubeLayout LayoutTubes(const std::vector<engine::Node*>& tubes, const std::vector<int32_t>& capacities, int32_t mLevel);
-// The same for the board's own stacks, reading their capacities.
-TubeLayout LayoutTubes(const std::vector<Tube*>& tubes, int32_t mLevel);
+// The height of each of `stacks` stacks as `layout` stands them (0: left in the creation
+// row). The leaves rule reads these, in the game and in the tools alike.
+std::vector<float> StackHeightsOf(const TubeLayout& layout, size_t stacks);

@@ -1,12 +1,11 @@
-#include "layout/tube_layout.h"
+#include "board/model/tube_layout_choice.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "board/tube.h"
 #include "engine/log.h"
-#include "layout/capacity_census.h"
-#include "layout/formula_shapes.h"
+#include "board/model/capacity_census.h"
+#include "board/model/formula_shapes.h"
 
 namespace {
 
@@ -156,20 +155,9 @@ TubeLayout ChooseTubeLayout(const std::vector<int32_t>& capacities, int32_t mLev
   }
 }
 
-TubeLayout LayoutTubes(const std::vector<engine::Node*>& tubes, const std::vector<int32_t>& capacities,
-                       int32_t mLevel) {
-  TubeLayout chosen = ChooseTubeLayout(capacities, mLevel);
-  for (size_t i = 0; i < tubes.size() && i < chosen.positions.size(); ++i)
-    if (tubes[i] && chosen.positions[i]) tubes[i]->SetLocalPosition(*chosen.positions[i]);
-  return chosen;
-}
-
-TubeLayout LayoutTubes(const std::vector<Tube*>& tubes, int32_t mLevel) {
-  std::vector<engine::Node*> nodes;
-  std::vector<int32_t> capacities;
-  for (Tube* t : tubes) {
-    nodes.push_back(t);
-    capacities.push_back(t ? t->maxBallCapacity : 0);
-  }
-  return LayoutTubes(nodes, capacities, mLevel);
+std::vector<float> StackHeightsOf(const TubeLayout& layout, size_t stacks) {
+  std::vector<float> heights(stacks, 0.f);
+  for (size_t i = 0; i < layout.positions.size() && i < stacks; ++i)
+    if (layout.positions[i]) heights[i] = layout.positions[i]->y;
+  return heights;
 }

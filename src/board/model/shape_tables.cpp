@@ -1,4 +1,4 @@
-#include "layout/shape_tables.h"
+#include "board/model/shape_tables.h"
 
 namespace {
 
