@@ -33,8 +33,8 @@ class LevelReplayRun : public ::testing::Test {
     std::ofstream(data / "desktop_adverts.json") << R"({"available": false})";
     std::ofstream(data / "prefs.json") << R"({"key_policy_x": 1, "key_run_first_x": 1, "gamelang": "en", "initlang": 1})";
     std::ofstream(data / "userdata.dat")
-        << R"({"DataUser":{"mGold":200,"mLives":2,"mLevel":14,"mTimeLogin":)" << kMorning
-        << R"(},"DataTutorial":{"mTutorialProgress":"0=1=1=1=1=1=1=1=1=1=1"}})";
+        << R"({"DataUser":{"mGold":200,"mLives":2,"mNextTimeAddLive":)" << kMorning + 1200
+        << R"(,"mLevel":14,"mTimeLogin":)" << kMorning << R"(},"DataTutorial":{"mTutorialProgress":"0=1=1=1=1=1=1=1=1=1=1"}})";
     std::ofstream(data / "level_stats.json")
         << R"({"format":"tindle-level-stats","version":1,"levels":{"14":{"moves":99,"stars":1}}})";
     std::ofstream replay(data / "replays" / "Level_14.txt");
