@@ -162,6 +162,7 @@ void PlayAssist::OnBoard() {
   if (!gm_) return;
   moves_.clear();
   latest_.reset();
+  inDeadEnd_ = false;
   hintWanted_ = false;
   marks_.Clear();
   if (notice_) notice_->Hide();
@@ -235,13 +236,11 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   }
   const bool rewindFound = latest_ && latest_->rewindPending && !answer.rewindPending &&
                            latest_->question == answer.question;
-  const auto deadEnd = [](const std::optional<PositionWatch::Answer>& a) {
-    return a && a->settled.verdict == solver::Verdict::CannotFinish;
-  };
-  const bool wasDeadEnd = deadEnd(latest_);
   latest_ = std::move(answer);
   // A dead end is met once on the way in; moves inside it or its answer coming again are not more.
-  if (!wasDeadEnd && deadEnd(latest_) && !watching_ && !g_replayRunning) LevelStats::Get().CountDeadEnd();
+  const bool deadEnd = latest_->settled.verdict == solver::Verdict::CannotFinish;
+  if (deadEnd && !inDeadEnd_ && !watching_ && !g_replayRunning) LevelStats::Get().CountDeadEnd();
+  inDeadEnd_ = deadEnd;
   if (rewindFound) {
     // The notice is up already (or was dismissed): only its Rewind button waited for this.
     if (notice_ && notice_->Shown()) notice_->Show(CanRewind());

@@ -77,7 +77,7 @@ engine::ArtRef PlainArt(const char* name, Color c) {
 engine::TextLabel* AddTile(engine::Node* frame, const std::string& name, const std::string& caption, engine::Vec3 at) {
   engine::Image* tile = ui_kit::AddImage(frame, name, ui_kit::InsetArt(), {280, 150}, at);
   ui_kit::LabelStyle value{.fontSize = 64, .color = pal::kInk};
-  ui_kit::LabelStyle small{.fontSize = 30, .color = pal::kInkSoft, .bold = false};
+  ui_kit::LabelStyle small{.fontSize = 27, .color = pal::kInkSoft, .bold = false};
   auto* label = ui_kit::AddLabel(tile, "Value", "0", value, {0, 18, 0});
   ui_kit::AddLabel(tile, "Caption", caption, small, {0, -44, 0});
   return label;
@@ -156,19 +156,23 @@ void PopupStats::ShowSummary() {
   for (size_t i = 0; i < tiles_.size(); ++i) tiles_[i]->text = std::to_string(values[i]);
 
   for (engine::TextLabel* b : bands_) b->Parent()->SetActive(false);
-  for (size_t i = 0; i < summary_.bands.size(); ++i) {
+  const size_t count = summary_.bands.size();
+  for (size_t i = 0; i < count; ++i) {
     const stats_screen::StarBand& band = summary_.bands[i];
     if (i >= bands_.size()) {
-      const int row = int(i) / kBandsPerRow, col = int(i) % kBandsPerRow;
-      const float x = (float(col) - (kBandsPerRow - 1) / 2.f) * (kBandChipWidth + 12);
-      engine::Image* chip = ui_kit::AddImage(frame, "Band" + std::to_string(i + 1), ui_kit::InsetArt(),
-                                             {kBandChipWidth, 84}, {x, kBandsTop - float(row) * kBandRow, 0});
+      engine::Image* chip =
+          ui_kit::AddImage(frame, "Band" + std::to_string(i + 1), ui_kit::InsetArt(), {kBandChipWidth, 84}, {});
       ui_kit::LabelStyle small{.fontSize = 26, .color = pal::kInkSoft, .bold = false};
       bandLevels_.push_back(ui_kit::AddLabel(chip, "Levels", "", small, {0, 20, 0}));
       ui_kit::LabelStyle value{.fontSize = 34, .color = pal::kInk};
       bands_.push_back(ui_kit::AddLabel(chip, "Stars", "", value, {0, -16, 0}));
     }
     engine::TextLabel* stars = bands_[i];
+    // Rows of four, each row centred: a player with few bands sees them in the middle.
+    const size_t row = i / kBandsPerRow, col = i % kBandsPerRow;
+    const size_t inRow = std::min<size_t>(kBandsPerRow, count - row * kBandsPerRow);
+    const float x = (float(col) - float(inRow - 1) / 2.f) * (kBandChipWidth + 12);
+    stars->Parent()->SetLocalPosition({x, kBandsTop - float(row) * kBandRow, 0});
     stars->Parent()->SetActive(true);
     bandLevels_[i]->text = LevelsText(band.first, std::min(band.last, summary_.levelsWon));
     stars->text = "\u2605 " + std::to_string(band.stars) + " / " + std::to_string(band.outOf);
