@@ -13,7 +13,7 @@
 #include "hub/world_messenger.h"
 #include "tools/recreation/recreate_level.h"
 #include "online/build_switches.h"
-#include "online/config.h"
+#include "device/config.h"
 
 GameManager::GameManager() : Behaviour("GameManager") { Instance = this; }
 

@@ -4,7 +4,7 @@
 #include "board/game_flow.h"
 #include "board/game_manager.h"
 #include "hub/world_messenger.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "framework/sound_manager.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "board/tube_template.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
-#include "online/config.h"
+#include "device/config.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "board/level/level_source.h"
+
 class Kest_DataUtils {
  public:
   // The preference key of the installed level-data version, and the built-in version.
-  static constexpr const char* KEY_VER_FILE = "key_ver_data_x";
-  static constexpr int32_t VER_FILE = 6;
+  static constexpr const char* KEY_VER_FILE = level_source::kVersionKey;
+  static constexpr int32_t VER_FILE = level_source::kBuiltInVersion;
 
   // Where a level's text was found.
   enum class Source : int32_t { None = -1, BuiltIn = 0, Downloaded = 1 };

@@ -1,7 +1,7 @@
 #include "board/level_result.h"
 
 #include "board/kest_data_utils.h"
-#include "hub/best_moves.h"
+#include "board/level/best_moves.h"
 
 std::vector<std::pair<std::string, std::string>> PlayedBoards(int32_t number, int32_t playStack) {
   // The same lookups, in the same order, as the level load: a stage file counts only when it

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "board/board_dump.h"
+#include "board/level/config_list.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/safe_area_ui.h"
-#include "hub/config_list.h"
 #include "hub/world_messenger.h"
 #include "board/board_layout_hooks.h"
 #include "screens/game/dead_end_notice.h"

@@ -24,10 +24,10 @@
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
 #include "screens/intro/intro_popups.h"
-#include "screens/item_ui_fx.h"
-#include "screens/ui_vfx_manager.h"
-#include "store/popup_settings.h"
-#include "tools/video/popup_video_editor.h"
+#include "store/item_ui_fx.h"
+#include "screens/popup_settings.h"
+#include "store/ui_vfx_manager.h"
+#include "screens/video/popup_video_editor.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "framework/gm_menu.h"
 #include "framework/sound_manager.h"
 #include "hub/world_messenger.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 #include "online/loading_manager.h"
 #include "online/my_app.h"
 #include "screens/daily/daily_play.h"

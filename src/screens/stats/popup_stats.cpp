@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "board/level/best_moves.h"
 #include "board/level_result.h"
 #include "data/daily_results.h"
 #include "data/kest_user_data.h"
@@ -18,7 +19,6 @@
 #include "framework/panel_registry.h"
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
-#include "hub/best_moves.h"
 #include "online/my_app.h"
 #include "screens/daily/daily_play.h"
 
