@@ -7,7 +7,7 @@
 #include "engine/event_system.h"
 #include "screens/home_fixture.h"
 #include "screens/stats/popup_stats.h"
-#include "store/popup_settings.h"
+#include "screens/popup_settings.h"
 
 namespace home_testing {
 namespace {
