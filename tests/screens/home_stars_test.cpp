@@ -1,10 +1,13 @@
 // The level map shows the stars kept in the stats file under each won level's marker, the
-// way the stats file has them when the main scene opens.
+// way the stats file has them when the main scene opens, and only won markers take a press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "data/level_stats.h"
+#include "framework/gm_button.h"
+#include "framework/popup_key_focus.h"
 #include "screens/home_fixture.h"
 #include "screens/main/ui_level_element.h"
 #include "screens/main/ui_scroll_level.h"
@@ -33,6 +36,12 @@ TEST_F(HomeStars, WonLevelsShowTheirKeptStars) {
   // Scripts see them in the dump.
   const nlohmann::json markers = Dump("home").at("screenMain").at("markers");
   for (const nlohmann::json& m : markers) EXPECT_EQ(m.at("stars"), stars[m.at("level").get<int>()]) << m.dump();
+  // The won marker is a button of the keyboard's ring (it plays the level again); the level to
+  // play and those after it are not.
+  std::vector<std::string> ring;
+  for (GM_Button* b : PopupKeyFocus::FocusOrder(*screen)) ring.push_back(b->Name());
+  EXPECT_NE(std::find(ring.begin(), ring.end(), "btnLevel15"), ring.end());
+  for (const std::string& name : ring) EXPECT_TRUE(name.rfind("btnLevel", 0) != 0 || name == "btnLevel15") << name;
 }
 
 }  // namespace
