@@ -8,6 +8,7 @@
 #include "online/my_app.h"
 #include "screens/main/home_art.h"
 #include "screens/main/level_replay.h"
+#include "screens/main/ui_scroll_level.h"
 
 std::vector<engine::Node*> UiLevelElement::Badges() const {
   return {objCompleted, objLevelHard, objLevelSpecial, objSpecialColor, objSpawner,
@@ -116,7 +117,10 @@ UiLevelElement* BuildLevelElement(engine::Node* parent, const std::string& name,
   e->btnLevel->multiScale = 0.92f;
   e->imgDisc = ui_kit::AddImage(e->btnLevel, "Disc", e->sprDisc, {170, 170}, {}, true);
   e->btnLevel->buttonImage = e->imgDisc;
-  e->btnLevel->onClick.AddListener([e] { LevelReplay::Play(e->Level()); }, e);
+  e->btnLevel->onClick.AddListener([e] {
+    if (e->controller && e->controller->dragMoved) return;
+    LevelReplay::Play(e->Level());
+  }, e);
   e->objCompleted = AddKindBadge(e->imgDisc, "objCompleted", home_art::CompletedDiscArt(), home_art::CheckBadgeArt(), "",
                                  {}, {});
   e->objLevelHard = AddKindBadge(e->imgDisc, "objLevelHard", home_art::HardDiscArt(), home_art::SkullBadgeArt(),
