@@ -9,6 +9,7 @@
 #include "device/config.h"
 #include "online/my_app.h"
 #include "device/native_helper.h"
+#include "screens/main/level_replay.h"
 #include "screens/main/screen_main.h"
 
 void ResetRunState() {
@@ -22,4 +23,5 @@ void ResetRunState() {
   player_notices::Clear();
   LevelStats::CloseShared();
   ScreenMain::_IsCurrentWinned = false;
+  LevelReplay::End();
 }

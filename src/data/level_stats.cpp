@@ -15,6 +15,7 @@ namespace {
 constexpr size_t kMaxStatsBytes = size_t(1) << 20;
 constexpr int32_t kMaxLevelNumber = 100000;
 constexpr int32_t kMaxMoves = 1000000;
+constexpr int64_t kMaxCount = int64_t(1) << 40;
 
 std::optional<int32_t> LevelKey(const std::string& key) {
   int32_t n = 0;
@@ -60,10 +61,48 @@ bool LevelStats::Record(int32_t levelNumber, int32_t moves, int32_t stars) {
   return fewer;
 }
 
-nlohmann::json LevelStats::ToJson(const std::map<int32_t, LevelResult>& results) {
+void LevelStats::Bump(int64_t& count) {
+  if (count < kMaxCount) ++count;
+  Save();
+}
+
+void LevelStats::CountHint() { Bump(counts_.hintsUsed); }
+void LevelStats::CountDeadEnd() { Bump(counts_.deadEndsMet); }
+void LevelStats::CountRewind() { Bump(counts_.deadEndsRewound); }
+
+nlohmann::json LevelStats::ToJson(const std::map<int32_t, LevelResult>& results, const AssistCounts& counts) {
   nlohmann::json levels = nlohmann::json::object();
   for (const auto& [n, r] : results) levels[std::to_string(n)] = {{"moves", r.moves}, {"stars", r.stars}};
-  return {{"format", kFormat}, {"version", kVersion}, {"levels", levels}};
+  return {{"format", kFormat},
+          {"version", kVersion},
+          {"levels", levels},
+          {"counts",
+           {{"hintsUsed", counts.hintsUsed},
+            {"deadEndsMet", counts.deadEndsMet},
+            {"deadEndsRewound", counts.deadEndsRewound}}}};
+}
+
+AssistCounts LevelStats::CountsFromJson(const nlohmann::json& root) {
+  AssistCounts out;
+  const auto counts = root.is_object() ? root.find("counts") : root.end();
+  if (!root.is_object() || counts == root.end()) return out;
+  if (!counts->is_object()) {
+    engine::Log::Warning("LevelStats: \"counts\" is not an object; each count starts from zero");
+    return out;
+  }
+  auto read = [&](const char* key, int64_t& into) {
+    const auto v = counts->find(key);
+    if (v == counts->end()) return;
+    if (IntIn(*v, 0, kMaxCount)) {
+      into = v->get<int64_t>();
+      return;
+    }
+    engine::Log::Warning(std::string("LevelStats: the count \"") + key + "\" is " + v->dump() + "; it starts from zero");
+  };
+  read("hintsUsed", out.hintsUsed);
+  read("deadEndsMet", out.deadEndsMet);
+  read("deadEndsRewound", out.deadEndsRewound);
+  return out;
 }
 
 std::optional<std::map<int32_t, LevelResult>> LevelStats::FromJson(const nlohmann::json& root, std::string* error) {
@@ -91,7 +130,7 @@ std::optional<std::map<int32_t, LevelResult>> LevelStats::FromJson(const nlohman
   return out;
 }
 
-std::string LevelStats::Serialise() const { return ToJson(results_).dump(1) + "\n"; }
+std::string LevelStats::Serialise() const { return ToJson(results_, counts_).dump(1) + "\n"; }
 
 bool LevelStats::Save() {
   if (!savesAllowed_) {
@@ -114,14 +153,17 @@ void LevelStats::Load() {
   std::string why;
   auto text = engine::ReadFile(file_, &why, kMaxStatsBytes);
   std::optional<std::map<int32_t, LevelResult>> read;
+  std::optional<nlohmann::json> root;
   if (text) {
-    if (auto root = engine::ParseJsonStrict(*text, &why)) read = FromJson(*root, &why);
+    root = engine::ParseJsonStrict(*text, &why);
+    if (root) read = FromJson(*root, &why);
   }
   if (!read) {
     KeepAside(why);
     return;
   }
   results_ = std::move(*read);
+  counts_ = CountsFromJson(*root);
 }
 
 void LevelStats::KeepAside(const std::string& why) {

@@ -6,7 +6,11 @@
 // and the game goes on with no stats.
 //
 //   {"format": "tindle-level-stats", "version": 1,
-//    "levels": {"12": {"moves": 31, "stars": 2}, ...}}     (keys: level numbers as shown)
+//    "levels": {"12": {"moves": 31, "stars": 2}, ...},     (keys: level numbers as shown)
+//    "counts": {"hintsUsed": 4, "deadEndsMet": 2, "deadEndsRewound": 1}}
+//
+// "counts" came later: a file without it (or with a count that is not a whole number from 0)
+// reads as zero for that count, and its levels are kept as they are.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -26,6 +30,14 @@ struct LevelResult {
   int32_t stars = 0;  // most stars of any win (0: won, best unknown)
 };
 
+// What the player did with the helps, over every level played.
+struct AssistCounts {
+  int64_t hintsUsed = 0;
+  int64_t deadEndsMet = 0;      // positions the level could no longer be finished from
+  int64_t deadEndsRewound = 0;  // of those, left by the notice's Rewind
+  bool operator==(const AssistCounts&) const = default;
+};
+
 class LevelStats {
  public:
   static constexpr std::string_view kFileName = "level_stats.json";
@@ -43,6 +55,12 @@ class LevelStats {
   bool Record(int32_t levelNumber, int32_t moves, int32_t stars);
   const std::map<int32_t, LevelResult>& Results() const { return results_; }
 
+  const AssistCounts& Counts() const { return counts_; }
+  // One more of each; saved at once, as a level's result is.
+  void CountHint();
+  void CountDeadEnd();
+  void CountRewind();
+
   bool Save();
   std::string Serialise() const;
   const std::filesystem::path& File() const { return file_; }
@@ -50,7 +68,9 @@ class LevelStats {
   // Reads a stats object (the file's whole text parsed); nothing and `error` when it is not
   // one. Shared with the save export, which carries the stats.
   static std::optional<std::map<int32_t, LevelResult>> FromJson(const nlohmann::json& root, std::string* error);
-  static nlohmann::json ToJson(const std::map<int32_t, LevelResult>& results);
+  static nlohmann::json ToJson(const std::map<int32_t, LevelResult>& results, const AssistCounts& counts = {});
+  // The counts of a stats object; a missing or damaged count is zero (logged when damaged).
+  static AssistCounts CountsFromJson(const nlohmann::json& root);
 
   // The stats of the current data folder, opened on first use and again when the folder
   // changes.
@@ -61,6 +81,8 @@ class LevelStats {
   void Load();
   void KeepAside(const std::string& why);
   std::filesystem::path file_;
+  void Bump(int64_t& count);
   std::map<int32_t, LevelResult> results_;
+  AssistCounts counts_;
   bool savesAllowed_ = true;
 };

@@ -213,7 +213,7 @@ std::optional<Bundle> FromJson(std::string_view text, std::string* error) {
   if (root->contains("stats") && !(*root)["stats"].is_null()) {
     auto stats = LevelStats::FromJson((*root)["stats"], &why);
     if (!stats) return fail("the level stats are damaged: " + why);
-    b.stats = LevelStats::ToJson(*stats).dump(1) + "\n";
+    b.stats = LevelStats::ToJson(*stats, LevelStats::CountsFromJson((*root)["stats"])).dump(1) + "\n";
   }
   return b;
 }

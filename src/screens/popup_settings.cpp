@@ -17,6 +17,7 @@
 #include "device/config.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
+#include "screens/stats/popup_stats.h"
 #include "store/popup_controls.h"
 #include "store/popup_document.h"
 #include "store/popup_language.h"
@@ -63,8 +64,10 @@ PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
                               LocalText("110", "Language"), 46);
   btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -355, 0},
                                 LocalText("111", "Privacy Policy"), 38);
-  btnControls = ui_kit::AddButton(frame, "btnControls", ui_kit::BlueButtonArt(), {720, 120}, {0, -495, 0},
+  btnControls = ui_kit::AddButton(frame, "btnControls", ui_kit::BlueButtonArt(), {350, 120}, {-185, -495, 0},
                                   LocalText("853", "Controls"), 46);
+  btnStats = ui_kit::AddButton(frame, "btnStats", ui_kit::BlueButtonArt(), {350, 120}, {185, -495, 0},
+                               LocalText("2900", "Statistics"), 46);
   btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -425, 0}, "", 46);
 
   mLayOutGame = frame->AddChild<engine::Node>("mLayOutGame");
@@ -130,6 +133,9 @@ void PopupSettings::Start() {
   btnControls->onClick.AddListener([] {
     if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupControls>(PanelType::Popup, ShowType::NotHide);
   }, this);
+  btnStats->onClick.AddListener([] {
+    if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupStats>(PanelType::Popup, ShowType::NotHide);
+  }, this);
   btnHome->onClick.AddListener([] {
     if (GM_Menu* menu = GM_Menu::Instance())
       if (auto* popup = menu->DoShow<PopupGiveUp>(PanelType::Popup, ShowType::NotHide)) popup->InitData(false);
@@ -191,6 +197,7 @@ engine::Routine PopupSettings::CloseAfterMotion() {
 void RegisterSettingsPopup() {
   PanelRegistry::Register<PopupSettings>(PanelType::Popup, [] { return std::make_unique<PopupSettings>(); });
   RegisterControlsPopup();
+  RegisterStatsPopup();
   RegisterLanguagePopup();
   RegisterDocumentPopup();
 }

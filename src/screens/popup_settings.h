@@ -1,7 +1,7 @@
 #pragma once
 // PopupSettings: music, sound effects and vibration switches that act at once and persist,
 // the board's look (colour symbols, high contrast) and the stack keys' labels, the list of
-// controls, the language choice, the policy link, and inside a level the way home (which asks first, as giving
+// controls, the statistics, the language choice, the policy link, and inside a level the way home (which asks first, as giving
 // up does).
 #include <array>
 #include <utility>
@@ -31,6 +31,7 @@ class PopupSettings : public CardPopup {
   GM_Button* btnContrast = nullptr;
   GM_Button* btnKeyLabels = nullptr;
   GM_Button* btnControls = nullptr;
+  GM_Button* btnStats = nullptr;  // the statistics screen
   // Index 0 music, 1 sound effects, 2 vibration.
   std::array<engine::ArtRef, 3> sprOn{}, sprOff{};
   SScaleUi* moveUi = nullptr;

@@ -74,4 +74,41 @@ TEST_F(Stats, ADamagedFileIsSetAsideAndTheGameGoesOn) {
   }
 }
 
+TEST_F(Stats, TheHelpsCountsSurviveARestartAndOlderOrDamagedCountsReadAsZero) {
+  {
+    LevelStats stats(File());
+    stats.Record(5, 11, 3);
+    stats.CountHint();
+    stats.CountHint();
+    stats.CountDeadEnd();
+    stats.CountRewind();
+  }
+  EXPECT_EQ(LevelStats(File()).Counts(), (AssistCounts{2, 1, 1}));
+
+  struct Case {
+    const char* counts;  // the "counts" member as written, or none
+    AssistCounts read;
+    bool logged;
+  } cases[] = {
+      {nullptr, {}, false},  // a file from before the counts
+      {R"({"hintsUsed": 7})", {7, 0, 0}, false},
+      {R"("many")", {}, true},
+      {R"({"hintsUsed": -3, "deadEndsMet": 2.5, "deadEndsRewound": 4})", {0, 0, 4}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counts ? c.counts : "none");
+    std::string text = R"({"format":"tindle-level-stats","version":1,"levels":{"9":{"moves":20,"stars":2}})";
+    if (c.counts) text += std::string(R"(,"counts":)") + c.counts;
+    text += "}";
+    ASSERT_TRUE(engine::WriteFileAtomic(File(), text, nullptr));
+    log.Clear();
+    LevelStats stats(File());
+    EXPECT_EQ(stats.Counts(), c.read);
+    ASSERT_TRUE(stats.Result(9)) << "the levels are kept whatever the counts hold";
+    EXPECT_EQ(stats.Result(9)->moves, 20);
+    EXPECT_EQ(log.Contains("starts from zero"), c.logged);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "level_stats.json.corrupt-1"));
+  }
+}
+
 }  // namespace

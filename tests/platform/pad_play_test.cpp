@@ -154,10 +154,11 @@ TEST_F(PadPlay, ThePadAnswersThePopups) {
   EXPECT_EQ(focus->Focused(), settings->btnX) << "A with nothing lit lights the first button";
   ASSERT_NE(settings->btnX->Find("PadBadge"), nullptr) << "the lit button carries the pad's A";
   GM_Button* controls = nullptr;
-  for (int i = 0; i < 20 && !(controls && focus->Focused() == controls); ++i) {
-    Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-    controls = dynamic_cast<GM_Button*>(settings->Find("btnControls"));
-  }
+  controls = dynamic_cast<GM_Button*>(settings->Find("btnControls"));
+  ASSERT_NE(controls, nullptr);
+  // Down the column, and left from the statistics beside the controls.
+  for (int i = 0; i < 20 && focus->Focused() != controls; ++i)
+    Press(focus->Focused() == settings->btnStats ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   ASSERT_EQ(focus->Focused(), controls);
   Press(SDL_CONTROLLER_BUTTON_A);
   Frames(40);

@@ -139,7 +139,8 @@ TEST_F(KeyboardGame, TheArrowKeysMoveTheHighlightToTheNearestButtonThatWay) {
                {engine::KeyDown, "btnContrast"}, {engine::KeyDown, "btnKeyLabels"}, {engine::KeyDown, "btnNotices"},
                // The toggles stand on the right: straight down is the right-hand button.
                {engine::KeyDown, "btnPolicy"},  {engine::KeyLeft, "btnLang"},    {engine::KeyRight, "btnPolicy"},
-               {engine::KeyRight, "btnPolicy"}, {engine::KeyLeft, "btnLang"},    {engine::KeyDown, "btnControls"}, {engine::KeyDown, "btnHome"},
+               {engine::KeyRight, "btnPolicy"}, {engine::KeyLeft, "btnLang"},    {engine::KeyDown, "btnControls"},
+               {engine::KeyRight, "btnStats"},  {engine::KeyDown, "btnHome"},
                {engine::KeyDown, "btnHome"}};
   for (const auto& step : steps) {
     h->PressKey(step.key);
@@ -158,7 +159,7 @@ TEST_F(KeyboardGame, TabWalksThePopupsButtonsInReadingOrderAndEnterPressesTheOne
   EXPECT_EQ(Names(PopupKeyFocus::FocusOrder(*settings)),
             (std::vector<std::string>{"btnX", "btnBgMusic", "btnBgSfx", "btnShake", "btnSymbols", "btnContrast",
                                       "btnKeyLabels", "btnNotices", "btnLang", "btnPolicy", "btnControls",
-                                      "btnHome"}));
+                                      "btnStats", "btnHome"}));
   EXPECT_EQ(KeyFocus()->Focused(), nullptr) << "no highlight until Tab";
   h->PressKey(engine::KeyReturn);
   EXPECT_NE(Shown<PopupSettings>(), nullptr) << "Enter without a highlight presses nothing";

@@ -110,8 +110,8 @@ class KeyboardOnlyRun : public ::testing::Test {
 TEST_F(KeyboardOnlyRun, MainScreenToAWonLevelASettingAndAShopPurchaseWithoutTheMouse) {
   WaitForScene("Home");
   h->RunFor(1);
-  // The counters, the settings and the streak come before Play.
-  Key(engine::KeyTab, 5);
+  // The counters, the settings, the won level's marker and the streak come before Play.
+  Key(engine::KeyTab, 6);
   ASSERT_EQ(Lit(), "btnPlay");
   Key(engine::KeyReturn);
   for (int i = 0; i < 300 && !Loading(); ++i) h->Frames(1);
@@ -146,8 +146,9 @@ TEST_F(KeyboardOnlyRun, MainScreenToAWonLevelASettingAndAShopPurchaseWithoutTheM
   Key(engine::KeyEscape, 1, 0.8);
   EXPECT_FALSE(Shown<PopupSettings>());
 
-  // The shop tab, then the Mini Bundle (six of each booster) and the store's Buy.
-  Key(engine::KeyTab, 6);
+  // The shop tab (past the won level's marker too), then the Mini Bundle (six of each booster)
+  // and the store's Buy.
+  Key(engine::KeyTab, 7);
   ASSERT_EQ(Lit(), "btnShop");
   Key(engine::KeyReturn, 1, 1.0);
   Key(engine::KeyTab, 9);

@@ -8,6 +8,7 @@
 
 #include "board/level/best_moves.h"
 #include "board/level_result.h"
+#include "data/level_stats.h"
 #include "engine/files.h"
 #include "engine/input.h"
 #include "screens/game/dead_end_notice.h"
@@ -101,13 +102,21 @@ TEST_F(Assist, ADeadEndShowsTheNoticeAndRewindLandsWhereTheLevelCanBeFinished) {
   const solver::SolverBoard board = RulesBoard();
   const std::vector<board::Move> walk = WalkIntoADeadEnd(board);
   ASSERT_FALSE(walk.empty());
-  // The notice shows exactly on the positions that cannot be finished.
+  // The notice shows exactly on the positions that cannot be finished; the statistics count
+  // each way into a dead end once, however far the moves go on inside it.
+  int64_t waysIn = 0;
+  bool inDeadEnd = false;
   for (size_t i = 0; i < walk.size(); ++i) {
     SCOPED_TRACE("move " + std::to_string(i + 1) + " " + board::FormatMove(walk[i]));
     Play(walk[i]);
     const std::vector<board::Move> sofar(walk.begin(), walk.begin() + std::ptrdiff_t(i + 1));
-    EXPECT_EQ(A()->Notice()->Shown(), solver::Settle(board, sofar, {}).verdict == solver::Verdict::CannotFinish);
+    const bool dead = solver::Settle(board, sofar, {}).verdict == solver::Verdict::CannotFinish;
+    EXPECT_EQ(A()->Notice()->Shown(), dead);
+    waysIn += dead && !inDeadEnd;
+    inDeadEnd = dead;
   }
+  ASSERT_GT(waysIn, 0);
+  EXPECT_EQ(LevelStats::Get().Counts().deadEndsMet, waysIn);
   EXPECT_EQ(A()->Moves(), walk) << "the board took other moves than were tapped";
   EXPECT_FALSE(log.Contains("PlayAssist:")) << "the replay parted from the board's position";
   ASSERT_TRUE(A()->Latest());
@@ -121,6 +130,7 @@ TEST_F(Assist, ADeadEndShowsTheNoticeAndRewindLandsWhereTheLevelCanBeFinished) {
   ASSERT_TRUE(h->TapButton("btnRewind"));
   h->RunFor(0.3 + 0.8 * depth);
   EXPECT_EQ(User().mNumBoosterBack, 1);
+  EXPECT_EQ(LevelStats::Get().Counts().deadEndsRewound, 1);
   EXPECT_FALSE(A()->Notice()->Shown());
   ASSERT_EQ(A()->Moves().size(), walk.size() + size_t(depth));
   EXPECT_EQ(Gm().moveHistory.size(), walk.size() - size_t(depth)) << "the board took back the same moves";
@@ -212,6 +222,7 @@ TEST_F(Assist, HintsFollowedToTheWinTakeTheShortestWayAndTheWinIsKept) {
   }
   EXPECT_EQ(Gm().mGameState, GameState::Wait);
   EXPECT_EQ(A()->HintsUsed(), int(shortest));
+  EXPECT_EQ(LevelStats::Get().Counts().hintsUsed, int64_t(shortest)) << "kept for the statistics";
   EXPECT_FALSE(log.Contains("PlayAssist:")) << "the replay parted from the board's position";
 
   // The won board's moves are on disk and replay to a won board.

@@ -1,4 +1,5 @@
 #include "screens/game/game_dump.h"
+#include "screens/main/level_replay.h"
 
 #include "board/game_manager.h"
 #include "framework/driver_registry.h"
@@ -52,6 +53,7 @@ nlohmann::json DumpGame() {
                         {"multiLevel", gm->multiLevel},
                         {"mGameState", GameStateName(gm->mGameState)},
                         {"designer", gm->designerLevel},
+                        {"replay", LevelReplay::Number()},
                         {"forceTube", gm->mForceTube},
                         {"banner", (gm->objHardUi && gm->objHardUi->ActiveSelf())         ? "hard"
                                    : (gm->objSpecialUi && gm->objSpecialUi->ActiveSelf()) ? "special"

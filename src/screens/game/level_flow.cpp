@@ -25,6 +25,7 @@
 #include "screens/daily/daily_play.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
+#include "screens/main/level_replay.h"
 #include "screens/intro/intro_popups.h"
 
 namespace {
@@ -48,14 +49,15 @@ void LevelFlow::Open() {
   if (gm.designerLevel) {
     gm.mLevel = std::max(0, gm.designerBoard ? gm.designerBoard->levelNumber - 1 : 0);
   } else {
-    gm.mLevel = store ? store->dataUser.mLevel : 0;
+    // A won level played again from the map stands in for the player's level, which stays.
+    gm.mLevel = LevelReplay::Playing() ? LevelReplay::Number() - 1 : (store ? store->dataUser.mLevel : 0);
   }
   if (GM_Menu* menu = GM_Menu::Instance())
     gm.scr = menu->DoShow<ScreenGame>(PanelType::Screen, ShowType::DissmissCurrent);
   ScreenGame* scr = gm.scr;
   if (scr) scr->gameManager = &gm;
 
-  if (!gm.designerLevel) {
+  if (!gm.designerLevel && !LevelReplay::Playing()) {
     if (auto gift = GiveBoosterTutorialGift(gm.mLevel)) {
       if (*gift == TutorialType::IntroKey) gm.isTutLocker = true;
       if (*gift == TutorialType::IntroHidden) gm.isTutHidden = true;
@@ -210,6 +212,15 @@ engine::Routine LevelFlow::Won() {
     if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
     co_return;
   }
+  if (LevelReplay::Playing()) {
+    // A replay keeps a better result (moves, stars; the board's replay is kept by the assist)
+    // and nothing else: no gold, no streaks, no next level.
+    const int32_t number = gm.mLevel + 1;
+    gm.wonLevel = SettleWin(number, gm.movesMade, PlayedBoards(number, gm.playStack), true, !gm.boardSkipped);
+    co_await engine::Wait(kVictoryPopupDelay);
+    if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupVictory>(PanelType::Popup, ShowType::NotHide);
+    co_return;
+  }
   DataUser& user = store->dataUser;
   user.loseStrike = 0;
   GameHelper::SetFirUserProperty("lose_streak", "0");
@@ -235,7 +246,7 @@ void LevelFlow::ReloadScene() {
 }
 
 void LevelFlow::Retry() {
-  if (!gm_.designerLevel) GameHelper::LogEvtLevelStart(gm_.mLevel, "Retry");
+  if (!gm_.designerLevel && !LevelReplay::Playing()) GameHelper::LogEvtLevelStart(gm_.mLevel, "Retry");
   ReloadScene();
 }
 
@@ -251,7 +262,7 @@ void LevelFlow::GoHome() {
 
 void LevelFlow::Lose(bool) {
   if (GM_SoundManager* sounds = GM_SoundManager::Instance()) sounds->StopThreadSound();
-  if (gm_.designerLevel) return;  // a designer's board costs nothing
+  if (gm_.designerLevel || LevelReplay::Playing()) return;  // a designer's board or a replay costs nothing
   Kest_UserData* store = Store();
   if (!store) return;
   economy::Execute(economy::LoseLife{}, store);

@@ -5,6 +5,7 @@
 
 #include "board/game_manager.h"
 #include "board/tube.h"
+#include "data/level_stats.h"
 #include "data/economy/booster_commands.h"
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
@@ -25,6 +26,7 @@
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/replay_files.h"
+#include "screens/main/level_replay.h"
 #include "screens/game/screen_game.h"
 
 namespace {
@@ -160,6 +162,7 @@ void PlayAssist::OnBoard() {
   if (!gm_) return;
   moves_.clear();
   latest_.reset();
+  inDeadEnd_ = false;
   hintWanted_ = false;
   marks_.Clear();
   if (notice_) notice_->Hide();
@@ -214,8 +217,11 @@ void PlayAssist::OnMove(const board::Move& move) {
   // Every move went through the board's one road: the position it reached is the board's.
   if (move.kind == board::MoveKind::Pour && gm_->ReadView().Won()) {
     if (watch_) watch_->Forget();
-    if (!watching_ && !g_replayRunning && gm_)
-      replay_files::SaveWon(replay_files::BoardName(gm_->mLevel, gm_->mStage), moves_);
+    if (!watching_ && !g_replayRunning && gm_) {
+      const std::string name = replay_files::BoardName(gm_->mLevel, gm_->mStage);
+      if (LevelReplay::Playing()) replay_files::SaveIfFewer(name, moves_);
+      else replay_files::SaveWon(name, moves_);
+    }
     return;
   }
   // The best solution playing needs no notice or hint.
@@ -231,6 +237,10 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   const bool rewindFound = latest_ && latest_->rewindPending && !answer.rewindPending &&
                            latest_->question == answer.question;
   latest_ = std::move(answer);
+  // A dead end is met once on the way in; moves inside it or its answer coming again are not more.
+  const bool deadEnd = latest_->settled.verdict == solver::Verdict::CannotFinish;
+  if (deadEnd && !inDeadEnd_ && !watching_ && !g_replayRunning) LevelStats::Get().CountDeadEnd();
+  inDeadEnd_ = deadEnd;
   if (rewindFound) {
     // The notice is up already (or was dismissed): only its Rewind button waited for this.
     if (notice_ && notice_->Shown()) notice_->Show(CanRewind());
@@ -277,6 +287,7 @@ void PlayAssist::ShowHint() {
     return;
   }
   ++hintsUsed_;
+  LevelStats::Get().CountHint();
   if (next->kind == board::MoveKind::Key) {
     marks_.ShowButton(gm_->scr ? gm_->scr->btnKey : nullptr);
     return;
@@ -300,6 +311,7 @@ void PlayAssist::Rewind() {
   if (gm_->isMoving || gm_->mGameState != GameState::Play) return;
   economy::Execute(economy::SpendBooster{BoosterItem::Back}, Kest_UserData::Instance());
   gm_->scr->ReloadItem(BoosterItem::Back);
+  LevelStats::Get().CountRewind();
   StartCoroutine(RewindMoves(*latest_->rewindDepth));
 }
 

@@ -115,6 +115,7 @@ class PlayAssist : public engine::Behaviour {
   bool hintWanted_ = false;
   bool rewinding_ = false;
   bool rewindWanted_ = false;  // Rewind pressed before its depth was found
+  bool inDeadEnd_ = false;     // the last answer said the level cannot be finished
   bool watching_ = false;
   bool skipping_ = false;  // the solution stops before its next move
   // What the player's win left, put back once the best solution has played.

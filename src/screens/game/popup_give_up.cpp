@@ -9,12 +9,14 @@
 #include "device/game_helper.h"
 #include "online/loading_manager.h"
 #include "online/my_app.h"
+#include "screens/main/level_replay.h"
 
 namespace pal = ui_kit::palette;
 
 PopupGiveUp::PopupGiveUp() : CardPopup("PopupGiveUp") {
   BuildCard({860, 860}, LocalText("119", "Give Up?"), "btnClose");
-  engine::Image* heart = ui_kit::AddImage(frame, "Heart", ui_kit::HeartArt(), {200, 185}, {0, 150, 0});
+  objCost = frame->AddChild<engine::Node>("objCost");
+  engine::Image* heart = ui_kit::AddImage(objCost, "Heart", ui_kit::HeartArt(), {200, 185}, {0, 150, 0});
   ui_kit::LabelStyle minus{.fontSize = 64, .color = engine::Color::White(), .outlineWidth = 6,
                            .outlineColor = engine::Color::Hex(0xb02346)};
   ui_kit::AddLabel(heart, "Minus", "-1", minus, {0, 4, 0});
@@ -22,7 +24,8 @@ PopupGiveUp::PopupGiveUp() : CardPopup("PopupGiveUp") {
   txtRetry = ui_kit::AddLabel(frame, "txtRetry", LocalText("121", "Restart this level?"), question, {0, -20, 0});
   txtGiveUp = ui_kit::AddLabel(frame, "txtGiveUp", LocalText("122", "Leave this level?"), question, {0, -20, 0});
   ui_kit::LabelStyle note{.fontSize = 42, .color = pal::kInkSoft, .bold = false};
-  ui_kit::AddLabel(frame, "Cost", LocalText("120", "You will lose a life."), note, {0, -95, 0});
+  ui_kit::AddLabel(objCost, "Cost", LocalText("120", "You will lose a life."), note, {0, -95, 0});
+  objNoCost = ui_kit::AddLabel(frame, "NoCost", LocalText("2913", "It costs no life."), note, {0, -95, 0});
   btnAction = ui_kit::AddButton(frame, "btnAction", ui_kit::ButtonArt(engine::Color::Hex(0xff8a8a), engine::Color::Hex(0xe5484d),
                                                                      engine::Color::Hex(0xb03035)),
                                 {480, 150}, {0, -270, 0}, LocalText("104", "Retry"), 64);
@@ -34,6 +37,13 @@ void PopupGiveUp::InitData(bool retry) {
   txtRetry->SetActive(retry);
   txtGiveUp->SetActive(!retry);
   if (btnAction->buttonText) btnAction->buttonText->text = retry ? LocalText("104", "Retry") : LocalText("105", "Home");
+  objCost->SetActive(!CostsNothing());
+  objNoCost->SetActive(CostsNothing());
+}
+
+bool PopupGiveUp::CostsNothing() {
+  const GameManager* gm = GameManager::Instance;
+  return LevelReplay::Playing() || (gm && gm->designerLevel);
 }
 
 void PopupGiveUp::OnEnable() {
@@ -67,7 +77,7 @@ void PopupGiveUp::Continue() {
   Kest_UserData* store = Kest_UserData::Instance();
   const bool lifeLeft = store && (store->dataUser.mLives < store->dataUser.GetMaxLives() || store->dataUser.IsInfinityLives());
   GameManager* gm = GameManager::Instance;
-  if (isRetry && lifeLeft && gm) {
+  if (isRetry && (lifeLeft || CostsNothing()) && gm) {
     gm->RetryGame();
     return;
   }

@@ -1,4 +1,5 @@
 #include "screens/daily/daily_play.h"
+#include "screens/main/level_replay.h"
 #include "screens/game/popup_victory.h"
 
 #include <cmath>
@@ -48,6 +49,8 @@ DataUser* Wallet() {
 }
 
 bool Designer() { return GameManager::Instance && GameManager::Instance->designerLevel; }
+// A designer's board, the day's board and a won level played again pay no gold and offer none.
+bool PaysNothing() { return Designer() || LevelReplay::Playing(); }
 
 void ShowToastText(const char* key, const char* fallback) {
   if (DialogToast* toast = DialogToast::Ins()) toast->ShowToast(LocalText(key, fallback));
@@ -108,12 +111,12 @@ void PopupVictory::OnEnable() {
   const int32_t level = wallet ? wallet->mLevel : 0;
   // The offer of gold for a video is made only when a video can be shown.
   AdsManager* ads = AdsManager::Instance();
-  btnContinueAds->SetActive(!Designer() && level >= Kest_UserData::UNLOCKED_ADS && ads && ads->RewardReady(0));
+  btnContinueAds->SetActive(!PaysNothing() && level >= Kest_UserData::UNLOCKED_ADS && ads && ads->RewardReady(0));
   // A designer's win pays nothing: no gold is shown coming.
-  reward_->SetActive(!Designer());
+  reward_->SetActive(!PaysNothing());
   PlaySfx(SoundName::Win);
   const int32_t gold = wallet ? wallet->mGold : 0;
-  ShowGold(Designer() ? gold : gold - kVictoryGold);
+  ShowGold(PaysNothing() ? gold : gold - kVictoryGold);
   ShowResult(GameManager::Instance && GameManager::Instance->wonLevel ? &*GameManager::Instance->wonLevel : nullptr);
   ShowVictoryAssist(assist_);
   LayOut();
@@ -184,7 +187,7 @@ void PopupVictory::OnNext() {
   WorldMessenger::moreGold = kVictoryGold;
   DataUser* wallet = Wallet();
   const int32_t level = wallet ? wallet->mLevel : 0;
-  if (!Designer() && level >= MyApp::GetConfigLevelShowInter()) {
+  if (!PaysNothing() && level >= MyApp::GetConfigLevelShowInter()) {
     engine::Log::Info("Continue with Inter");
     AdsManager* ads = AdsManager::Instance();
     AdsManager::Callback onAdvert{this, [](PopupVictory& self, int state, int) {
@@ -223,6 +226,13 @@ void PopupVictory::GoOn() {
   if (DailyPlay::Playing()) {
     // The day's board is played once a visit: back to the tab, which shows the win. The
     // player's level did not change, so the level strip does not advance.
+    ScreenMain::_IsCurrentWinned = false;
+    OnCloseClick();
+    if (gm) gm->GoHome();
+    return;
+  }
+  if (LevelReplay::Playing()) {
+    // Back to the map, where the marker shows the stars; the level to play did not change.
     ScreenMain::_IsCurrentWinned = false;
     OnCloseClick();
     if (gm) gm->GoHome();

@@ -33,4 +33,14 @@ bool SaveWon(const std::string& boardName, const std::vector<board::Move>& moves
   return false;
 }
 
+bool SaveIfFewer(const std::string& boardName, const std::vector<board::Move>& moves) {
+  std::string why;
+  if (const auto kept = engine::ReadFile(PathOf(boardName), &why)) {
+    const board::Replay replay = board::ParseReplay(*kept);
+    // A kept replay that does not read is no record to keep.
+    if (replay.Ok() && CountedMoves(replay.moves) <= CountedMoves(moves)) return false;
+  }
+  return SaveWon(boardName, moves);
+}
+
 }  // namespace replay_files

@@ -19,5 +19,8 @@ int CountedMoves(const std::vector<board::Move>& moves);
 // Keeps the moves of a won board, its first line saying how many moves won it; false
 // (logged) when the disk refuses.
 bool SaveWon(const std::string& boardName, const std::vector<board::Move>& moves);
+// The same, only where no replay is kept or the kept one took more moves (a won level played
+// again keeps its best); true when it was written.
+bool SaveIfFewer(const std::string& boardName, const std::vector<board::Move>& moves);
 
 }  // namespace replay_files

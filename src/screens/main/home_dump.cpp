@@ -35,7 +35,8 @@ nlohmann::json DumpScreen(ScreenMain* screen) {
                        {"text", m->txtLevel->text},
                        {"y", Rounded(m->LocalPosition().y + screen->contentHolder->LocalPosition().y)},
                        {"badges", m->ShownBadges()},
-                       {"stars", m->StarsShown()}});
+                       {"stars", m->StarsShown()},
+                       {"replay", m->Replayable()}});
   }
   return {{"shown", screen->IsShown()},
           {"textLv", screen->textLv->text},

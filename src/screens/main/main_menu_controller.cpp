@@ -1,4 +1,5 @@
 #include "screens/main/main_menu_controller.h"
+#include "screens/main/level_replay.h"
 
 #include "data/economy/lives_refill.h"
 #include "data/kest_user_data.h"
@@ -43,6 +44,7 @@ void MainMenuController::Initialize() {
   }
   WorldMessenger::isInPlayScene = false;
   DailyPlay::End();
+  LevelReplay::End();
   if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupMainLayer>(PanelType::Popup, ShowType::NotHide);
   if (store) store->dataUser.InitData();
   StartCoroutine(Effcoin());

@@ -1,9 +1,12 @@
 #include "screens/main/screen_main.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "data/kest_user_data.h"
 #include "engine/engine.h"
+#include "engine/event_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
@@ -43,7 +46,7 @@ ScreenMain::ScreenMain() : GM_Panel("ScreenMain") {
   ui_kit::AddImage(group, "Sky", ui_kit::SkyArt(), {4000, 3200});
 
   // The strip of level markers, seen through a window between the bars.
-  auto* window = group->AddChild<engine::ClipRect>("StripWindow");
+  auto* window = stripWindow_ = group->AddChild<engine::ClipRect>("StripWindow");
   window->size = {4000, kStripHeight};
   window->SetLocalPosition({0, kStripY, 0});
   uiScrollLevel = window->AddChild<UiScrollLevel>("contentHolder");
@@ -139,6 +142,7 @@ void ScreenMain::Start() {
 }
 
 void ScreenMain::Update() {
+  FollowDrag();
   if (!DevelopmentBuild()) return;
   if (inputField && inputField->IsFocused()) return;
   // Space presses the button the keyboard is on; only without one does it slide the strip.
@@ -148,16 +152,57 @@ void ScreenMain::Update() {
     engine::DOLocalMoveY(contentHolder, contentHolder->LocalPosition().y - kAdvance, 0.35f).SetEase(engine::Ease::OutBack);
 }
 
+void ScreenMain::FollowDrag() {
+  const engine::InputState& input = engine::Engine::Get().Input();
+  if (!input.GetMouseButton() && !input.GetMouseButtonUp()) uiScrollLevel->dragMoved = false;
+  const engine::Vec2 at = engine::EventSystem::ScreenToCanvas(input.MousePosition());
+  if (input.GetMouseButtonDown() && !advancing_ && IsShown() && engine::RectOf(*stripWindow_).Contains(at)) {
+    dragging_ = true;
+    dragFromY_ = at.y;
+    dragFromBack_ = levelsBack_;
+  }
+  if (!dragging_) return;
+  // The strip follows the finger: up shows the levels below, the earlier ones.
+  const float scale = std::max(0.01f, engine::RectOf(*stripWindow_).max.y - engine::RectOf(*stripWindow_).min.y) /
+                      kStripHeight;
+  const int steps = int(std::lround((at.y - dragFromY_) / (kAdvance * scale)));
+  if (dragFromBack_ + steps != levelsBack_) {
+    ShowLevelsBack(dragFromBack_ + steps);
+    uiScrollLevel->dragMoved = true;
+  }
+  if (!input.GetMouseButton()) dragging_ = false;
+}
+
+void ScreenMain::ShowLevelsBack(int levels) {
+  Kest_UserData* store = Kest_UserData::Instance();
+  const int level = store ? store->dataUser.mLevel : 0;
+  // Back as far as level 1 at the strip's foot, and never forward past the player's level.
+  levelsBack_ = std::clamp(levels, 0, std::max(0, level - 1));
+  uiScrollLevel->Initialize(-levelsBack_);
+  ArrangeMarkers();
+  // Laid out as the strip of a player at the level shown at its foot.
+  engine::DOKill(contentHolder);
+  engine::Vec3 p = contentHolder->LocalPosition();
+  p.y = HolderY((level - levelsBack_) % 2 != 0);
+  contentHolder->SetLocalPosition(p);
+}
+
 engine::Routine ScreenMain::Settle(bool odd) {
+  advancing_ = true;
   co_await engine::Wait(0.1);
   engine::DOLocalMoveY(contentHolder, HolderY(odd), 0.05f);
+  co_await engine::Wait(0.05);
+  advancing_ = false;
 }
 
 engine::Routine ScreenMain::Advance(bool odd) {
+  advancing_ = true;
   co_await engine::Wait(0.1);
   engine::DOLocalMoveY(contentHolder, HolderY(odd), 0.05f);
   co_await engine::Wait(2.0);
   engine::DOLocalMoveY(contentHolder, HolderY(odd) - kAdvance, 0.35f).SetEase(engine::Ease::InOutSine);
+  co_await engine::Wait(0.35);
+  advancing_ = false;
 }
 
 void ScreenMain::ArrangeMarkers() {

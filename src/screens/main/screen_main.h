@@ -1,6 +1,7 @@
 #pragma once
 // ScreenMain: the main screen — the play button with the level caption, and the strip of
-// level markers that slides on after a win. In a development build it also carries the test
+// level markers that slides on after a win and that the player drags up to look back over
+// the levels won (their markers play them again). In a development build it also carries the test
 // operations: a level number field to jump to a level, a button that makes the next start a
 // new day, and the space key that slides the strip.
 #include "engine/display.h"
@@ -41,6 +42,11 @@ class ScreenMain : public GM_Panel {
   void PlayTest();
   void NextLogin();
 
+  // How many levels the strip is turned back from the player's level to show earlier won
+  // levels (0: as it opens). Dragging the strip up turns it back, a marker's spacing a level.
+  int LevelsBack() const { return levelsBack_; }
+  void ShowLevelsBack(int levels);
+
   // True when the designer setting turns the test operations on.
   static bool DevelopmentBuild();
   // The art the play button takes for a level index: "hard", "special" or "normal".
@@ -50,9 +56,16 @@ class ScreenMain : public GM_Panel {
  private:
   engine::Routine Advance(bool odd);
   engine::Routine Settle(bool odd);
+  void FollowDrag();
   // Markers alternate sides by level number, with dots between them.
   void ArrangeMarkers();
   std::vector<engine::Image*> pathDots_;
+  engine::ClipRect* stripWindow_ = nullptr;
+  int levelsBack_ = 0;
+  bool advancing_ = false;  // the strip settles or slides on: it is not dragged meanwhile
+  bool dragging_ = false;
+  float dragFromY_ = 0;
+  int dragFromBack_ = 0;
 };
 
 // The screen's resource "Screen/ScreenMain".

@@ -2,10 +2,13 @@
 
 #include "data/level_stats.h"
 #include "framework/card_popup.h"
+#include "framework/gm_button.h"
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
 #include "online/my_app.h"
 #include "screens/main/home_art.h"
+#include "screens/main/level_replay.h"
+#include "screens/main/ui_scroll_level.h"
 
 std::vector<engine::Node*> UiLevelElement::Badges() const {
   return {objCompleted, objLevelHard, objLevelSpecial, objSpecialColor, objSpawner,
@@ -30,6 +33,12 @@ void UiLevelElement::InitData(int lv, UiScrollLevel* scroll, int levelMax) {
   if (objCurrent) objCurrent->SetActive(lv == levelMax);
   // A level number below 1 (the strip shifted back before the first level) shows no marker.
   SetActive(lv >= 1);
+  if (btnLevel) {
+    btnLevel->SetName("btnLevel" + std::to_string(lv));
+    // Only a won level is a tap target, and so in the keyboard's and the pad's ring.
+    btnLevel->Interacable = lv >= 1 && lv < levelMax;
+    if (imgDisc) imgDisc->raycastTarget = btnLevel->Interacable;
+  }
 
   auto show = [](engine::Node* n) {
     if (n) n->SetActive(true);
@@ -64,6 +73,8 @@ void UiLevelElement::InitData(int lv, UiScrollLevel* scroll, int levelMax) {
     default: break;
   }
 }
+
+bool UiLevelElement::Replayable() const { return btnLevel && btnLevel->Interacable && ActiveSelf(); }
 
 void UiLevelElement::ShowStars(int stars) {
   starsShown_ = stars;
@@ -101,7 +112,15 @@ UiLevelElement* BuildLevelElement(engine::Node* parent, const std::string& name,
   e->objCurrent = ui_kit::AddImage(e, "objCurrent", home_art::CurrentGlowArt(), {250, 250});
   e->sprDisc = home_art::MarkerDiscArt();
   e->sprSpecialColor = home_art::SpecialColorDiscArt();
-  e->imgDisc = ui_kit::AddImage(e, "Disc", e->sprDisc, {170, 170});
+  e->btnLevel = e->AddChild<GM_Button>("btnLevel");
+  e->btnLevel->size = {170, 170};
+  e->btnLevel->multiScale = 0.92f;
+  e->imgDisc = ui_kit::AddImage(e->btnLevel, "Disc", e->sprDisc, {170, 170}, {}, true);
+  e->btnLevel->buttonImage = e->imgDisc;
+  e->btnLevel->onClick.AddListener([e] {
+    if (e->controller && e->controller->dragMoved) return;
+    LevelReplay::Play(e->Level());
+  }, e);
   e->objCompleted = AddKindBadge(e->imgDisc, "objCompleted", home_art::CompletedDiscArt(), home_art::CheckBadgeArt(), "",
                                  {}, {});
   e->objLevelHard = AddKindBadge(e->imgDisc, "objLevelHard", home_art::HardDiscArt(), home_art::SkullBadgeArt(),
@@ -115,8 +134,8 @@ UiLevelElement* BuildLevelElement(engine::Node* parent, const std::string& name,
   e->objIce = AddKindBadge(e->imgDisc, "objIce", nullptr, home_art::IceBadgeArt(), "", {}, {});
   e->objMapple = AddKindBadge(e->imgDisc, "objMapple", nullptr, home_art::MappleBadgeArt(), "", {}, {});
   ui_kit::LabelStyle number{.fontSize = 64, .color = Color::White(), .outlineWidth = 6, .outlineColor = Color::Hex(0x3a2f7a)};
-  e->txtLevel = ui_kit::AddLabel(e, "txtLevel", "", number, {0, 2, 0});
-  e->objStars = e->AddChild<engine::Node>("objStars");
+  e->txtLevel = ui_kit::AddLabel(e->btnLevel, "txtLevel", "", number, {0, 2, 0});
+  e->objStars = e->btnLevel->AddChild<engine::Node>("objStars");
   // A crown over the disc: the play button covers the room under the last won level, the one
   // won level the strip always shows.
   const float xs[3] = {-50, 0, 50}, ys[3] = {124, 134, 124};

@@ -1,7 +1,8 @@
 #pragma once
 // UiLevelElement: one marker of the main screen's level strip — the level number on a disc,
 // a badge for a level already won, and otherwise a badge for the level's kind (hard, special
-// and the mechanic it brings).
+// and the mechanic it brings). A won level's marker is a button ("btnLevelN", N its number)
+// that plays the level again; the others take no taps.
 #include <array>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/display.h"
 #include "engine/node.h"
 
+class GM_Button;
 class UiScrollLevel;
 
 class UiLevelElement : public engine::Node {
@@ -17,6 +19,7 @@ class UiLevelElement : public engine::Node {
 
   // Scene values.
   UiScrollLevel* controller = nullptr;
+  GM_Button* btnLevel = nullptr;  // the disc, the number and the stars, pressed as one
   engine::TextLabel* txtLevel = nullptr;
   engine::Image* imgDisc = nullptr;  // the disc; the parent image of objSpecialColor
   engine::ArtRef sprDisc;            // its usual picture
@@ -42,6 +45,8 @@ class UiLevelElement : public engine::Node {
   // The names of the badges shown ("objCompleted", "objLevelHard", ...), for the dump.
   std::vector<std::string> ShownBadges() const;
   int StarsShown() const { return starsShown_; }
+  // True when the marker plays its level again.
+  bool Replayable() const;
 
  private:
   std::vector<engine::Node*> Badges() const;

@@ -17,6 +17,9 @@ class UiScrollLevel : public engine::Node {
 
   // Scene value: the markers, bottom first.
   std::vector<UiLevelElement*> elements;
+  // True from the moment a drag moves the strip until the finger is lifted: the press that
+  // dragged is no tap on the marker it ends on.
+  bool dragMoved = false;
 
   void Initialize(int deltaLv);
   // The same with an explicit level index (the save store's when absent).
