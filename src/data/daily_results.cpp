@@ -3,7 +3,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -20,7 +19,10 @@ bool IntIn(const nlohmann::json& v, int64_t lo, int64_t hi) {
 
 }  // namespace
 
-DailyResults::DailyResults(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+DailyResults::DailyResults(std::filesystem::path file)
+    : file_(std::move(file), {"DailyResults", "results file", "daily results"}, kMaxResultsBytes) {
+  Load();
+}
 
 std::optional<DailyResult> DailyResults::Result(const DailyDate& date) const {
   auto it = results_.find(date);
@@ -115,52 +117,15 @@ std::optional<std::map<DailyDate, DailyResult>> DailyResults::FromJson(const nlo
 
 std::string DailyResults::Serialise() const { return ToJson(results_).dump(1) + "\n"; }
 
-bool DailyResults::Save() {
-  if (!savesAllowed_) {
-    engine::Log::Error("DailyResults: not saving over a results file that could be neither read nor kept aside");
-    return false;
-  }
-  std::string why;
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  if (!engine::WriteFileAtomic(file_, Serialise(), &why)) {
-    engine::Log::Error("DailyResults: cannot save " + file_.string() + ": " + why);
-    return false;
-  }
-  return true;
-}
+bool DailyResults::Save() { return file_.Write(Serialise()); }
 
 void DailyResults::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::string why;
-  auto text = engine::ReadFile(file_, &why, kMaxResultsBytes);
-  std::optional<std::map<DailyDate, DailyResult>> read;
-  if (text) {
-    if (auto root = engine::ParseJsonStrict(*text, &why)) read = FromJson(*root, &why);
-  }
-  if (!read) {
-    KeepAside(why);
-    return;
-  }
-  results_ = std::move(*read);
-}
-
-void DailyResults::KeepAside(const std::string& why) {
-  for (int n = 1; n <= kKeepAsideSlots; ++n) {
-    std::filesystem::path aside = file_;
-    aside += ".corrupt-" + std::to_string(n);
-    std::error_code ec;
-    if (std::filesystem::exists(aside, ec) || ec) continue;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) break;
-    engine::Log::Error("DailyResults: " + file_.string() + " cannot be read (" + why + "); kept as " +
-                       aside.filename().string() + ", starting with no daily results");
-    return;
-  }
-  savesAllowed_ = false;
-  engine::Log::Error("DailyResults: " + file_.string() + " cannot be read (" + why +
-                     ") nor kept aside; starting with no daily results, and not saving over it");
+  file_.Read([this](const nlohmann::json& root, std::string* why) {
+    std::optional<std::map<DailyDate, DailyResult>> read = FromJson(root, why);
+    if (!read) return false;
+    results_ = std::move(*read);
+    return true;
+  });
 }
 
 namespace {

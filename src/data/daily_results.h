@@ -16,6 +16,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "data/kept_json_file.h"
+
 #include "board/level/daily_date.h"
 
 struct DailyResult {
@@ -30,7 +32,7 @@ class DailyResults {
   static constexpr std::string_view kFileName = "daily_results.json";
   static constexpr std::string_view kFormat = "tindle-daily-results";
   static constexpr int kVersion = 1;
-  static constexpr int kKeepAsideSlots = 100;
+  static constexpr int kKeepAsideSlots = KeptJsonFile::kKeepAsideSlots;
 
   explicit DailyResults(std::filesystem::path file);
 
@@ -53,7 +55,7 @@ class DailyResults {
 
   bool Save();
   std::string Serialise() const;
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& File() const { return file_.File(); }
 
   static std::optional<std::map<DailyDate, DailyResult>> FromJson(const nlohmann::json& root, std::string* error);
   static nlohmann::json ToJson(const std::map<DailyDate, DailyResult>& results);
@@ -65,9 +67,7 @@ class DailyResults {
 
  private:
   void Load();
-  void KeepAside(const std::string& why);
 
-  std::filesystem::path file_;
+  KeptJsonFile file_;
   std::map<DailyDate, DailyResult> results_;
-  bool savesAllowed_ = true;
 };

@@ -4,7 +4,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -38,7 +37,10 @@ int32_t StarsFor(int32_t moves, int32_t best) {
   return 1;
 }
 
-LevelStats::LevelStats(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+LevelStats::LevelStats(std::filesystem::path file)
+    : file_(std::move(file), {"LevelStats", "stats file", "stats"}, kMaxStatsBytes) {
+  Load();
+}
 
 std::optional<LevelResult> LevelStats::Result(int32_t levelNumber) const {
   auto it = results_.find(levelNumber);
@@ -132,55 +134,16 @@ std::optional<std::map<int32_t, LevelResult>> LevelStats::FromJson(const nlohman
 
 std::string LevelStats::Serialise() const { return ToJson(results_, counts_).dump(1) + "\n"; }
 
-bool LevelStats::Save() {
-  if (!savesAllowed_) {
-    engine::Log::Error("LevelStats: not saving over a stats file that could be neither read nor kept aside");
-    return false;
-  }
-  std::string why;
-  std::error_code ec;
-  std::filesystem::create_directories(file_.parent_path(), ec);
-  if (!engine::WriteFileAtomic(file_, Serialise(), &why)) {
-    engine::Log::Error("LevelStats: cannot save " + file_.string() + ": " + why);
-    return false;
-  }
-  return true;
-}
+bool LevelStats::Save() { return file_.Write(Serialise()); }
 
 void LevelStats::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
-  std::string why;
-  auto text = engine::ReadFile(file_, &why, kMaxStatsBytes);
-  std::optional<std::map<int32_t, LevelResult>> read;
-  std::optional<nlohmann::json> root;
-  if (text) {
-    root = engine::ParseJsonStrict(*text, &why);
-    if (root) read = FromJson(*root, &why);
-  }
-  if (!read) {
-    KeepAside(why);
-    return;
-  }
-  results_ = std::move(*read);
-  counts_ = CountsFromJson(*root);
-}
-
-void LevelStats::KeepAside(const std::string& why) {
-  for (int n = 1; n <= kKeepAsideSlots; ++n) {
-    std::filesystem::path aside = file_;
-    aside += ".corrupt-" + std::to_string(n);
-    std::error_code ec;
-    if (std::filesystem::exists(aside, ec) || ec) continue;
-    std::filesystem::rename(file_, aside, ec);
-    if (ec) break;
-    engine::Log::Error("LevelStats: " + file_.string() + " cannot be read (" + why + "); kept as " +
-                       aside.filename().string() + ", starting with no stats");
-    return;
-  }
-  savesAllowed_ = false;
-  engine::Log::Error("LevelStats: " + file_.string() + " cannot be read (" + why +
-                     ") nor kept aside; starting with no stats, and not saving over it");
+  file_.Read([this](const nlohmann::json& root, std::string* why) {
+    std::optional<std::map<int32_t, LevelResult>> read = FromJson(root, why);
+    if (!read) return false;
+    results_ = std::move(*read);
+    counts_ = CountsFromJson(root);
+    return true;
+  });
 }
 
 namespace {

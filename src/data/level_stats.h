@@ -20,6 +20,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "data/kept_json_file.h"
+
 // Stars for a level won in `moves` when the shortest solution takes `best`: 3 at the best
 // (or below it: a Key use may shorten a board), 2 up to a quarter more, else 1; 0 when the
 // best is not known.
@@ -43,7 +45,7 @@ class LevelStats {
   static constexpr std::string_view kFileName = "level_stats.json";
   static constexpr std::string_view kFormat = "tindle-level-stats";
   static constexpr int kVersion = 1;
-  static constexpr int kKeepAsideSlots = 100;
+  static constexpr int kKeepAsideSlots = KeptJsonFile::kKeepAsideSlots;
 
   // Opens the stats kept in `file` (which need not exist yet).
   explicit LevelStats(std::filesystem::path file);
@@ -63,7 +65,7 @@ class LevelStats {
 
   bool Save();
   std::string Serialise() const;
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& File() const { return file_.File(); }
 
   // Reads a stats object (the file's whole text parsed); nothing and `error` when it is not
   // one. Shared with the save export, which carries the stats.
@@ -79,10 +81,8 @@ class LevelStats {
 
  private:
   void Load();
-  void KeepAside(const std::string& why);
-  std::filesystem::path file_;
+  KeptJsonFile file_;
   void Bump(int64_t& count);
   std::map<int32_t, LevelResult> results_;
   AssistCounts counts_;
-  bool savesAllowed_ = true;
 };
