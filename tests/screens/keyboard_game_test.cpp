@@ -136,7 +136,8 @@ TEST_F(KeyboardGame, TheArrowKeysMoveTheHighlightToTheNearestButtonThatWay) {
     const char* lit;
   } steps[] = {{engine::KeyDown, "btnBgMusic"}, {engine::KeyDown, "btnBgSfx"},   {engine::KeyUp, "btnBgMusic"},
                {engine::KeyDown, "btnBgSfx"},   {engine::KeyDown, "btnShake"},   {engine::KeyDown, "btnSymbols"},
-               {engine::KeyDown, "btnContrast"}, {engine::KeyDown, "btnKeyLabels"}, {engine::KeyDown, "btnNotices"},
+               {engine::KeyDown, "btnContrast"}, {engine::KeyDown, "btnKeyLabels"}, {engine::KeyDown, "btnReduceMotion"},
+               {engine::KeyDown, "btnGameSpeed"}, {engine::KeyDown, "btnNotices"},
                // The toggles stand on the right: straight down is the right-hand button.
                {engine::KeyDown, "btnPolicy"},  {engine::KeyLeft, "btnLang"},    {engine::KeyRight, "btnPolicy"},
                {engine::KeyRight, "btnPolicy"}, {engine::KeyLeft, "btnLang"},    {engine::KeyDown, "btnControls"}, {engine::KeyDown, "btnHome"},
@@ -157,7 +158,8 @@ TEST_F(KeyboardGame, TabWalksThePopupsButtonsInReadingOrderAndEnterPressesTheOne
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(Names(PopupKeyFocus::FocusOrder(*settings)),
             (std::vector<std::string>{"btnX", "btnBgMusic", "btnBgSfx", "btnShake", "btnSymbols", "btnContrast",
-                                      "btnKeyLabels", "btnNotices", "btnLang", "btnPolicy", "btnControls",
+                                      "btnKeyLabels", "btnReduceMotion", "btnGameSpeed", "btnNotices", "btnLang",
+                                      "btnPolicy", "btnControls",
                                       "btnHome"}));
   EXPECT_EQ(KeyFocus()->Focused(), nullptr) << "no highlight until Tab";
   h->PressKey(engine::KeyReturn);
