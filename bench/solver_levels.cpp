@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -33,7 +35,9 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// kind < 0: every board.
+// kind < 0: every board. With TINDLE_SOLVER_VERDICTS naming a file, one line per board
+// ("name status shortest moves expanded") is written there, so that two builds of the
+// solver can be compared board by board, as FamiliesInProcess does for the families.
 void BM_BuiltInBoards(benchmark::State& state) {
   const int32_t kind = int32_t(state.range(0));
   std::vector<const BuiltInSolverBoard*> chosen;
@@ -41,6 +45,8 @@ void BM_BuiltInBoards(benchmark::State& state) {
     if (kind < 0 || b.kind == kind) chosen.push_back(&b);
   solver::SolveOptions options;
   options.shortest = true;
+  const char* verdictsEnv = kind < 0 ? std::getenv("TINDLE_SOLVER_VERDICTS") : nullptr;
+  std::FILE* verdicts = verdictsEnv && *verdictsEnv ? std::fopen(verdictsEnv, "w") : nullptr;
   std::vector<double> ms, cpuMs;
   std::string slowest, slow;
   double slowestMs = 0, mostStates = 0;
@@ -55,6 +61,9 @@ void BM_BuiltInBoards(benchmark::State& state) {
       const double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
       cpuMs.push_back(ThreadCpuMs() - cpuStart);
       benchmark::DoNotOptimize(r.moves.data());
+      if (verdicts)
+        std::fprintf(verdicts, "%s %s %d %zu %llu\n", b->name.c_str(), solver::SolveStatusName(r.status),
+                     int(r.shortest), r.moves.size(), (unsigned long long)r.expanded);
       unsolved += r.status != solver::SolveStatus::Solved;
       ms.push_back(t);
       mostStates = std::max(mostStates, double(r.distinctStates));
@@ -65,6 +74,7 @@ void BM_BuiltInBoards(benchmark::State& state) {
       if (t > slowestMs) slowestMs = t, slowest = b->name;
     }
   }
+  if (verdicts) std::fclose(verdicts);
   std::sort(ms.begin(), ms.end());
   state.counters["boards"] = double(chosen.size());
   state.counters["unsolved"] = double(unsolved);

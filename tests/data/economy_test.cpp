@@ -204,6 +204,25 @@ TEST_F(Economy, RefillingLivesNeedsALifeMissingAndTheGoldAndStopsTheClock) {
   EXPECT_EQ(ResourceEvents(), std::vector<std::string>{"spend_resource consume_buy_lives 450"});
 }
 
+TEST_F(Economy, ALostLevelCostsOneLifeUntilNoneIsLeftAndNothingWhileLivesAreInfinite) {
+  User().winStreak = 3;
+  auto [outcome, saves] = Run(economy::LoseLife{});
+  EXPECT_EQ(outcome.amount, 1);
+  EXPECT_EQ(User().mLives, 1);
+  EXPECT_GT(User().mNextTimeAddLive, 0) << "the refill clock starts";
+  EXPECT_EQ(User().winStreak, 0);
+  EXPECT_EQ(saves, 1);
+
+  User().mLives = DataUser::kMaxLives;
+  EXPECT_EQ(Run(economy::LoseLife{}).first.amount, 0) << "no life below none";
+  EXPECT_EQ(User().mLives, DataUser::kMaxLives);
+
+  User().mLives = 0;
+  User().mLivesInfinity = kDayStart + 3600;
+  EXPECT_EQ(Run(economy::LoseLife{}).first.amount, 0) << "infinite lives cost nothing";
+  EXPECT_EQ(User().mLives, 0);
+}
+
 TEST_F(Economy, AWinIsCreditedOnceWithTheNextLevelAndStopsAtTheLastLevelAndTheCap) {
   User().mLevel = 4;
   ExpectRefused(economy::CreditWin{3}, economy::Refusal::WinAlreadyCredited);

@@ -21,4 +21,11 @@ Outcome RefillLives::Apply(Kest_UserData& store) const {
   return {Refusal::None, missing};
 }
 
+Outcome LoseLife::Apply(Kest_UserData& store) const {
+  DataUser& user = store.dataUser;
+  const int32_t before = user.mLives;
+  user.LoseInGame();
+  return {Refusal::None, user.mLives - before};
+}
+
 }  // namespace economy

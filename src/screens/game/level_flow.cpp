@@ -7,6 +7,7 @@
 
 #include "board/game_manager.h"
 #include "board/tube.h"
+#include "data/economy/lives_refill.h"
 #include "data/economy/win_credit.h"
 #include "data/booster_tutorial.h"
 #include "data/kest_user_data.h"
@@ -259,6 +260,5 @@ void LevelFlow::Lose(bool) {
   if (gm_.designerLevel) return;  // a designer's board costs nothing
   Kest_UserData* store = Store();
   if (!store) return;
-  store->dataUser.LoseInGame();
-  store->SaveData();
+  economy::Execute(economy::LoseLife{}, store);
 }

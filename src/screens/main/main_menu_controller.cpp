@@ -1,5 +1,6 @@
 #include "screens/main/main_menu_controller.h"
 
+#include "data/economy/lives_refill.h"
 #include "data/kest_user_data.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
@@ -34,8 +35,7 @@ void MainMenuController::Initialize() {
   // A level left open when the last run ended costs its life, once per run of the game.
   if (WorldMessenger::isFirstPlay) {
     if (store && engine::Prefs::Get().GetInt(DataUser::KEY_LAST_PLAY, -1) == store->dataUser.mLevel) {
-      store->dataUser.LoseInGame();
-      store->SaveData();
+      economy::Execute(economy::LoseLife{}, store);
       chargedQuitLife = true;
       engine::Log::Info("MainMenuController: the level left open last time cost a life");
     }
