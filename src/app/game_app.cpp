@@ -24,6 +24,7 @@
 #include "framework/sound_bank.h"
 #include "framework/localization_manager.h"
 #include "device/loom.h"
+#include "framework/motion_settings.h"
 #include "hub/world_messenger.h"
 #include "online/build_switches.h"
 #include "device/config.h"
@@ -169,6 +170,7 @@ void GameApp::Start(const FirstScene& firstScene) {
   InstallWorldMessenger(persistent)->developmentBuild = Config::DEVELOPMENT_BUILD_ON;
   persistent.AddRoot<LocalizationManager>();
   SpawnSoundManager(persistent, audio_.get());
+  MotionSettings::Install();
   RegisterStorePanels();
   Add("run-long managers", [this] { engine_.Shutdown(); });
 

@@ -11,6 +11,7 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
+#include "framework/motion_settings.h"
 #include "framework/sound_manager.h"
 #include "device/game_helper.h"
 
@@ -107,11 +108,15 @@ void Ball::Select() {
   AddBallOutline(*this);
   EnsureTrail();
   if (objMoveEff) objMoveEff->SetLocalScale(1);
-  moveYTween =
-      engine::DOLocalMoveY(this, LocalPosition().y + selectYOffset, selectAnimDuration).SetEase(engine::Ease::OutQuad);
-  shakeTween = engine::DOShakeRotation(this, selectShakeDuration, engine::Vec3{0, 0, selectShakeStrength}, 2, 90, false)
-                   .SetEase(engine::Ease::OutQuad)
-                   .SetLoops(-1, engine::LoopType::Yoyo);
+  moveYTween = engine::DOLocalMoveY(this, LocalPosition().y + selectYOffset, MotionSettings::Board(selectAnimDuration))
+                   .SetEase(engine::Ease::OutQuad);
+  // The shake is a flourish, not a board change: it keeps its pace, and reduce motion drops it.
+  if (MotionSettings::Lively()) {
+    shakeTween = engine::DOShakeRotation(this, selectShakeDuration, engine::Vec3{0, 0, selectShakeStrength}, 2, 90, false)
+                     .SetEase(engine::Ease::OutQuad)
+                     .SetLoops(-1, engine::LoopType::Yoyo);
+    if (gameManager) ++gameManager->timing.shakes;
+  }
   if (objOutline) objOutline->SetActive(true);
   if (auraLayer) {
     GameManager* gm = gameManager;
@@ -129,8 +134,9 @@ void Ball::Deselect() {
   moveYTween.Complete();
   shakeTween.Kill();
   engine::DOKill(this);
-  rotateTween_ = engine::DOLocalRotate(this, originalLocalRotation, selectAnimDuration).SetEase(engine::Ease::OutQuad);
-  scaleTween_ = engine::DOScale(this, originalScale, selectAnimDuration);
+  const float back = MotionSettings::Board(selectAnimDuration);
+  rotateTween_ = engine::DOLocalRotate(this, originalLocalRotation, back).SetEase(engine::Ease::OutQuad);
+  scaleTween_ = engine::DOScale(this, originalScale, back);
   if (objOutline) objOutline->SetActive(false);
 }
 
@@ -148,8 +154,8 @@ void Ball::StopSelectionEffectsInstantly() {
 // ---- Flight ---------------------------------------------------------------------------------
 
 float Ball::LegDuration(float distance) const {
-  if (moveSpeed <= 0) return kMaxLegSeconds;
-  return std::min(std::max(distance, kMinLegDistance) / moveSpeed, kMaxLegSeconds);
+  const float atOne = moveSpeed <= 0 ? kMaxLegSeconds : std::min(std::max(distance, kMinLegDistance) / moveSpeed, kMaxLegSeconds);
+  return MotionSettings::Board(atOne);
 }
 
 void Ball::MoveTo(engine::Vec3 targetPosition, Tube* sourceTube, Tube* destinationTube) {
@@ -172,6 +178,19 @@ void Ball::MoveTo(engine::Vec3 targetPosition, Tube* sourceTube, Tube* destinati
   engine::Vec3 endTop = destinationTube->GetPeakPosition();
   engine::Vec3 startTop = sourceTube ? sourceTube->GetPeakPosition() : endTop;
   flying_ = true;
+  if (MotionSettings::ReduceMotion()) {
+    flightSeconds_ = MotionSettings::SlideSeconds();
+    flightLegs_ = 1;
+  } else {
+    // The same three legs MoveSequence flies.
+    const engine::Vec3 here = WorldPosition();
+    const float cruise = std::max(startTop.y, endTop.y);
+    const engine::Vec3 up{here.x, cruise, here.z}, across{endTop.x, cruise, endTop.z};
+    flightSeconds_ = LegDuration(engine::Distance(up, here)) + LegDuration(engine::Distance(across, up)) +
+                     LegDuration(engine::Distance(targetPosition, across));
+    flightLegs_ = 3;
+  }
+  if (gameManager) gameManager->timing.Flight(flightSeconds_, flightLegs_);
   flightTarget_ = targetPosition;
   flightDestination_ = destinationTube;
   flight_ = StartCoroutine(MoveSequence(startTop, endTop, targetPosition, destinationTube));
@@ -182,6 +201,12 @@ void Ball::MoveTo(engine::Vec3 targetPosition, Tube* sourceTube, Tube* destinati
 engine::Routine Ball::MoveSequence(engine::Vec3 startTubeTop, engine::Vec3 endTubeTop, engine::Vec3 finalPosition,
                                    Tube* destinationTube) {
   engine::Weak<Tube> destination(destinationTube);
+  if (MotionSettings::ReduceMotion()) {
+    co_await MoveToPosition(finalPosition, MotionSettings::SlideSeconds());
+    flight_ = {};
+    Land(destination.get(), true);
+    co_return;
+  }
   // Rising to the higher of the two peaks first keeps the block clear of both stacks.
   const float cruise = std::max(startTubeTop.y, endTubeTop.y);
   engine::Vec3 here = WorldPosition();
@@ -193,8 +218,11 @@ engine::Routine Ball::MoveSequence(engine::Vec3 startTubeTop, engine::Vec3 endTu
 }
 
 engine::Routine Ball::MoveToPosition(engine::Vec3 targetPosition) {
+  return MoveToPosition(targetPosition, LegDuration(engine::Distance(targetPosition, WorldPosition())));
+}
+
+engine::Routine Ball::MoveToPosition(engine::Vec3 targetPosition, float duration) {
   const engine::Vec3 from = WorldPosition();
-  const float duration = LegDuration(engine::Distance(targetPosition, from));
   float elapsed = 0;
   while (elapsed < duration) {
     float t = engine::Clamp01(elapsed / duration);
@@ -238,8 +266,9 @@ void Ball::SetCovered(bool covered) {
 void Ball::BreakHidden(bool withEff) {
   if (!IsCovered() || uncovering_) return;
   uncovering_ = true;
-  if (!withEff) {
-    FadeCoverOut(false);
+  // Reduce motion: the cover fades where it is, with no spark flying in from the booster.
+  if (!withEff || !MotionSettings::Lively()) {
+    FadeCoverOut(withEff);
     return;
   }
   GameManager* gm = gameManager;
@@ -252,7 +281,7 @@ void Ball::BreakHidden(bool withEff) {
   PlaySfx(SoundName::HammerFly, GM_SoundManager::PlayType::Single);
   engine::Weak<Ball> self(this);
   engine::Weak<engine::Node> flyRef(fly);
-  engine::DOMove(fly, WorldPosition(), kUncoverFlightSeconds).OnComplete([self, flyRef] {
+  engine::DOMove(fly, WorldPosition(), MotionSettings::Board(kUncoverFlightSeconds)).OnComplete([self, flyRef] {
     if (engine::Node* f = flyRef.get()) engine::Destroy(f);
     if (Ball* b = self.get()) b->StrikeCover();
   });
@@ -277,7 +306,7 @@ void Ball::FadeCoverOut(bool hitSound) {
     return;
   }
   engine::Weak<Ball> self(this);
-  engine::DOFade(hiddenLayer, 0, kCoverFadeSeconds).OnComplete([self, hitSound] {
+  engine::DOFade(hiddenLayer, 0, MotionSettings::Board(kCoverFadeSeconds)).OnComplete([self, hitSound] {
     Ball* b = self.get();
     if (!b) return;
     b->hiddenLayer->SetActive(false);

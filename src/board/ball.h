@@ -70,8 +70,10 @@ class Ball : public engine::Behaviour {
   // The flight routines: up over the higher of the two peaks, across, down into the slot.
   engine::Routine MoveSequence(engine::Vec3 startTubeTop, engine::Vec3 endTubeTop, engine::Vec3 finalPosition,
                                Tube* destinationTube);
-  // One straight leg in world space, linear, at `moveSpeed` but never longer than 0.2 s.
+  // One straight leg in world space, linear, at `moveSpeed` but never longer than 0.2 s, both
+  // at 1x game speed.
   engine::Routine MoveToPosition(engine::Vec3 targetPosition);
+  engine::Routine MoveToPosition(engine::Vec3 targetPosition, float duration);
 
   // Uncovers the block: a fade of the cover, after a per-colour effect flew in from the
   // Hidden booster button when `withEff`. Does nothing when not covered or already uncovering.
@@ -93,8 +95,11 @@ class Ball : public engine::Behaviour {
   bool IsFlying() const { return flying_; }
   // The world point the running flight ends at (the last target when not flying).
   engine::Vec3 FlightTarget() const { return flightTarget_; }
-  // Seconds one leg of `distance` world units takes.
+  // Seconds one leg of `distance` world units takes, at the chosen game speed.
   float LegDuration(float distance) const;
+  // The seconds and legs of the last flight started (reduce motion: one short slide).
+  float FlightSeconds() const { return flightSeconds_; }
+  int32_t FlightLegs() const { return flightLegs_; }
 
  private:
   void FindSpriteRenderer();
@@ -113,6 +118,8 @@ class Ball : public engine::Behaviour {
   engine::Weak<Tube> flightDestination_;
   engine::Vec3 flightTarget_{};
   bool flying_ = false;
+  float flightSeconds_ = 0;
+  int32_t flightLegs_ = 0;
   void EnsureTrail();
   bool uncovering_ = false;
 };

@@ -7,6 +7,8 @@
 #include "board/tube.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/particles.h"
+#include "framework/motion_settings.h"
 #include "board/board_layout_hooks.h"
 
 namespace {
@@ -38,6 +40,20 @@ nlohmann::json DumpTube(Tube& t) {
           {"y", p.y}};
 }
 
+double Millis(float seconds) { return std::round(double(seconds) * 1000) / 1000; }
+
+// How the view showed the last move, as the player's motion settings made it.
+nlohmann::json DumpTiming(const BoardTiming& t) {
+  return {{"speed", MotionSettings::SpeedFactor()},
+          {"reduceMotion", MotionSettings::ReduceMotion()},
+          {"betweenBlocks", Millis(t.betweenBlocks)},
+          {"flight", Millis(t.flightSeconds)},
+          {"flightLegs", t.flightLegs},
+          {"settle", Millis(t.settleSeconds)},
+          {"shakes", t.shakes},
+          {"particles", engine::ParticleBurst::PlaysStarted()}};
+}
+
 }  // namespace
 
 nlohmann::json DumpBoard(GameManager& gm) {
@@ -51,7 +67,8 @@ nlohmann::json DumpBoard(GameManager& gm) {
           {"stage", gm.mStage},
           {"selected", std::move(selected)},
           {"history", gm.moveHistory.size()},
-          {"tubes", std::move(tubes)}};
+          {"tubes", std::move(tubes)},
+          {"timing", DumpTiming(gm.timing)}};
 }
 
 namespace {

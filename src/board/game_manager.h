@@ -26,6 +26,7 @@
 #include "board/model/position_view.h"
 #include "board/model/rules.h"
 #include "board/model/tube_layout_choice.h"
+#include "board/board_timing.h"
 #include "board/level_result.h"
 #include "engine/behaviour.h"
 #include "framework/driver_registry.h"
@@ -90,7 +91,10 @@ class GameManager : public engine::Behaviour {
   // The blocks shown lifted for the run held (HeldRun), top block first; empty when none is.
   std::vector<Ball*> selectedBalls;
   std::vector<Move> moveHistory;     // newest at the back
+  // Seconds between two blocks of a move leaving, at 1x game speed.
   float delayBetweenBallMoves = 0.05f;
+  // What the view's last move took (the state dump's "timing").
+  BoardTiming timing;
   bool isMoving = false;
   bool _IsTutorial = false;
   int32_t mForceTube = -1;
@@ -238,6 +242,10 @@ class GameManager : public engine::Behaviour {
   engine::Routine MoveBallsSequentially(std::vector<Ball*> ballsToMove, Tube* sourceTube, Tube* destinationTube,
                                         board::Events events = {});
   void CheckLevelCompletion();
+  // Seconds a move keeps the board busy after its last block left, at 1x game speed.
+  static constexpr double kAfterMoveSeconds = 0.2;
+  // Started beside a move: waits for `blocks` to rest and writes how long the move took since `started` into timing.
+  engine::Routine SettleTiming(std::vector<engine::Weak<Ball>> blocks, double started);
   // Next stage, or the won board (the victory flow belongs to the play scene).
   engine::Routine _GoVictory();
   // Called once when the last stage is won; the board scene logs it, the play scene opens

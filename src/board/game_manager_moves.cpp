@@ -8,6 +8,8 @@
 #include "board/game_manager.h"
 #include "board/tube.h"
 #include "engine/log.h"
+#include "engine/time.h"
+#include "framework/motion_settings.h"
 
 namespace {
 
@@ -22,13 +24,20 @@ engine::Routine GameManager::MoveBallsSequentially(std::vector<Ball*> ballsToMov
                                                   Tube* destinationTube, board::Events events) {
   isMoving = true;
   if (_IsTutorial) HideAllMarkers();
+  const double started = engine::Time::time();
+  const float between = MotionSettings::Board(delayBetweenBallMoves);
+  timing.StartMove(between);
+  std::vector<engine::Weak<Ball>> flying;
+  flying.reserve(ballsToMove.size());
   for (Ball* b : ballsToMove) {
     sourceTube->ThrowBall(b);
     const engine::Vec3 slot = destinationTube->PutBall(b);
     b->Deselect();
     b->MoveTo(slot, sourceTube, destinationTube);
-    co_await engine::Wait(delayBetweenBallMoves);
+    flying.emplace_back(b);
+    co_await engine::Wait(between);
   }
+  StartCoroutine(SettleTiming(std::move(flying), started));
   // What the layer the destination finished sets off is shown when its transition starts.
   const int32_t to = IndexOf(destinationTube), from = IndexOf(sourceTube);
   for (const board::Event& e : events)
@@ -39,8 +48,17 @@ engine::Routine GameManager::MoveBallsSequentially(std::vector<Ball*> ballsToMov
   for (const board::Event& e : events)
     if (e.kind == board::EventKind::CoverRemoved && e.stack == from) sourceTube->UncoverSlot(e.slot, false);
   if (Has(events, board::EventKind::LevelWon)) StartCoroutine(_GoVictory());
-  co_await engine::Wait(0.2);
+  co_await engine::Wait(MotionSettings::Board(kAfterMoveSeconds));
   isMoving = false;
+}
+
+engine::Routine GameManager::SettleTiming(std::vector<engine::Weak<Ball>> blocks, double started) {
+  auto landed = [&blocks] {
+    return std::none_of(blocks.begin(), blocks.end(), [](const engine::Weak<Ball>& b) { return b && b->IsFlying(); });
+  };
+  const int32_t move = timing.moveNumber;
+  co_await engine::WaitUntil(landed);
+  if (timing.moveNumber == move) timing.settleSeconds = float(engine::Time::time() - started);
 }
 
 void GameManager::CheckLevelCompletion() {

@@ -5,6 +5,8 @@
 #include "board/ball.h"
 #include "board/game_manager.h"
 #include "board/tube.h"
+#include "engine/time.h"
+#include "framework/motion_settings.h"
 
 bool GameManager::UndoLastMove() { return Apply(board::Move::Undo()).status == PlayReply::Status::Played; }
 
@@ -34,6 +36,11 @@ engine::Routine GameManager::UndoMoveSequentially(Move lastMove, bool destinatio
       return !source->isTransitionLayering && !destination->isTransitionLayering;
     });
 
+  const double started = engine::Time::time();
+  const float between = MotionSettings::Board(delayBetweenBallMoves);
+  timing.StartMove(between);
+  std::vector<engine::Weak<Ball>> flying;
+  flying.reserve(lastMove.balls.size());
   std::reverse(lastMove.balls.begin(), lastMove.balls.end());
   for (Ball* b : lastMove.balls) {
     destination->ReturnBall(b, destinationWasComplete);
@@ -49,8 +56,10 @@ engine::Routine GameManager::UndoMoveSequentially(Move lastMove, bool destinatio
     b->Deselect();
     b->MoveTo(source->GetBallPosition(slot), destination, source);
     if (b->_spriteRenderer) b->_spriteRenderer->color = engine::Color::White();
-    co_await engine::Wait(delayBetweenBallMoves);
+    flying.emplace_back(b);
+    co_await engine::Wait(between);
   }
+  StartCoroutine(SettleTiming(std::move(flying), started));
   // A run still picked up would otherwise stay lifted above its slots.
   const std::vector<Ball*> picked = selectedBalls;
   DeselectAllBalls();

@@ -1,6 +1,7 @@
 #include "board/mapple_leaf.h"
 
 #include "board/board_art.h"
+#include "framework/motion_settings.h"
 
 void MappleLeaf::InitData(int32_t idx) {
   if (idx % 2 == 0)
@@ -8,11 +9,16 @@ void MappleLeaf::InitData(int32_t idx) {
 }
 
 void MappleLeaf::Fall() {
-  if (anim) anim->SetAnimation("end", false);
+  if (!anim) return;
+  anim->timeScale = MotionSettings::SpeedFactor();
+  anim->SetAnimation("end", false);
 }
 
 void MappleLeaf::PlayAnim() {
-  if (anim) anim->SetAnimation("click", false);
+  // The tap's wiggle is a shake: reduce motion keeps the leaves still.
+  if (!anim || !MotionSettings::Lively()) return;
+  anim->timeScale = MotionSettings::SpeedFactor();
+  anim->SetAnimation("click", false);
 }
 
 MappleLeaf* CreateMappleLeaf(engine::Node* parent) {

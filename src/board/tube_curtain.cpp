@@ -32,8 +32,9 @@ bool Tube::OpenCurtain() {
   SetShown(sprCurtainId, false);
   if (engine::Sprite* flying = sprCurtainVisualFlying) {
     flying->SetActive(true);
-    engine::DOLocalMoveY(flying, flying->LocalPosition().y + 2.f, 0.5f);
-    engine::DOFade(flying, 0.f, 0.5f).OnComplete([flying] { flying->SetActive(false); });
+    // Reduce motion: the curtain fades where it hung instead of flying off.
+    if (MotionSettings::Lively()) engine::DOLocalMoveY(flying, flying->LocalPosition().y + 2.f, Paced(0.5f));
+    engine::DOFade(flying, 0.f, Paced(0.5f)).OnComplete([flying] { flying->SetActive(false); });
   }
   return true;
 }

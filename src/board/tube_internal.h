@@ -8,8 +8,15 @@
 #include "engine/display.h"
 #include "engine/node.h"
 #include "engine/tween_shortcuts.h"
+#include "framework/motion_settings.h"
 
 namespace tube_detail {
+
+// A stack's animation of `seconds` at 1x, at the player's game speed.
+inline float Paced(float seconds) { return MotionSettings::Board(seconds); }
+// A wait in a stack's routine, kept in double: a float tenth is a hair over the clock's six
+// frames and would cost each wait a frame.
+inline double PacedWait(double seconds) { return MotionSettings::Board(seconds); }
 
 // A stack may be built without a board controller (tests, tools): colours then convert
 // with the plain table and the per-colour pictures are absent.
@@ -65,7 +72,7 @@ inline void ForEachSprite(engine::Node* node, const std::function<void(engine::S
 inline void FadeSprites(engine::Node* node, float alpha, float duration) {
   ForEachSprite(node, [&](engine::Sprite& s) {
     engine::DOKill(&s);
-    engine::DOFade(&s, alpha, duration);
+    engine::DOFade(&s, alpha, Paced(duration));
   });
 }
 

@@ -38,8 +38,13 @@ void Tube::EffAppearLayerBall() {
   for (Ball* b : ballsInTube()) {
     if (!b) continue;
     engine::DOKill(b);
+    // The new layer pops in; reduce motion shows it in place.
+    if (!MotionSettings::Lively()) {
+      b->SetLocalScale(1.f);
+      continue;
+    }
     b->SetLocalScale(0.f);
-    engine::DOScale(b, 1.f, 0.25f).SetEase(engine::Ease::OutBack);
+    engine::DOScale(b, 1.f, Paced(0.25f)).SetEase(engine::Ease::OutBack);
   }
 }
 

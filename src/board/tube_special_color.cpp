@@ -63,7 +63,7 @@ void Tube::ReloadPosSignal() {
   const int32_t count = int32_t(ballsInTube().size());
   sprSpecialColor->SetActive(count < maxBallCapacity && GetAllowedId() != -1);
   engine::DOKill(sprSpecialColor);
-  engine::DOMove(sprSpecialColor, GetBallPosition(count), 0.25f);
+  engine::DOMove(sprSpecialColor, GetBallPosition(count), Paced(0.25f));
 }
 
 void Tube::HideHead() {
@@ -72,7 +72,7 @@ void Tube::HideHead() {
   // The fade stops the part's running tweens, so it goes first and the scale after it.
   FadeSprites(head, 0.f, 0.5f);
   head->SetLocalScale(1.f);
-  engine::DOScale(head, 0.f, 0.5f).SetEase(engine::Ease::Linear).OnComplete([head] { head->SetActive(false); });
+  engine::DOScale(head, 0.f, Paced(0.5f)).SetEase(engine::Ease::Linear).OnComplete([head] { head->SetActive(false); });
 }
 
 void Tube::ShowHead() {
@@ -81,7 +81,7 @@ void Tube::ShowHead() {
   head->SetActive(true);
   FadeSprites(head, 1.f, 0.5f);
   head->SetLocalScale(0.f);
-  engine::DOScale(head, 1.f, 0.5f).SetEase(engine::Ease::OutBack);
+  engine::DOScale(head, 1.f, Paced(0.5f)).SetEase(engine::Ease::OutBack);
 }
 
 void Tube::HideStorageFrame() {
@@ -89,7 +89,7 @@ void Tube::HideStorageFrame() {
   engine::Node* frame = objStorage;
   FadeSprites(frame, 0.f, 0.5f);
   frame->SetLocalScale(1.f);
-  engine::DOScale(frame, 0.f, 0.5f).SetEase(engine::Ease::Linear).OnComplete([frame] { frame->SetActive(false); });
+  engine::DOScale(frame, 0.f, Paced(0.5f)).SetEase(engine::Ease::Linear).OnComplete([frame] { frame->SetActive(false); });
 }
 
 void Tube::ShowStorageFrame() {
@@ -98,7 +98,7 @@ void Tube::ShowStorageFrame() {
   frame->SetActive(true);
   FadeSprites(frame, 1.f, 0.5f);
   frame->SetLocalScale(0.f);
-  engine::DOScale(frame, 1.f, 0.5f).SetEase(engine::Ease::OutBack);
+  engine::DOScale(frame, 1.f, Paced(0.5f)).SetEase(engine::Ease::OutBack);
 }
 
 void Tube::UpdateTubeSpecialColorToSpawner(bool withChangeLayer) {

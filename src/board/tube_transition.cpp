@@ -58,26 +58,30 @@ engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
     if (!finished.empty() && finished.front()) gm->FindCurtainAndOpen(finished.front()->id, effects);
     gm->FindMappleAndOpen(this, effects);
   }
-  co_await engine::Wait(0.5);
+  co_await engine::Wait(PacedWait(0.5));
 
   const bool lastLayer = !actDone;
-  if (lastLayer && botVisual) engine::DOLocalMoveY(botVisual, -0.1f, 1.f);
+  if (lastLayer && botVisual) engine::DOLocalMoveY(botVisual, -0.1f, Paced(1.f));
 
   for (const auto& weak : finished) {
     Ball* b = weak.get();
     if (!b || !b->_spriteRenderer) continue;
     engine::DOKill(b);
     engine::Weak<Ball> keep(b);
-    engine::DOScale(b, 0.925f, 0.25f).OnComplete([keep] {
-      if (Ball* ball = keep.get()) ball->PlayDone();
-    });
-    co_await engine::Wait(0.1);
+    // The bow is a squash: reduce motion leaves the block as it stands.
+    if (MotionSettings::Lively())
+      engine::DOScale(b, 0.925f, Paced(0.25f)).OnComplete([keep] {
+        if (Ball* ball = keep.get()) ball->PlayDone();
+      });
+    else
+      b->PlayDone();
+    co_await engine::Wait(PacedWait(0.1));
   }
 
   if (lastLayer) {
     if (mVisualSorted) {
       mVisualSorted->SetActive(true);
-      engine::DOFade(mVisualSorted, 1.f, 0.35f);
+      engine::DOFade(mVisualSorted, 1.f, Paced(0.35f));
     }
     isTransitionLayering = false;
     UpdateViewArrow(false);
@@ -91,18 +95,21 @@ engine::Routine Tube::ApplyTransitionLayer(std::function<void()> actDone) {
   const engine::Vec3 rest = mVisualReloader ? mVisualReloader->LocalPosition() : engine::Vec3{};
   engine::Node* child = mVisualReloader ? mVisualReloader->GetChild(0) : nullptr;
   if (child) child->SetLocalRotation(0);
-  if (auto* anim = ReloaderAnim(child)) anim->SetAnimation("animation", false);
+  if (auto* anim = ReloaderAnim(child)) {
+    anim->timeScale = MotionSettings::SpeedFactor();
+    anim->SetAnimation("animation", false);
+  }
   SetShown(mVisualReloaderMask, true);
   auto advanced = std::make_shared<bool>(false);
-  engine::DOLocalMove(mVisualReloader, {0, -0.2f, 0}, 0.35f)
+  engine::DOLocalMove(mVisualReloader, {0, -0.2f, 0}, Paced(0.35f))
       .SetTarget(this)
       .OnComplete(engine::OwnedCallback<void()>(this, [actDone, child, rest, advanced](Tube& self) {
         actDone();
         *advanced = true;
         engine::Sequence& back = engine::Tweens().Seq();
         back.SetTarget(&self);
-        back.Append(engine::DOLocalRotate(child, 0.f, 0.25f))
-            .Append(engine::DOLocalMove(self.mVisualReloader, rest, 0.5f))
+        back.Append(engine::DOLocalRotate(child, 0.f, Paced(0.25f)))
+            .Append(engine::DOLocalMove(self.mVisualReloader, rest, Paced(0.5f)))
             .AppendCallback(engine::OwnedCallback<void()>(&self, [](Tube& tube) {
               SetShown(tube.mVisualReloader, false);
               SetShown(tube.mVisualReloaderMask, false);
@@ -128,23 +135,23 @@ engine::Routine Tube::ReBackLayer() {
   isBackingLayer = true;
   if (mVisualSorted) {
     engine::DOKill(mVisualSorted);
-    engine::DOFade(mVisualSorted, 0.f, 0.25f);
+    engine::DOFade(mVisualSorted, 0.f, Paced(0.25f));
   }
-  if (botVisual) engine::DOLocalMoveY(botVisual, -0.15f, 0.5f);
+  if (botVisual) engine::DOLocalMoveY(botVisual, -0.15f, Paced(0.5f));
 
   const auto blocks = WeakCopy(ballsInTube());
   for (const auto& weak : blocks) {
     if (Ball* b = weak.get()) {
       engine::DOKill(b);
-      b->SetLocalScale(0.95f);
+      if (MotionSettings::Lively()) b->SetLocalScale(0.95f);
     }
   }
   for (const auto& weak : blocks) {
     if (Ball* b = weak.get()) {
       engine::DOKill(b);
-      engine::DOScale(b, 1.f, 0.25f);
+      engine::DOScale(b, 1.f, Paced(0.25f));
     }
-    co_await engine::Wait(0.1);
+    co_await engine::Wait(PacedWait(0.1));
   }
   isBackingLayer = false;
 }

@@ -39,6 +39,8 @@ void ParticleBurst::OnDisable() {
 }
 
 void ParticleBurst::Play() {
+  if (playAllowed && !playAllowed()) return;
+  ++playsStarted_;
   particles_.reserve(size_t(std::max(0, maxParticles)));  // no-op once the pool is there
   rng_ = seed ? seed : NextFreshSeed();
   emitting_ = true;

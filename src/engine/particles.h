@@ -67,6 +67,11 @@ class ParticleBurst : public Behaviour {
   uint32_t seed = 0;
 
   void Play();
+  // Asked by every Play: false keeps the effect still (the player turned motion down).
+  // Null: effects always play.
+  static inline bool (*playAllowed)() = nullptr;
+  // Plays that emitted, since the program started.
+  static int64_t PlaysStarted() { return playsStarted_; }
   // Stops emitting; the particles already out live their lives.
   void Stop();
   // Removes every particle at once (emission state is kept).
@@ -102,6 +107,7 @@ class ParticleBurst : public Behaviour {
   float cycleTime_ = 0;
   int emittedThisCycle_ = 0;
   uint32_t rng_ = 1;
+  static inline int64_t playsStarted_ = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/owned_callback.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/class_name.h"
+#include "framework/motion_settings.h"
 
 void GM_Panel::OnEnable() {
   if (onEnableFx == OnEnableFx::Scale || onEnableFx == OnEnableFx::Force) InitFxScale(true);
@@ -42,8 +43,12 @@ void GM_Panel::InitFxScale(bool onEnable) {
     SetActive(onEnable);
     return;
   }
-  mainFrame->SetLocalScale(onEnable ? 0.f : 1.f);
   mainFrame->SetLocalPosition(originalMainFramePosition);
+  if (!MotionSettings::Lively()) {
+    FadeInPlace(onEnable);
+    return;
+  }
+  mainFrame->SetLocalScale(onEnable ? 0.f : 1.f);
   engine::Image* frame = mainFrame;
   engine::DOScale(frame, onEnable ? 1.f : 0.f, mTimeDoFx)
       .SetEase(onEnable ? easeTypeOnEnable : easeTypeOnDisable)
@@ -55,6 +60,22 @@ void GM_Panel::InitFxScale(bool onEnable) {
     popupCanvasGroup->alpha = onEnable ? 0.f : 1.f;
     engine::DOFade(popupCanvasGroup, onEnable ? 1.f : 0.f, mTimeDoFx);
   }
+}
+
+void GM_Panel::FadeInPlace(bool onEnable) {
+  // Reduce motion: the panel stands at its full size and only its opacity changes.
+  mainFrame->SetLocalScale(1.f);
+  engine::CanvasGroup* group = popupCanvasGroup;
+  if (!group) {
+    SetActive(onEnable);
+    return;
+  }
+  group->alpha = onEnable ? 0.f : 1.f;
+  engine::DOFade(group, onEnable ? 1.f : 0.f, mTimeDoFx)
+      .OnComplete(engine::OwnedCallback<void()>(this, [onEnable](GM_Panel& self) {
+        if (!onEnable && self.popupCanvasGroup) self.popupCanvasGroup->alpha = 1.f;  // ready for the next showing
+        self.SetActive(onEnable);
+      }));
 }
 
 void GM_Panel::AutoSetup() {

@@ -54,6 +54,8 @@ class GM_Panel : public engine::Behaviour {
   void Show();
   // Stores the show type; NotHide also draws the panel above its siblings.
   void SetShowType(ShowType ss);
+  // The panel's entry (or exit): it grows from nothing (or shrinks away), or under reduce
+  // motion fades in place.
   void InitFxScale(bool onEnable);
   // mainFrame := the Image named "MainFrame" below the panel; popupCanvasGroup := the
   // panel's own opacity group (its first CanvasGroup child).
@@ -65,4 +67,5 @@ class GM_Panel : public engine::Behaviour {
 
  private:
   mutable std::string className_;  // found on first use: the menu compares it on every lookup
+  void FadeInPlace(bool onEnable);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
+#include "framework/motion_settings.h"
 #include "framework/safe_area_ui.h"
 
 float SMoveUi::OffscreenValue(MoveType type) {
@@ -27,6 +28,16 @@ void SMoveUi::Capture(MoveElement& e) {
 void SMoveUi::Visualize() {
   if (safeAreaUI && !safeAreaUI->_Initialized) safeAreaUI->SafeInitialize();
   for (MoveElement& e : mElements) Capture(e);
+  StopCoroutine(stagger_);
+  // Reduce motion: nothing slides in; every element stands where it belongs.
+  if (!MotionSettings::Lively()) {
+    for (MoveElement& e : mElements)
+      if (e.mTarget) {
+        engine::DOKill(e.mTarget);
+        e.mTarget->SetLocalPosition(e.oriPos);
+      }
+    return;
+  }
   if (parkBeforeTurn)
     for (MoveElement& e : mElements) Park(e);
   StopCoroutine(stagger_);
@@ -63,6 +74,7 @@ void SMoveUi::Slide(MoveElement& e) {
 }
 
 void SMoveUi::Reverse() {
+  if (!MotionSettings::Lively()) return;
   for (MoveElement& e : mElements) {
     engine::Node* target = e.mTarget;
     if (!target) continue;

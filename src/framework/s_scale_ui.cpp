@@ -2,12 +2,15 @@
 
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
+#include "framework/motion_settings.h"
 
 void SScaleUi::OnEnable() {
   if (isCallOnEnable) Visualize();
 }
 
 void SScaleUi::Visualize() {
+  // Reduce motion: the elements stand at their size from the start; the panel's fade shows them.
+  const bool still = !MotionSettings::Lively();
   for (MoveElement& e : mElements) {
     if (!e.mTarget) continue;
     engine::DOKill(e.mTarget);
@@ -15,14 +18,16 @@ void SScaleUi::Visualize() {
       e.oriScale = e.mTarget->LocalScale();
       e.mLoaded = true;
     }
-    e.mTarget->SetLocalScale(0.f);
+    e.mTarget->SetLocalScale(still ? e.oriScale : engine::Vec3{});
   }
   StopCoroutine(stagger_);
+  if (still) return;
   stagger_ = StartCoroutine(Stagger(true));
 }
 
 void SScaleUi::Reverse() {
   StopCoroutine(stagger_);
+  if (!MotionSettings::Lively()) return;
   stagger_ = StartCoroutine(Stagger(false));
 }
 

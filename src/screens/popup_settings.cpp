@@ -8,10 +8,12 @@
 #include "engine/platform.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
+#include "framework/motion_settings.h"
 #include "framework/panel_registry.h"
 #include "framework/s_fade_ui.h"
 #include "framework/s_scale_ui.h"
 #include "framework/sound_manager.h"
+#include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
 #include "device/config.h"
@@ -26,19 +28,41 @@ namespace {
 
 namespace pal = ui_kit::palette;
 constexpr float kCloseAfter = 0.25f;
-constexpr engine::Vec2 kCardSize{860, 1640};
+constexpr engine::Vec2 kCardSize{860, 1720};
+// The switch rows, top to bottom, one pitch apart.
+constexpr float kFirstRow = 680, kRowPitch = 118;
+constexpr engine::Vec2 kRowSize{720, 112};
+constexpr float RowY(int row) { return kFirstRow - kRowPitch * float(row); }
 // Outside a level the card has no home control: it is shorter by that row.
 constexpr float kHomeRow = 170;
+
+// A row's caption ends short of its control in every language: a long one is set smaller.
+engine::TextLabel* AddCaption(engine::Image* row, const std::string& label) {
+  constexpr float kRoom = 400;
+  ui_kit::LabelStyle text{.fontSize = 48, .color = pal::kInk, .align = engine::TextAlign::Left};
+  while (text.fontSize > 32 && text_metrics::PreferredSize(label, text.fontSize, text.bold).x > kRoom) text.fontSize -= 2;
+  auto* caption = ui_kit::AddLabel(row, "Label", label, text, {-300, 0, 0});
+  caption->pivot = {0, 0.5f};
+  return caption;
+}
 
 // One setting row: its name on the left, the switch on the right.
 GM_Button* AddSwitchRow(engine::Node* frame, const std::string& name, const std::string& label, float y,
                         engine::Image** art) {
-  engine::Image* row = ui_kit::AddImage(frame, name + "Row", ui_kit::InsetArt(), {720, 130}, {0, y, 0});
-  ui_kit::LabelStyle text{.fontSize = 48, .color = pal::kInk, .align = engine::TextAlign::Left};
-  auto* caption = ui_kit::AddLabel(row, "Label", label, text, {-300, 0, 0});
-  caption->pivot = {0, 0.5f};
+  engine::Image* row = ui_kit::AddImage(frame, name + "Row", ui_kit::InsetArt(), kRowSize, {0, y, 0});
+  AddCaption(row, label);
   GM_Button* button = ui_kit::AddButton(row, name, ui_kit::SwitchArt(true), {170, 90}, {240, 0, 0}, "");
   *art = button->buttonImage;
+  return button;
+}
+
+// The game speed row: its name on the left, the speed it plays at on a button on the right.
+GM_Button* AddSpeedRow(engine::Node* frame, float y, engine::TextLabel** shown) {
+  engine::Image* row = ui_kit::AddImage(frame, "btnGameSpeedRow", ui_kit::InsetArt(), kRowSize, {0, y, 0});
+  AddCaption(row, LocalText("2961", "Game speed"));
+  GM_Button* button = ui_kit::AddButton(row, "btnGameSpeed", ui_kit::BlueButtonArt(), {170, 90}, {240, 0, 0},
+                                        PopupSettings::SpeedLabel(MotionSettings::SpeedPercent()), 44);
+  *shown = button->FindChildOfType<engine::TextLabel>();
   return button;
 }
 
@@ -51,30 +75,34 @@ PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
     sprOn[i] = ui_kit::SwitchArt(true);
     sprOff[i] = ui_kit::SwitchArt(false);
   }
-  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), 600, &switches_[0]);
-  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), 465, &switches_[1]);
-  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), 330, &switches_[2]);
+  btnBgMusic = AddSwitchRow(frame, "btnBgMusic", LocalText("107", "Music"), RowY(0), &switches_[0]);
+  btnBgSfx = AddSwitchRow(frame, "btnBgSfx", LocalText("108", "Sound"), RowY(1), &switches_[1]);
+  btnShake = AddSwitchRow(frame, "btnShake", LocalText("109", "Vibration"), RowY(2), &switches_[2]);
   // How the board reads and is played.
-  btnSymbols = AddSwitchRow(frame, "btnSymbols", LocalText("850", "Colour symbols"), 195, &options_[0]);
-  btnContrast = AddSwitchRow(frame, "btnContrast", LocalText("851", "High contrast"), 60, &options_[1]);
-  btnKeyLabels = AddSwitchRow(frame, "btnKeyLabels", LocalText("852", "Key labels"), -75, &options_[2]);
-  btnNotices = AddNoticesSwitch(frame, {0, -210, 0});
+  btnSymbols = AddSwitchRow(frame, "btnSymbols", LocalText("850", "Colour symbols"), RowY(3), &options_[0]);
+  btnContrast = AddSwitchRow(frame, "btnContrast", LocalText("851", "High contrast"), RowY(4), &options_[1]);
+  btnKeyLabels = AddSwitchRow(frame, "btnKeyLabels", LocalText("852", "Key labels"), RowY(5), &options_[2]);
+  // How the board moves.
+  btnReduceMotion = AddSwitchRow(frame, "btnReduceMotion", LocalText("2960", "Reduce motion"), RowY(6), &reduceMotion_);
+  btnGameSpeed = AddSpeedRow(frame, RowY(7), &speedText_);
+  btnNotices = AddNoticesSwitch(frame, {0, RowY(8), 0});
+  if (auto* row = dynamic_cast<engine::Image*>(btnNotices->Parent())) row->size = kRowSize;
 
-  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -355, 0},
+  btnLang = ui_kit::AddButton(frame, "btnLang", ui_kit::BlueButtonArt(), {350, 120}, {-185, -404, 0},
                               LocalText("110", "Language"), 46);
-  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -355, 0},
+  btnPolicy = ui_kit::AddButton(frame, "btnPolicy", ui_kit::BlueButtonArt(), {350, 120}, {185, -404, 0},
                                 LocalText("111", "Privacy Policy"), 38);
-  btnControls = ui_kit::AddButton(frame, "btnControls", ui_kit::BlueButtonArt(), {350, 120}, {-185, -495, 0},
+  btnControls = ui_kit::AddButton(frame, "btnControls", ui_kit::BlueButtonArt(), {350, 120}, {-185, -540, 0},
                                   LocalText("853", "Controls"), 46);
-  btnStats = ui_kit::AddButton(frame, "btnStats", ui_kit::BlueButtonArt(), {350, 120}, {185, -495, 0},
+  btnStats = ui_kit::AddButton(frame, "btnStats", ui_kit::BlueButtonArt(), {350, 120}, {185, -540, 0},
                                LocalText("2900", "Statistics"), 46);
-  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -425, 0}, "", 46);
+  btnFeedback = ui_kit::AddButton(frame, "btnFeedback", ui_kit::BlueButtonArt(), {340, 120}, {0, -470, 0}, "", 46);
 
   mLayOutGame = frame->AddChild<engine::Node>("mLayOutGame");
   btnHome = ui_kit::AddButton(mLayOutGame, "btnHome",
                               ui_kit::ButtonArt(engine::Color::Hex(0xff8a8a), engine::Color::Hex(0xe5484d),
                                                 engine::Color::Hex(0xb03035)),
-                              {480, 140}, {0, -660, 0}, LocalText("105", "Home"), 60);
+                              {480, 140}, {0, -700, 0}, LocalText("105", "Home"), 60);
 
   moveUi = frame->AddChild<SScaleUi>("moveUi");
   moveUi->isCallOnEnable = true;
@@ -84,6 +112,8 @@ PopupSettings::PopupSettings() : CardPopup("PopupSettings") {
                        {.mTarget = btnSymbols->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnContrast->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnKeyLabels->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
+                       {.mTarget = btnReduceMotion->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
+                       {.mTarget = btnGameSpeed->Parent(), .mDuration = 0.35f, .mTimeNext = 0.06f},
                        {.mTarget = btnNotices->Parent(), .mDuration = 0.35f}};
   for (size_t i = 0; i < frame->ChildCount(); ++i) cardLayout_.push_back({frame->GetChild(i), frame->GetChild(i)->LocalPosition()});
 }
@@ -130,6 +160,14 @@ void PopupSettings::Start() {
     PlayOptions::SetKeyLabels(!PlayOptions::KeyLabels());
     UpdateState();
   }, this);
+  btnReduceMotion->onClick.AddListener([this] {
+    MotionSettings::SetReduceMotion(!MotionSettings::ReduceMotion());
+    UpdateState();
+  }, this);
+  btnGameSpeed->onClick.AddListener([this] {
+    MotionSettings::SetSpeedPercent(MotionSettings::NextSpeedPercent());
+    UpdateState();
+  }, this);
   btnControls->onClick.AddListener([] {
     if (GM_Menu* menu = GM_Menu::Instance()) menu->DoShow<PopupControls>(PanelType::Popup, ShowType::NotHide);
   }, this);
@@ -165,6 +203,16 @@ void PopupSettings::UpdateState() {
   const std::array<bool, 3> options = OptionStates();
   for (size_t i = 0; i < 3; ++i)
     if (options_[i]) options_[i]->art = ui_kit::SwitchArt(options[i]);
+  if (reduceMotion_) reduceMotion_->art = ui_kit::SwitchArt(MotionSettings::ReduceMotion());
+  if (speedText_) speedText_->text = SpeedLabel(MotionSettings::SpeedPercent());
+}
+
+std::string PopupSettings::SpeedLabel(int percent) {
+  switch (percent) {
+    case 150: return LocalText("2963", "1.5x");
+    case 200: return LocalText("2964", "2x");
+    default: return LocalText("2962", "1x");
+  }
 }
 
 std::array<bool, 3> PopupSettings::OptionStates() {

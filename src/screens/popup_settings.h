@@ -1,9 +1,11 @@
 #pragma once
 // PopupSettings: music, sound effects and vibration switches that act at once and persist,
-// the board's look (colour symbols, high contrast) and the stack keys' labels, the list of
-// controls, the statistics, the language choice, the policy link, and inside a level the way home (which asks first, as giving
+// the board's look (colour symbols, high contrast) and the stack keys' labels, how the board
+// moves (reduce motion, game speed), the list of controls, the statistics, the language choice,
+// the policy link, and inside a level the way home (which asks first, as giving
 // up does).
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +34,8 @@ class PopupSettings : public CardPopup {
   GM_Button* btnKeyLabels = nullptr;
   GM_Button* btnControls = nullptr;
   GM_Button* btnStats = nullptr;  // the statistics screen
+  GM_Button* btnReduceMotion = nullptr;
+  GM_Button* btnGameSpeed = nullptr;  // shows the speed; a tap takes the next one
   // Index 0 music, 1 sound effects, 2 vibration.
   std::array<engine::ArtRef, 3> sprOn{}, sprOff{};
   SScaleUi* moveUi = nullptr;
@@ -48,6 +52,8 @@ class PopupSettings : public CardPopup {
   std::array<bool, 3> ShownStates() const;
   // The board's options as stored: colour symbols, high contrast, key labels always shown.
   static std::array<bool, 3> OptionStates();
+  // The game speed's label as the row shows it ("1x", "1.5x", "2x" in the player's language).
+  static std::string SpeedLabel(int percent);
 
  private:
   static bool InLevel();
@@ -56,6 +62,8 @@ class PopupSettings : public CardPopup {
   std::vector<std::pair<engine::Node*, engine::Vec3>> cardLayout_;  // the card's parts where a level puts them
   std::array<engine::Image*, 3> switches_{};
   std::array<engine::Image*, 3> options_{};
+  engine::Image* reduceMotion_ = nullptr;
+  engine::TextLabel* speedText_ = nullptr;
   bool closing_ = false;
 };
 

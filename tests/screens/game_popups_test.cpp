@@ -7,6 +7,8 @@
 
 #include "device/gm_local_data.h"
 #include "engine/input.h"
+#include "engine/prefs.h"
+#include "framework/motion_settings.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game_fixture.h"
@@ -40,6 +42,42 @@ TEST_F(Popups, SettingsActAtOncePersistAndHoldTheBoard) {
   h->RunFor(0.8);
   EXPECT_EQ(Shown<PopupSettings>(), nullptr);
   EXPECT_EQ(Gm().mGameState, GameState::Play);
+}
+
+TEST_F(Popups, TheMotionRowsPersistAndReduceMotionFadesTheCardInPlace) {
+  StartAt(5);
+  ASSERT_TRUE(h->TapButton("btnSetting"));
+  h->RunFor(0.5);
+  PopupSettings* settings = Shown<PopupSettings>();
+  ASSERT_NE(settings, nullptr);
+  auto speedShown = [&] { return settings->btnGameSpeed->FindChildOfType<engine::TextLabel>()->text; };
+  EXPECT_EQ(speedShown(), "1x");
+  for (const auto& [percent, label] : {std::pair{150, "1.5x"}, std::pair{200, "2x"}, std::pair{100, "1x"}}) {
+    ASSERT_TRUE(h->TapButton("btnGameSpeed"));
+    EXPECT_EQ(engine::Prefs::Get().GetInt(MotionSettings::KEY_GAME_SPEED, 0), percent);
+    EXPECT_EQ(speedShown(), label);
+  }
+  ASSERT_TRUE(h->TapButton("btnReduceMotion"));
+  EXPECT_EQ(engine::Prefs::Get().GetInt(MotionSettings::KEY_REDUCE_MOTION, 0), 1);
+  ASSERT_TRUE(h->TapButton("btnX"));
+  h->RunFor(0.8);
+  ASSERT_EQ(Shown<PopupSettings>(), nullptr);
+
+  // Opened again, the card stands at its size from the first frame and only fades in.
+  ASSERT_TRUE(h->TapButton("btnSetting"));
+  h->Frames(1);
+  settings = Shown<PopupSettings>();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_FLOAT_EQ(settings->mainFrame->LocalScale().x, 1.f);
+  EXPECT_LT(settings->popupCanvasGroup->alpha, 1.f);
+  EXPECT_FLOAT_EQ(settings->btnBgMusic->Parent()->LocalScale().x, 1.f) << "the rows do not pop in either";
+  h->RunFor(0.5);
+  EXPECT_FLOAT_EQ(settings->popupCanvasGroup->alpha, 1.f);
+  ASSERT_TRUE(h->TapButton("btnX"));
+  h->Frames(2);
+  EXPECT_FLOAT_EQ(settings->mainFrame->LocalScale().x, 1.f) << "it fades out rather than shrinking";
+  h->RunFor(0.8);
+  EXPECT_EQ(Shown<PopupSettings>(), nullptr);
 }
 
 TEST_F(Popups, TheBackKeyClosesTheTopPopupOrOpensTheSettings) {

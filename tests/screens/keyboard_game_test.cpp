@@ -136,7 +136,8 @@ TEST_F(KeyboardGame, TheArrowKeysMoveTheHighlightToTheNearestButtonThatWay) {
     const char* lit;
   } steps[] = {{engine::KeyDown, "btnBgMusic"}, {engine::KeyDown, "btnBgSfx"},   {engine::KeyUp, "btnBgMusic"},
                {engine::KeyDown, "btnBgSfx"},   {engine::KeyDown, "btnShake"},   {engine::KeyDown, "btnSymbols"},
-               {engine::KeyDown, "btnContrast"}, {engine::KeyDown, "btnKeyLabels"}, {engine::KeyDown, "btnNotices"},
+               {engine::KeyDown, "btnContrast"}, {engine::KeyDown, "btnKeyLabels"}, {engine::KeyDown, "btnReduceMotion"},
+               {engine::KeyDown, "btnGameSpeed"}, {engine::KeyDown, "btnNotices"},
                // The toggles stand on the right: straight down is the right-hand button.
                {engine::KeyDown, "btnPolicy"},  {engine::KeyLeft, "btnLang"},    {engine::KeyRight, "btnPolicy"},
                {engine::KeyRight, "btnPolicy"}, {engine::KeyLeft, "btnLang"},    {engine::KeyDown, "btnControls"},
@@ -158,8 +159,8 @@ TEST_F(KeyboardGame, TabWalksThePopupsButtonsInReadingOrderAndEnterPressesTheOne
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(Names(PopupKeyFocus::FocusOrder(*settings)),
             (std::vector<std::string>{"btnX", "btnBgMusic", "btnBgSfx", "btnShake", "btnSymbols", "btnContrast",
-                                      "btnKeyLabels", "btnNotices", "btnLang", "btnPolicy", "btnControls",
-                                      "btnStats", "btnHome"}));
+                                      "btnKeyLabels", "btnReduceMotion", "btnGameSpeed", "btnNotices", "btnLang",
+                                      "btnPolicy", "btnControls", "btnStats", "btnHome"}));
   EXPECT_EQ(KeyFocus()->Focused(), nullptr) << "no highlight until Tab";
   h->PressKey(engine::KeyReturn);
   EXPECT_NE(Shown<PopupSettings>(), nullptr) << "Enter without a highlight presses nothing";

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Makes the keyboard, gamepad and colour-symbol pictures of the README from their scripts, headless:
+# Makes the keyboard, gamepad, colour-symbol and motion-settings pictures of the README from their scripts, headless:
 #   docs/screenshots/access/make.sh [BUILD_DIR]
 set -e
 here=$(cd "$(dirname "$0")" && pwd)
@@ -31,5 +31,6 @@ for size in "540 960" "1280 720"; do
   run_level pad 13 "$1" "$2"
   run looks "$here/every_colour.json" "$1" "$2"
   run selection "$here/selection_board.json" "$1" "$2"
+  run motion "$root/assets/datagame/Levels/Level_318.json" "$1" "$2"
 done
 echo "pictures written to $here"

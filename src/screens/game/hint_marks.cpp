@@ -4,6 +4,7 @@
 #include "engine/display.h"
 #include "engine/physics.h"
 #include "engine/tween_shortcuts.h"
+#include "framework/motion_settings.h"
 #include "framework/ui_kit.h"
 #include "screens/game/assist_art.h"
 
@@ -13,6 +14,13 @@ using engine::Color;
 const Color kTakeGlow = Color::Hex(0xffd54a), kDropGlow = Color::Hex(0x5ef08a);
 constexpr float kPulse = 0.55f;
 constexpr float kArrowAbove = 0.75f, kArrowSize = 0.7f, kArrowBob = 0.18f;
+
+// The marks breathe at the game's speed; under reduce motion they stand still.
+template <class Start>
+void Pulse(Start start) {
+  if (MotionSettings::Lively())
+    start(MotionSettings::Board(kPulse)).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+}
 
 }  // namespace
 
@@ -29,7 +37,7 @@ void HintMarks::MarkStack(Tube* tube, Color glow, bool take) {
   frame->size = {size.x + 0.3f, size.y + 0.3f};
   frame->SetLocalPosition({offset.x, offset.y, 0});
   frame->sortingLayer = "Effect";
-  engine::DOScale(frame, {1.04f, 1.02f, 1}, kPulse).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+  Pulse([frame](float s) -> engine::Tween& { return engine::DOScale(frame, {1.04f, 1.02f, 1}, s); });
   marks_.emplace_back(frame);
 
   // The arrow floats over the stack's top: down into the stack to drop, up out of it to take.
@@ -42,7 +50,7 @@ void HintMarks::MarkStack(Tube* tube, Color glow, bool take) {
   arrow->sortingLayer = "Effect";
   arrow->sortingOrder = 1;
   const engine::Vec3 at = arrow->LocalPosition();
-  engine::DOLocalMove(arrow, {at.x, at.y + kArrowBob, at.z}, kPulse).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+  Pulse([arrow, at](float s) -> engine::Tween& { return engine::DOLocalMove(arrow, {at.x, at.y + kArrowBob, at.z}, s); });
   marks_.emplace_back(arrow);
 }
 
@@ -58,7 +66,7 @@ void HintMarks::ShowButton(engine::Node* button) {
   marked_.push_back(button->Name());
   engine::Image* ring = ui_kit::AddImage(button, "hintRing", assist_art::HintFrameArt(kTakeGlow), {250, 250});
   ring->raycastTarget = false;
-  engine::DOScale(ring, {1.08f, 1.08f, 1}, kPulse).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine);
+  Pulse([ring](float s) -> engine::Tween& { return engine::DOScale(ring, {1.08f, 1.08f, 1}, s); });
   marks_.emplace_back(ring);
 }
 

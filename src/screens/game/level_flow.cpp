@@ -17,6 +17,7 @@
 #include "engine/tween_shortcuts.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
+#include "framework/motion_settings.h"
 #include "framework/sound_manager.h"
 #include "hub/world_messenger.h"
 #include "device/game_helper.h"
@@ -172,9 +173,14 @@ engine::Routine LevelFlow::ActiveLevelSpecial(std::function<void()> onComplete) 
   if (banner) {
     co_await engine::Wait(kBannerDelay);
     banner->SetActive(true);
-    // It pops in with an overshoot, so the player notices it before the board.
-    banner->SetLocalScale({0.4f, 0.4f, 1});
-    engine::DOScale(banner, 1.f, 0.35f).SetEase(engine::Ease::OutBack);
+    // It pops in with an overshoot, so the player notices it before the board; under reduce
+    // motion it simply stands there.
+    if (MotionSettings::Lively()) {
+      banner->SetLocalScale({0.4f, 0.4f, 1});
+      engine::DOScale(banner, 1.f, 0.35f).SetEase(engine::Ease::OutBack);
+    } else {
+      banner->SetLocalScale(1.f);
+    }
     PlaySfx(SoundName::HardLevel);
     co_await engine::Wait(kBannerShown);
     banner->SetActive(false);

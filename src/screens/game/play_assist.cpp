@@ -18,6 +18,7 @@
 #include "framework/driver_registry.h"
 #include "framework/gm_button.h"
 #include "framework/gm_menu.h"
+#include "framework/motion_settings.h"
 #include "framework/pad_actions.h"
 #include "framework/text_keys.h"
 #include "framework/text_metrics.h"
@@ -461,7 +462,7 @@ engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromC
   for (size_t i = 0; i < moves.size() && refused.empty() && !skipped(); ++i) {
     const board::Move m = moves[i];
     co_await engine::WaitUntil(ready);
-    co_await engine::Wait(kBeforeMove);
+    co_await engine::Wait(MotionSettings::Board(kBeforeMove));
     if (skipped()) break;
     const int64_t before = played_;
     switch (m.kind) {
@@ -469,7 +470,7 @@ engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromC
         const size_t n = gm->tubes.size();
         if (size_t(m.from) >= n || size_t(m.to) >= n) break;
         gm->TapTube(gm->tubes[size_t(m.from)]);
-        co_await engine::Wait(kBetweenTaps);
+        co_await engine::Wait(MotionSettings::Board(kBetweenTaps));
         gm->TapTube(gm->tubes[size_t(m.to)]);
         break;
       }
