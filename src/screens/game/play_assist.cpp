@@ -44,7 +44,7 @@ constexpr int kAnyKeys = 1000;
 // The run's assistant and its `--replay`: the moves waiting for a play scene, whether they are
 // still playing and how they ended.
 struct AssistOfRun {
-  PlayAssist* instance = nullptr;
+  engine::Weak<PlayAssist> instance;
   std::optional<std::vector<board::Move>> pendingReplay;
   bool replayRunning = false;
   int replayExit = 0;
@@ -86,10 +86,10 @@ nlohmann::json DumpAssist() {
 PlayAssist::PlayAssist() : Behaviour("PlayAssist") {}
 
 PlayAssist::~PlayAssist() {
-  if (OfRun().instance == this) OfRun().instance = nullptr;
+  if (OfRun().instance == this) OfRun().instance.reset();
 }
 
-PlayAssist* PlayAssist::Instance() { return OfRun().instance; }
+PlayAssist* PlayAssist::Instance() { return OfRun().instance.get(); }
 
 void PlayAssist::PlayOnStart(std::vector<board::Move> moves) {
   OfRun().pendingReplay = std::move(moves);
@@ -98,7 +98,10 @@ void PlayAssist::PlayOnStart(std::vector<board::Move> moves) {
 }
 
 bool PlayAssist::ReplayRunning() { return OfRun().replayRunning; }
-bool PlayAssist::BoardHeld() { return OfRun().instance && OfRun().instance->watching_; }
+bool PlayAssist::BoardHeld() {
+  PlayAssist* a = Instance();
+  return a && a->watching_;
+}
 int PlayAssist::ReplayExitCode() { return OfRun().replayExit; }
 
 bool PlayAssist::NoticesOn() { return engine::Prefs::Get().GetInt(kNoticesKey, 1) != 0; }
@@ -113,7 +116,7 @@ void PlayAssist::Start() {
 void PlayAssist::OnDestroy() {
   watch_.reset();  // stops the search and joins before the scene's nodes go
   marks_.Clear();
-  if (OfRun().instance == this) OfRun().instance = nullptr;
+  if (OfRun().instance == this) OfRun().instance.reset();
 }
 
 void PlayAssist::Update() {
