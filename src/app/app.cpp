@@ -18,6 +18,7 @@
 #include "data/kest_user_data.h"
 #include "framework/player_notices.h"
 #include "data/save_transfer.h"
+#include "device/run_services.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/platform.h"
@@ -133,6 +134,8 @@ int RunApp(int argc, char** argv) {
     return parsed.exitCode;
   }
   const AppOptions& o = parsed.options;
+  // The run begins: what is set up for it from here on (the replay, the notices) is its own.
+  auto run = std::make_unique<RunServices>();
 
   std::vector<ScriptCommand> script;
   if (!o.script.empty()) {
@@ -231,7 +234,7 @@ int RunApp(int argc, char** argv) {
     return 1;
   }
 
-  auto app = std::make_unique<GameApp>(o, dataFolder, std::move(backend));
+  auto app = std::make_unique<GameApp>(o, dataFolder, std::move(backend), std::move(run));
   app->Start([&](engine::Engine& engine, engine::Scene& persistent) {
     ChooseFirstScene(o, std::move(level), engine, persistent);
   });

@@ -52,8 +52,12 @@ int64_t WallClockLocalSeconds() { return int64_t(std::time(nullptr)) + WallClock
 
 }  // namespace
 
-GameApp::GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend)
-    : options_(std::move(options)), dataFolder_(std::move(dataFolder)), backend_(std::move(backend)) {
+GameApp::GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend,
+                 std::unique_ptr<RunServices> run)
+    : run_(run ? std::move(run) : std::make_unique<RunServices>()),
+      options_(std::move(options)),
+      dataFolder_(std::move(dataFolder)),
+      backend_(std::move(backend)) {
   phases_ = backend_->OpeningPhases();  // the window and its renderer come before the app
 #if defined(__GLIBC__)
   // Every thread would otherwise get a heap of its own (the settle's proof threads, the sound
@@ -274,6 +278,7 @@ int GameApp::Run(std::vector<ScriptCommand> script) {
 
 void GameApp::Stop() {
   if (services_.empty()) return;
+  RunServices::Entered own(*run_);
   while (!services_.empty()) {
     Service s = std::move(services_.back());
     services_.pop_back();

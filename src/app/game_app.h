@@ -3,7 +3,8 @@
 // in the start-up order (data folder, settings, clock, preferences, sound, web, dispatcher
 // and native helper, the run-long managers, the adverts' overlay, the first scene), and
 // stops them in the reverse order. A window and a headless run differ only in the backend
-// handed in.
+// handed in. The run's services object (RunServices) is the app's: the managers' Instance
+// accessors and the run's own tables are found through it, and go with it after the engine.
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -15,6 +16,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "engine/audio.h"
+#include "device/run_services.h"
 #include "engine/engine.h"
 
 namespace engine {
@@ -32,7 +34,10 @@ class GameApp {
   // Registers and loads the first scene; the run-long managers are in `persistent` already.
   using FirstScene = std::function<void(engine::Engine& engine, engine::Scene& persistent)>;
 
-  GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend);
+  // `run` holds what the run set up before the app (a replay to play, a notice to show); a
+  // fresh one when none is handed in.
+  GameApp(AppOptions options, std::filesystem::path dataFolder, std::unique_ptr<platform::Backend> backend,
+          std::unique_ptr<RunServices> run = nullptr);
   ~GameApp();  // Stop()
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
@@ -73,6 +78,7 @@ class GameApp {
   std::chrono::steady_clock::time_point browserLast_;
 #endif
 
+  std::unique_ptr<RunServices> run_;  // first made, last gone: the engine's scenes reach it as they end
   AppOptions options_;
   std::filesystem::path dataFolder_;
   std::unique_ptr<platform::Backend> backend_;

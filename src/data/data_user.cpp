@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "data/item_manager.h"
+#include "device/run_services.h"
 #include "data/save_field_reader.h"
 #include "data/save_text.h"
 #include "data/value_ranges.h"
@@ -13,10 +14,12 @@
 
 namespace {
 
-std::function<void()>& RemoveAdsHandler() {
-  static std::function<void()> handler;
-  return handler;
-}
+// Set by the run's purchase manager while it lives.
+struct RemoveAdsOfRun {
+  std::function<void()> handler;
+};
+
+std::function<void()>& RemoveAdsHandler() { return RunServices::Current().Own<RemoveAdsOfRun>().handler; }
 
 // Every purchase, reward and refund adds through here: the balance stays within what the
 // game can show and spend, however large or negative the amount.

@@ -6,6 +6,7 @@
 
 #include "device/config.h"
 #include "device/game_helper.h"
+#include "device/run_services.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 
@@ -18,10 +19,11 @@ constexpr const char* kKeyLogEnd = "key_log_evt_end";      // eight fields joine
 constexpr const char* kDefaultStart = "0,0";
 constexpr size_t kProgressFields = 8;
 
-ProductPriceUsd& PriceLookup() {
-  static ProductPriceUsd lookup;
-  return lookup;
-}
+struct PriceLookupOfRun {
+  ProductPriceUsd lookup;
+};
+
+ProductPriceUsd& PriceLookup() { return RunServices::Current().Own<PriceLookupOfRun>().lookup; }
 
 std::vector<std::string> Split(const std::string& text, char separator) {
   std::vector<std::string> pieces;

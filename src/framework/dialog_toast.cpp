@@ -1,14 +1,20 @@
 #include "framework/dialog_toast.h"
 
+#include "device/run_services.h"
 #include "engine/log.h"
 #include "framework/driver_registry.h"
 #include "framework/notice_toasts.h"
 #include "engine/tween_shortcuts.h"
 
-engine::Weak<DialogToast> DialogToast::ins_;
+engine::Weak<DialogToast>& DialogToast::Cached() {
+  struct OfRun {
+    engine::Weak<DialogToast> weak;
+  };
+  return RunServices::Current().Own<OfRun>().weak;
+}
 
 DialogToast* DialogToast::Ins() {
-  DialogToast* d = ins_.get();
+  DialogToast* d = Cached().get();
   return d && !d->IsDestroyed() ? d : nullptr;
 }
 
@@ -24,12 +30,12 @@ nlohmann::json DumpToasts() {
 }  // namespace
 
 void DialogToast::Awake() {
-  if (!Ins()) ins_ = this;
+  if (!Ins()) Cached() = this;
   DriverRegistry::SetDumpSection("toasts", DumpToasts);
 }
 
 void DialogToast::OnDestroy() {
-  if (ins_.get() == this) ins_.reset();
+  if (Cached().get() == this) Cached().reset();
 }
 
 void DialogToast::Start() {

@@ -35,7 +35,7 @@ class DialogToast : public engine::Behaviour {
 
  private:
   void StackAbove(Toast* newest);
-  static engine::Weak<DialogToast> ins_;
+  static engine::Weak<DialogToast>& Cached();  // the run's (RunServices)
 };
 
 // A toast layer of the whole run, above every scene's interface and the loading cover:

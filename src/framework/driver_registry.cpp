@@ -1,19 +1,25 @@
 #include "framework/driver_registry.h"
 
-DriverRegistry::StackLocator& DriverRegistry::Locator() {
-  static StackLocator locator;
-  return locator;
-}
+#include "device/run_services.h"
 
-DriverRegistry::MovePlayer& DriverRegistry::Player() {
-  static MovePlayer player;
-  return player;
-}
+namespace {
 
-std::map<std::string, DriverRegistry::DumpSection>& DriverRegistry::Sections() {
-  static std::map<std::string, DumpSection> sections;
-  return sections;
-}
+// The run's hooks: the board's and the dump's sections, registered by the scenes of the run.
+struct HooksOfRun {
+  DriverRegistry::StackLocator locator;
+  DriverRegistry::MovePlayer player;
+  std::map<std::string, DriverRegistry::DumpSection> sections;
+};
+
+HooksOfRun& OfRun() { return RunServices::Current().Own<HooksOfRun>(); }
+
+}  // namespace
+
+DriverRegistry::StackLocator& DriverRegistry::Locator() { return OfRun().locator; }
+
+DriverRegistry::MovePlayer& DriverRegistry::Player() { return OfRun().player; }
+
+std::map<std::string, DriverRegistry::DumpSection>& DriverRegistry::Sections() { return OfRun().sections; }
 
 void DriverRegistry::SetStackLocator(StackLocator locator) { Locator() = std::move(locator); }
 

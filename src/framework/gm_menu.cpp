@@ -1,5 +1,6 @@
 #include "framework/gm_menu.h"
 
+#include "device/run_services.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -7,13 +8,18 @@
 #include "framework/pad_actions.h"
 #include "framework/popup_key_focus.h"
 
-engine::Weak<GM_Menu> GM_Menu::instance;
+engine::Weak<GM_Menu>& GM_Menu::Cached() {
+  struct OfRun {
+    engine::Weak<GM_Menu> weak;
+  };
+  return RunServices::Current().Own<OfRun>().weak;
+}
 
 GM_Menu* GM_Menu::Instance() {
-  if (GM_Menu* cached = instance.get(); cached && !cached->IsDestroyed()) return cached;
+  if (GM_Menu* cached = Cached().get(); cached && !cached->IsDestroyed()) return cached;
   engine::Engine* e = engine::Engine::TryGet();
-  instance = e ? e->FindObjectOfType<GM_Menu>() : nullptr;
-  return instance.get();
+  Cached() = e ? e->FindObjectOfType<GM_Menu>() : nullptr;
+  return Cached().get();
 }
 
 namespace {
@@ -33,7 +39,7 @@ nlohmann::json DumpPanels() {
 
 void GM_Menu::Awake() {
   // The scene's own menu wins over one cached from a scene that is going away.
-  if (!instance || instance->IsDestroyed()) instance = this;
+  if (!Cached() || Cached()->IsDestroyed()) Cached() = this;
   DriverRegistry::SetDumpSection("panels", DumpPanels);
   AddChild<PopupKeyFocus>();
 }
@@ -83,7 +89,7 @@ void GM_Menu::HandleBackKey() {
 }
 
 void GM_Menu::OnDestroy() {
-  if (instance.get() == this) instance.reset();
+  if (Cached().get() == this) Cached().reset();
 }
 
 GM_Panel* GM_Menu::FindLoaded(PanelType panelType, const std::string& className) {

@@ -119,5 +119,5 @@ class GM_Menu : public engine::Behaviour {
   }
   void ReportMissing(const char* operation, PanelType panelType, const std::string& className);
 
-  static engine::Weak<GM_Menu> instance;
+  static engine::Weak<GM_Menu>& Cached();  // the run's (RunServices)
 };

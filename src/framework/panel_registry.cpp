@@ -2,10 +2,16 @@
 
 #include <map>
 
+#include "device/run_services.h"
+
 namespace {
+// Registered by the run (the app at its start, a scene or a test for itself).
+struct BuildersOfRun {
+  std::map<std::string, PanelRegistry::Builder, std::less<>> builders;
+};
+
 std::map<std::string, PanelRegistry::Builder, std::less<>>& Builders() {
-  static std::map<std::string, PanelRegistry::Builder, std::less<>> builders;
-  return builders;
+  return RunServices::Current().Own<BuildersOfRun>().builders;
 }
 }  // namespace
 

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "device/run_services.h"
+
 namespace player_notices {
 
 namespace {
-std::vector<Notice>& Queue() {
-  static std::vector<Notice> queue;
-  return queue;
-}
+struct QueueOfRun {
+  std::vector<Notice> queue;
+};
+
+std::vector<Notice>& Queue() { return RunServices::Current().Own<QueueOfRun>().queue; }
 }  // namespace
 
 void Post(Notice notice) {

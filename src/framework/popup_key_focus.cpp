@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/event_system.h"
 #include "engine/input.h"
+#include "device/run_services.h"
 #include "framework/gm_button.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_menu.h"
@@ -38,22 +39,22 @@ bool OnScreen(engine::Vec2 at) {
   return !e || (at.x >= 0 && at.y >= 0 && at.x <= float(e->Screen().width) && at.y <= float(e->Screen().height));
 }
 
-engine::Weak<PopupKeyFocus>& LiveFocus() {
-  static engine::Weak<PopupKeyFocus> live;
-  return live;
-}
+// The key focus of the run: the focus shown, what the dump adds to it, the layers open.
+struct KeyFocusOfRun {
+  engine::Weak<PopupKeyFocus> live;
+  PopupKeyFocus::DumpExtra extra;
+  std::vector<engine::Weak<engine::Node>> layers;
+};
 
-PopupKeyFocus::DumpExtra& Extra() {
-  static PopupKeyFocus::DumpExtra extra;
-  return extra;
-}
+KeyFocusOfRun& OfRun() { return RunServices::Current().Own<KeyFocusOfRun>(); }
+
+engine::Weak<PopupKeyFocus>& LiveFocus() { return OfRun().live; }
+
+PopupKeyFocus::DumpExtra& Extra() { return OfRun().extra; }
 
 }  // namespace
 
-std::vector<engine::Weak<engine::Node>>& KeyLayers() {
-  static std::vector<engine::Weak<engine::Node>> layers;
-  return layers;
-}
+std::vector<engine::Weak<engine::Node>>& KeyLayers() { return OfRun().layers; }
 
 std::vector<GM_Button*> PopupKeyFocus::FocusOrder(GM_Panel& panel) { return FocusOrder(std::vector<engine::Node*>{&panel}); }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "device/run_services.h"
+
 namespace {
-SafeAreaUI::BannerSource& Source() {
-  static SafeAreaUI::BannerSource source;
-  return source;
-}
+// Set by the run's advert manager while it lives.
+struct SourceOfRun {
+  SafeAreaUI::BannerSource source;
+};
+
+SafeAreaUI::BannerSource& Source() { return RunServices::Current().Own<SourceOfRun>().source; }
 
 // A rectangle's edges move by whole amounts; its pivot decides where the position sits.
 void MoveEdges(engine::Node& n, float raiseBottom, float lowerTop) {

@@ -2,8 +2,10 @@
 // SingletonX<T>: the lazy singleton base of the long-lived managers. Derive as
 //   class AdsManager : public SingletonX<AdsManager> { ... };
 // Instance() re-finds the object in the loaded scenes whenever the cached one is missing
-// or was destroyed, so a scene that brings its own copy is picked up without wiring.
+// or was destroyed, so a scene that brings its own copy is picked up without wiring. The
+// cached one belongs to the run (RunServices): a new run finds its own managers.
 // Frame loop only.
+#include "device/run_services.h"
 #include "engine/behaviour.h"
 #include "engine/engine.h"
 #include "engine/node.h"
@@ -14,6 +16,7 @@ class SingletonX : public Base {
   using Base::Base;
 
   static T* Instance() {
+    engine::Weak<T>& instance = InstanceSlot();
     if (T* cached = instance.get()) return cached;
     engine::Engine* e = engine::Engine::TryGet();
     instance = e ? e->template FindObjectOfType<T>() : nullptr;
@@ -26,6 +29,7 @@ class SingletonX : public Base {
   // scene changes); a second copy destroys its own object and gets false, and should then
   // do nothing more.
   bool ClaimInstance(bool surviveSceneChanges = true) {
+    engine::Weak<T>& instance = InstanceSlot();
     T* self = static_cast<T*>(this);
     T* current = instance.get();
     if (current && current != self && !current->IsDestroyed()) {
@@ -39,7 +43,13 @@ class SingletonX : public Base {
   }
 
   // True when this object is the one instance (a second copy that destroyed itself is not).
-  bool IsInstance() const { return instance.get() == static_cast<const T*>(this); }
+  bool IsInstance() const { return InstanceSlot().get() == static_cast<const T*>(this); }
 
-  inline static engine::Weak<T> instance;
+  // The run's cached instance.
+  static engine::Weak<T>& InstanceSlot() { return RunServices::Current().Own<InstanceOfRun>().weak; }
+
+ private:
+  struct InstanceOfRun {
+    engine::Weak<T> weak;
+  };
 };

@@ -18,7 +18,7 @@ void GM_SoundManager::Awake() {
 }
 
 void GM_SoundManager::OnDestroy() {
-  if (IsInstance()) instance.reset();
+  if (IsInstance()) InstanceSlot().reset();
 }
 
 void GM_SoundManager::PlaySound(SoundName nameSound, PlayType playType, float mVolume) {

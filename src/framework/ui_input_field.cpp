@@ -2,15 +2,17 @@
 
 #include <cctype>
 
+#include "device/run_services.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "framework/ui_kit.h"
 
 namespace {
-engine::Weak<UiInputField>& FocusedField() {
-  static engine::Weak<UiInputField> field;
-  return field;
-}
+struct FocusOfRun {
+  engine::Weak<UiInputField> field;
+};
+
+engine::Weak<UiInputField>& FocusedField() { return RunServices::Current().Own<FocusOfRun>().field; }
 }  // namespace
 
 void UiInputField::SetText(const std::string& value) {

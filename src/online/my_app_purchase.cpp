@@ -18,6 +18,7 @@
 #include "device/game_helper.h"
 #include "online/my_app.h"
 #include "device/native_helper.h"
+#include "device/run_services.h"
 
 namespace {
 
@@ -94,10 +95,11 @@ engine::Routine After(double seconds, std::function<void()> fn) {
   fn();
 }
 
-MyApp::PurchaseDelivery& Delivery() {
-  static MyApp::PurchaseDelivery delivery;
-  return delivery;
-}
+struct DeliveryOfRun {
+  MyApp::PurchaseDelivery deliver;
+};
+
+MyApp::PurchaseDelivery& Delivery() { return RunServices::Current().Own<DeliveryOfRun>().deliver; }
 
 // Writes the save now; true once it is on the disk.
 bool SaveNow(Kest_UserData& store) {

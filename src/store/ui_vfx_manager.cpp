@@ -1,5 +1,6 @@
 #include "store/ui_vfx_manager.h"
 
+#include "device/run_services.h"
 #include "framework/ui_kit.h"
 #include "store/item_ui_fx.h"
 
@@ -12,7 +13,12 @@ constexpr int kArrivalsWithSound = 3;
 constexpr float kPunch = 0.2f, kPunchSeconds = 0.1f, kPunchElasticity = 0.2f;
 }  // namespace
 
-engine::Weak<UiVfxManager> UiVfxManager::instance_;
+engine::Weak<UiVfxManager>& UiVfxManager::Cached() {
+  struct OfRun {
+    engine::Weak<UiVfxManager> weak;
+  };
+  return RunServices::Current().Own<OfRun>().weak;
+}
 
 // What the icons of one call share: where they go and what each arrival does.
 struct UiVfxManager::Burst {
@@ -26,12 +32,12 @@ struct UiVfxManager::Burst {
 };
 
 UiVfxManager* UiVfxManager::Instance() {
-  UiVfxManager* m = instance_.get();
+  UiVfxManager* m = Cached().get();
   return m && !m->IsDestroyed() ? m : nullptr;
 }
 
 void UiVfxManager::Awake() {
-  instance_ = this;
+  Cached() = this;
   rng_.seed(seed);
   if (!pHold) pHold = this;
   if (pointPref) {
@@ -41,7 +47,7 @@ void UiVfxManager::Awake() {
 }
 
 void UiVfxManager::OnDestroy() {
-  if (instance_.get() == this) instance_.reset();
+  if (Cached().get() == this) Cached().reset();
 }
 
 void UiVfxManager::PrepareRes(ItemUiFx* tmpl, IconQueue& coinsQueue) {

@@ -65,7 +65,7 @@ class UiVfxManager : public engine::Behaviour {
   float Uniform(float lo, float hi);
 
   std::mt19937 rng_;
-  static engine::Weak<UiVfxManager> instance_;
+  static engine::Weak<UiVfxManager>& Cached();  // the run's (RunServices)
 };
 
 // Icons that fly over every panel of `canvas` (coins, lives, boosters): the pooled icon

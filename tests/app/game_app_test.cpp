@@ -48,10 +48,11 @@ TEST(GameApp, StartsItsServicesInTheStartUpOrderAndStopsThemInReverse) {
     // The process is left as a fresh launch finds it, for whatever runs next in it.
     EXPECT_EQ(NativeBridge::Helper(), nullptr);
     EXPECT_TRUE(Config::Settings().API_DATA_AR.empty());
-    EXPECT_TRUE(PanelRegistry::Paths().empty());
-    EXPECT_TRUE(player_notices::Waiting().empty());
     app.Stop();  // twice is harmless
   }
+  // What the run registered and left waiting was its own and went with the app.
+  EXPECT_TRUE(PanelRegistry::Paths().empty());
+  EXPECT_TRUE(player_notices::Waiting().empty());
   // The preferences closed after the scenes went, so what they wrote last is on disk.
   engine::Prefs reopened(data.Path() / "prefs.json");
   EXPECT_EQ(reopened.GetInt("written_at_the_end"), 1);

@@ -274,7 +274,6 @@ TEST_F(Economy, APurchaseRecordsItsOrderItsPackAndItsListInOneSave) {
   const std::string saved = ReadSave();
   EXPECT_NE(saved.find("\"mGold\":5000,"), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"GPA.2\""), std::string::npos) << "the order is in the save that holds its gold";
-  DataUser::SetRemoveAdsHandler(nullptr);
 
   // The ledger keeps the latest orders only.
   for (size_t i = 0; i < DataUser::kMaxCreditedOrders; ++i)

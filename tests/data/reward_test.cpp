@@ -125,7 +125,6 @@ TEST_F(Rewards, BoughtPacksAndTheAdvertRemoval) {
   s.dataUser.SetBoughtIap(LimitedPackType::NoAdsBundle);
   EXPECT_EQ(removals, 2);
   EXPECT_EQ(s.dataUser.mDataIap, (std::array<int32_t, 5>{0, 1, 0, 1, 1}));
-  DataUser::SetRemoveAdsHandler(nullptr);
 }
 
 TEST_F(Rewards, UsingABoosterNeverGoesBelowZeroAndStillLogsAndSaves) {

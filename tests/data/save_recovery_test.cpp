@@ -70,7 +70,6 @@ TEST_F(SaveRecovery, EachDamagedSaveIsKeptAsideAndWhatCanBeReadGoesOn) {
     SCOPED_TRACE(c.name);
     Shutdown();
     Boot(kDayStart);
-    player_notices::Clear();
     WriteSave(c.text);
     Kest_UserData& s = StartStore();
     EXPECT_EQ(s.dataUser.mGold, c.gold);

@@ -13,8 +13,6 @@ using MoveType = SMoveUi::MoveType;
 
 class UiMotionTest : public ui_test::UiTest {
  protected:
-  ~UiMotionTest() override { SafeAreaUI::SetBannerSource(nullptr); }
-
   // Three elements at rest, and the moments each first leaves its resting place.
   std::vector<engine::Node*> Elements() {
     std::vector<engine::Node*> out;

@@ -24,7 +24,6 @@ using Call = RecordingNativeHelper::Call;
 class Analytics : public ::testing::Test {
  protected:
   Analytics() { NativeBridge::SetHelper(&native); }
-  ~Analytics() override { GameHelper::SetProductPriceLookup(nullptr); }
 
   // Every analytics call, in order, as "channel name params".
   std::vector<std::string> Sent() const {

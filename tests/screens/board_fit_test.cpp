@@ -109,7 +109,6 @@ TEST_F(BoardFitTest, EveryBuiltInBoardFitsEveryWindowShapeClearOfTheBars) {
     }
   }
   EXPECT_GT(boards, 350);
-  SafeAreaUI::SetBannerSource(nullptr);
 }
 
 }  // namespace

@@ -36,50 +36,14 @@
 #include "store/popup_more_lives.h"
 #include "store/store_panels.h"
 #include "screens/play_support.h"
-#include "support/harness.h"
+#include "support/whole_game.h"
 
 namespace {
 
 constexpr int64_t kStart = 1732579200 + 9 * 3600;  // a morning, local seconds
 
-class FullLoop : public ::testing::Test {
+class FullLoop : public testing_support::WholeGame {
  protected:
-  void TearDown() override { Quit(); }
-
-  // Starts the game on the test's data folder, as the program does for a player.
-  void Launch(int64_t now) {
-    h = std::make_unique<testing_support::Harness>(now, dir.Path());
-    Loom::Instance();
-    desktop = std::make_unique<DesktopNativeHelper>(dir.Path());
-    NativeBridge::SetHelper(desktop.get());
-    engine::Scene& persistent = *h->Engine().Scenes().PersistentScene();
-    InstallSaveStore(persistent);
-    InstallWorldMessenger(persistent);
-    persistent.AddRoot<LocalizationManager>();
-    RegisterStorePanels();
-    InstallStartUp(persistent, h->Engine().Scenes());
-    RegisterGamePlayScene(h->Engine().Scenes());
-    RegisterHomeScene(h->Engine().Scenes());
-    RegisterHomePanels();
-    h->LoadScene("Loading");
-  }
-  void Quit() {
-    if (!h) return;
-    desktop->Flush();
-    h.reset();
-    desktop.reset();
-  }
-
-  std::string SceneName() const {
-    auto* scene = h->Engine().Scenes().ActiveScene();
-    return scene ? scene->Name() : "";
-  }
-  bool Loading() const { return LoadingManager::Instance() && LoadingManager::Instance()->IsLoading(); }
-  void WaitForScene(const std::string& name) {
-    for (int i = 0; i < 900 && !(SceneName() == name && !Loading()); ++i) h->Frames(1);
-    ASSERT_EQ(SceneName(), name);
-    ASSERT_FALSE(Loading());
-  }
   // A scene change starts, then ends on the play scene with its board built.
   void WaitForNewBoard() {
     for (int i = 0; i < 300 && !Loading(); ++i) h->Frames(1);
@@ -89,19 +53,9 @@ class FullLoop : public ::testing::Test {
   }
   void Press(const std::string& button, double settle = 0.5) {
     ASSERT_TRUE(h->TapButton(button)) << "no shown button " << button;
-    for (int i = 0; i < 3; ++i) {
-      desktop->Flush();
-      h->Frames(2);
-    }
+    DeliverAnswers();
     h->RunFor(settle);
   }
-  template <class T>
-  T* Shown() {
-    GM_Menu* menu = GM_Menu::Instance();
-    T* p = menu ? menu->GetPopupByName<T>() : nullptr;
-    return p && p->IsShown() ? p : nullptr;
-  }
-  DataUser& User() { return Kest_UserData::Instance()->dataUser; }
   GameManager& Gm() { return *GameManager::Instance; }
 
   void Play(int from, int to) { play_support::Play(*h, from, to); }
@@ -120,10 +74,6 @@ class FullLoop : public ::testing::Test {
     ASSERT_NE(Shown<PopupVictory>(), nullptr);
     Press("btnNext", 0.1);
   }
-
-  testing_support::TempDir dir;
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<DesktopNativeHelper> desktop;
 };
 
 TEST_F(FullLoop, FromAnEmptyFolderToTheShopAndBackAfterARestart) {

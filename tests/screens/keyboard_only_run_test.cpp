@@ -32,13 +32,13 @@
 #include "screens/main/home_scene.h"
 #include "screens/popup_settings.h"
 #include "store/store_panels.h"
-#include "support/harness.h"
+#include "support/whole_game.h"
 
 namespace {
 
 constexpr int64_t kStart = 1732579200 + 9 * 3600;
 
-class KeyboardOnlyRun : public ::testing::Test {
+class KeyboardOnlyRun : public testing_support::WholeGame {
  protected:
   void SetUp() override {
     const auto write = [this](const char* name, const char* text) {
@@ -49,44 +49,13 @@ class KeyboardOnlyRun : public ::testing::Test {
     write("userdata.dat", R"({"DataUser":{"mGold":900,"mLives":5,"mLevel":15,"mNumBoosterBack":3,)"
                           R"("mNumBoosterKey":2,"mNumBoosterHidden":2,"mTimeLogin":1732611600},)"
                           R"("DataTutorial":{"mTutorialProgress":"0=1=1=1=1=1=1=1=1=1=1"}})");
-    h = std::make_unique<testing_support::Harness>(kStart, dir.Path());
-    Loom::Instance();
-    desktop = std::make_unique<DesktopNativeHelper>(dir.Path());
-    NativeBridge::SetHelper(desktop.get());
-    engine::Scene& persistent = *h->Engine().Scenes().PersistentScene();
-    InstallSaveStore(persistent);
-    InstallWorldMessenger(persistent);
-    persistent.AddRoot<LocalizationManager>();
-    RegisterStorePanels();
-    InstallStartUp(persistent, h->Engine().Scenes());
-    RegisterGamePlayScene(h->Engine().Scenes());
-    RegisterHomeScene(h->Engine().Scenes());
-    RegisterHomePanels();
-    h->LoadScene("Loading");
-  }
-  void TearDown() override {
-    desktop->Flush();
-    h.reset();
-    desktop.reset();
+    Launch(kStart);
   }
 
-  std::string SceneName() const {
-    auto* scene = h->Engine().Scenes().ActiveScene();
-    return scene ? scene->Name() : "";
-  }
-  bool Loading() const { return LoadingManager::Instance() && LoadingManager::Instance()->IsLoading(); }
-  void WaitForScene(const std::string& name) {
-    for (int i = 0; i < 900 && !(SceneName() == name && !Loading()); ++i) h->Frames(1);
-    ASSERT_EQ(SceneName(), name);
-    ASSERT_FALSE(Loading());
-  }
   // A key, then the store's answers and a little time.
   void Key(int key, int times = 1, double settle = 0.1) {
     for (int i = 0; i < times; ++i) h->PressKey(key);
-    for (int i = 0; i < 3; ++i) {
-      desktop->Flush();
-      h->Frames(2);
-    }
+    DeliverAnswers();
     h->RunFor(settle);
   }
   std::string Lit() const {
@@ -94,17 +63,6 @@ class KeyboardOnlyRun : public ::testing::Test {
     GM_Button* b = focus ? focus->Focused() : nullptr;
     return b ? b->Name() : "";
   }
-  template <class T>
-  bool Shown() {
-    GM_Menu* menu = GM_Menu::Instance();
-    T* p = menu ? menu->GetPopupByName<T>() : nullptr;
-    return p && p->IsShown();
-  }
-  DataUser& User() { return Kest_UserData::Instance()->dataUser; }
-
-  testing_support::TempDir dir;
-  std::unique_ptr<testing_support::Harness> h;
-  std::unique_ptr<DesktopNativeHelper> desktop;
 };
 
 TEST_F(KeyboardOnlyRun, MainScreenToAWonLevelASettingAndAShopPurchaseWithoutTheMouse) {

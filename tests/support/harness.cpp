@@ -39,6 +39,7 @@ Harness::Harness(int64_t localSecondsAtStart, std::filesystem::path dataDir) : d
 }
 
 Harness::~Harness() {
+  RunServices::Entered own(run_);
   engine_.Shutdown();
   ResetRunState();
 }

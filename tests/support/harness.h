@@ -1,9 +1,11 @@
 #pragma once
 // Boots the engine headless on the virtual clock with a temporary data folder, and drives
 // it the way a player would: taps on stacks and buttons, keys, and time passing. Each harness
-// is a fresh run of the game: it starts from a fresh launch's state (ResetRunState) and its
-// end shuts the scenes down, saves and closes its preference store and leaves the process as
-// fresh as it found it, so a test sets up only what it uses.
+// is a fresh run of the game with services of its own (RunServices: the managers' instances,
+// the panels, the hooks, the notices, the key focus, ...), which die with it; the tables still
+// kept process-wide are reset at both ends (ResetRunState). Its end shuts the scenes down,
+// saves and closes its preference store and leaves the process as fresh as it found it, so a
+// test sets up only what it uses.
 //
 //   Harness h;
 //   h.LoadScene("Board");
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "device/run_services.h"
 #include "engine/engine.h"
 
 namespace testing_support {
@@ -39,6 +42,7 @@ class Harness {
   ~Harness();
 
   engine::Engine& Engine() { return engine_; }
+  RunServices& Services() { return run_; }
   const std::filesystem::path& DataDir() const { return dataDir_.empty() ? dir_.Path() : dataDir_; }
 
   // Loads a registered scene and runs the frame that activates it.
@@ -59,6 +63,7 @@ class Harness {
  private:
   TempDir dir_;
   std::filesystem::path dataDir_;  // the caller's folder, when given
+  RunServices run_;                // outlives the engine: the scenes reach it as they end
   engine::Engine engine_;
 };
 

@@ -29,7 +29,7 @@ class DailyPlay {
   // The board the play scene is to build, if a daily run is on; a new scene's first win is
   // settled afresh.
   static std::optional<LevelData> SceneBoard();
-  static bool Playing() { return playing_.has_value(); }
+  static bool Playing();
   static std::optional<DailyDate> PlayingDate();
   // The caption of the play screen during a run ("Daily 2027-01-05").
   static std::string Caption();
@@ -44,12 +44,16 @@ class DailyPlay {
   static WonLevel SettleWin(int32_t moves, bool earned);
 
   // The gold the last settled win paid (0: none), for the dump and the tab.
-  static int32_t LastReward() { return lastReward_; }
+  static int32_t LastReward();
 
  private:
-  static inline std::optional<daily::DailyBoard> today_;
-  static inline std::optional<daily::DailyBoard> playing_;
-  static inline std::optional<WonLevel> settled_;
-  static inline int32_t lastReward_ = 0;
-  static inline bool returnToTab_ = false;
+  // The run's: a new run of the game starts with none of it.
+  struct OfRun {
+    std::optional<daily::DailyBoard> today;
+    std::optional<daily::DailyBoard> playing;
+    std::optional<WonLevel> settled;
+    int32_t lastReward = 0;
+    bool returnToTab = false;
+  };
+  static OfRun& Run();
 };

@@ -8,6 +8,7 @@
 #include "data/level_stats.h"
 #include "data/economy/booster_commands.h"
 #include "data/kest_user_data.h"
+#include "device/run_services.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/owned_callback.h"
@@ -43,10 +44,16 @@ constexpr float kHintButtonX = 275;  // right of the replay button
 constexpr double kBeforeMove = 0.35, kBetweenTaps = 0.3;
 constexpr int kAnyKeys = 1000;
 
-PlayAssist* g_instance = nullptr;
-std::optional<std::vector<board::Move>> g_pendingReplay;
-bool g_replayRunning = false;
-int g_replayExit = 0;
+// The run's assistant and its `--replay`: the moves waiting for a play scene, whether they are
+// still playing and how they ended.
+struct AssistOfRun {
+  engine::Weak<PlayAssist> instance;
+  std::optional<std::vector<board::Move>> pendingReplay;
+  bool replayRunning = false;
+  int replayExit = 0;
+};
+
+AssistOfRun& OfRun() { return RunServices::Current().Own<AssistOfRun>(); }
 
 DataUser* Wallet() {
   Kest_UserData* store = Kest_UserData::Instance();
@@ -82,26 +89,29 @@ nlohmann::json DumpAssist() {
 PlayAssist::PlayAssist() : Behaviour("PlayAssist") {}
 
 PlayAssist::~PlayAssist() {
-  if (g_instance == this) g_instance = nullptr;
+  if (OfRun().instance == this) OfRun().instance.reset();
 }
 
-PlayAssist* PlayAssist::Instance() { return g_instance; }
+PlayAssist* PlayAssist::Instance() { return OfRun().instance.get(); }
 
 void PlayAssist::PlayOnStart(std::vector<board::Move> moves) {
-  g_pendingReplay = std::move(moves);
-  g_replayRunning = true;
-  g_replayExit = 0;
+  OfRun().pendingReplay = std::move(moves);
+  OfRun().replayRunning = true;
+  OfRun().replayExit = 0;
 }
 
-bool PlayAssist::ReplayRunning() { return g_replayRunning; }
-bool PlayAssist::BoardHeld() { return g_instance && g_instance->watching_; }
-int PlayAssist::ReplayExitCode() { return g_replayExit; }
+bool PlayAssist::ReplayRunning() { return OfRun().replayRunning; }
+bool PlayAssist::BoardHeld() {
+  PlayAssist* a = Instance();
+  return a && a->watching_;
+}
+int PlayAssist::ReplayExitCode() { return OfRun().replayExit; }
 
 bool PlayAssist::NoticesOn() { return engine::Prefs::Get().GetInt(kNoticesKey, 1) != 0; }
 void PlayAssist::SetNoticesOn(bool on) { engine::Prefs::Get().SetInt(kNoticesKey, on ? 1 : 0); }
 
 void PlayAssist::Start() {
-  g_instance = this;
+  OfRun().instance = this;
   DriverRegistry::SetDumpSection("assist", DumpAssist);
   watch_ = std::make_unique<PositionWatch>(engine::OwnedCallback<void(PositionWatch::Answer)>(this, &PlayAssist::OnAnswer));
 }
@@ -109,7 +119,7 @@ void PlayAssist::Start() {
 void PlayAssist::OnDestroy() {
   watch_.reset();  // stops the search and joins before the scene's nodes go
   marks_.Clear();
-  if (g_instance == this) g_instance = nullptr;
+  if (OfRun().instance == this) OfRun().instance.reset();
 }
 
 void PlayAssist::Update() {
@@ -179,9 +189,9 @@ void PlayAssist::OnBoard() {
     AskBest();
     return;
   }
-  if (g_pendingReplay) {
-    std::vector<board::Move> moves = std::move(*g_pendingReplay);
-    g_pendingReplay.reset();
+  if (OfRun().pendingReplay) {
+    std::vector<board::Move> moves = std::move(*OfRun().pendingReplay);
+    OfRun().pendingReplay.reset();
     StartCoroutine(PlayMoves(std::move(moves), true));
     return;
   }
@@ -218,7 +228,7 @@ void PlayAssist::OnMove(const board::Move& move) {
   // Every move went through the board's one road: the position it reached is the board's.
   if (move.kind == board::MoveKind::Pour && gm_->ReadView().Won()) {
     if (watch_) watch_->Forget();
-    if (!watching_ && !g_replayRunning && gm_) {
+    if (!watching_ && !OfRun().replayRunning && gm_) {
       const std::string name = replay_files::BoardName(gm_->mLevel, gm_->mStage);
       if (LevelReplay::Playing()) replay_files::SaveIfFewer(name, moves_);
       else replay_files::SaveWon(name, moves_);
@@ -240,7 +250,7 @@ void PlayAssist::OnAnswer(PositionWatch::Answer answer) {
   latest_ = std::move(answer);
   // A dead end is met once on the way in; moves inside it or its answer coming again are not more.
   const bool deadEnd = latest_->settled.verdict == solver::Verdict::CannotFinish;
-  if (deadEnd && !inDeadEnd_ && !watching_ && !g_replayRunning) LevelStats::Get().CountDeadEnd();
+  if (deadEnd && !inDeadEnd_ && !watching_ && !OfRun().replayRunning) LevelStats::Get().CountDeadEnd();
   inDeadEnd_ = deadEnd;
   if (rewindFound) {
     // The notice is up already (or was dismissed): only its Rewind button waited for this.
@@ -262,12 +272,12 @@ bool PlayAssist::CanRewind() const {
 }
 
 void PlayAssist::ShowNotice() {
-  if (!notice_ || !gm_ || watching_ || rewinding_ || g_replayRunning || gm_->mGameState != GameState::Play) return;
+  if (!notice_ || !gm_ || watching_ || rewinding_ || OfRun().replayRunning || gm_->mGameState != GameState::Play) return;
   notice_->Show(CanRewind());
 }
 
 void PlayAssist::Hint() {
-  if (!gm_ || watching_ || rewinding_ || g_replayRunning || gm_->mGameState != GameState::Play) return;
+  if (!gm_ || watching_ || rewinding_ || OfRun().replayRunning || gm_->mGameState != GameState::Play) return;
   if (btnHint_ && !btnHint_->ActiveInHierarchy()) return;
   hintWanted_ = true;
   if (latest_) ShowHint();
@@ -494,14 +504,14 @@ engine::Routine PlayAssist::PlayMoves(std::vector<board::Move> moves, bool fromC
   if (!refused.empty()) {
     engine::Log::Error("Replay: " + refused);
     std::fprintf(stderr, "tindle: replay: %s\n", refused.c_str());
-    g_replayExit = 1;
+    OfRun().replayExit = 1;
   } else {
     std::printf("replay: %zu moves played; the board is %s\n", moves.size(), won ? "won" : "not won");
     std::fflush(stdout);
   }
   // The victory shows a moment before an unattended run ends.
   co_await engine::Wait(won ? 2.0 : 0.5);
-  g_replayRunning = false;
+  OfRun().replayRunning = false;
 }
 
 // ---- The settings row and the victory's lines ------------------------------------------------

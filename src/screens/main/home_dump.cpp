@@ -63,7 +63,7 @@ nlohmann::json DumpLayer(PopupMainLayer* layer) {
 }  // namespace
 
 nlohmann::json DumpHome() {
-  MainMenuController* controller = MainMenuController::Instance;
+  MainMenuController* controller = MainMenuController::Instance();
   GM_Menu* menu = GM_Menu::Instance();
   if (!controller || !menu) return nullptr;
   return {{"screenMain", DumpScreen(menu->GetScreenByName<ScreenMain>())},

@@ -10,6 +10,7 @@
 #include "framework/sound_manager.h"
 #include "hub/world_messenger.h"
 #include "device/game_helper.h"
+#include "device/run_services.h"
 #include "online/loading_manager.h"
 #include "screens/daily/daily_play.h"
 #include "screens/main/home_dump.h"
@@ -18,16 +19,25 @@
 #include "store/popup_more_lives.h"
 #include "store/resource_element.h"
 
+engine::Weak<MainMenuController>& MainMenuController::Cached() {
+  struct OfRun {
+    engine::Weak<MainMenuController> weak;
+  };
+  return RunServices::Current().Own<OfRun>().weak;
+}
+
+MainMenuController* MainMenuController::Instance() { return Cached().get(); }
+
 void MainMenuController::Awake() {
-  Instance = this;
+  Cached() = this;
   DriverRegistry::SetDumpSection(kHomeDumpSection, DumpHome);
 }
 
 void MainMenuController::Start() { Initialize(); }
 
 void MainMenuController::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
+  if (Cached().get() != this) return;
+  Cached().reset();
   DriverRegistry::RemoveDumpSection(kHomeDumpSection);
 }
 

@@ -13,8 +13,8 @@ class MainMenuController : public engine::Behaviour {
 
   MainMenuController() : Behaviour("MainMenuController") {}
 
-  // The controller of the main scene while it is up.
-  inline static MainMenuController* Instance = nullptr;
+  // The controller of the main scene while it is up (the run's).
+  static MainMenuController* Instance();
 
   void Awake() override;
   void Start() override;
@@ -27,4 +27,7 @@ class MainMenuController : public engine::Behaviour {
 
   // True once the quit-during-level rule has charged a life in this visit (for the dump).
   bool chargedQuitLife = false;
+
+ private:
+  static engine::Weak<MainMenuController>& Cached();
 };

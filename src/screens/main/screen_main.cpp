@@ -226,7 +226,7 @@ void ScreenMain::ArrangeMarkers() {
 }
 
 void ScreenMain::PlayGame() {
-  if (MainMenuController* c = MainMenuController::Instance) c->PlayGame();
+  if (MainMenuController* c = MainMenuController::Instance()) c->PlayGame();
 }
 
 void ScreenMain::PlayTest() {
