@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "board/model/board_check.h"
+#include "board/model/rules.h"
 #include "hub/best_moves.h"
 #include "tools/solver/position_settle.h"
 #include "tools/validate/difficulty_checks.h"
@@ -78,6 +79,10 @@ ProofVerdict ProveLevel(const LevelData& level, const std::atomic<bool>* stop, s
   std::string why;
   const auto board = solver::BoardOfLevel(level, std::max(1, level.levelNumber), &why);
   if (!board) return Invalid(why);
+  // A board won before its first move has nothing to play (the solver would call it stuck).
+  const int32_t mLevel = std::max(1, level.levelNumber) - 1;
+  if (auto info = board::BoardInfo::Build(level, board::SetupFromLayout(level, mLevel), &why))
+    if (board::Rules(*info).LevelWon(board::Board::Initial(*info))) return Invalid("every stack is sorted before the first move");
 
   solver::SettleOptions options;
   options.shortest = true;
