@@ -24,10 +24,10 @@
 #include <string>
 #include <vector>
 
+#include "board/level/config_list.h"
 #include "board/level/level_file.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "hub/config_list.h"
 #include "hub/world_messenger.h"
 #include "tools/solver/position_settle.h"
 #include "tools/validate/level_validation.h"

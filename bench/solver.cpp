@@ -22,6 +22,7 @@
 
 #include "board/level/level_data.h"
 #include "solver_boards.h"
+#include "tools/solver/position_settle.h"
 #include "tools/solver/solver.h"
 
 extern char** environ;
@@ -81,6 +82,70 @@ void StandardBoards(benchmark::State& state) {
   }
 }
 BENCHMARK(StandardBoards)->DenseRange(6, 14)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The load averages, printed beside a run's figures: other programs on the machine slow
+// both the solver and /bin/true, so ratios taken at different loads do not compare.
+void PrintLoad(const char* when) {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  std::printf("load %s: %s %s %s\n", when, one.c_str(), five.c_str(), fifteen.c_str());
+}
+
+// Every board of every family (solver_boards.h) solved in this process for a shortest
+// solution, as `tindle-tools solve --shortest` asks: per family the boards solved and proven
+// unsolvable, the moves over all of them, the median and most states expanded, and the
+// median and slowest time. With TINDLE_SOLVER_VERDICTS naming a file, one line per board
+// ("file-name verdict moves expanded") is written there, so two builds can be compared
+// board by board (a change to the search must leave every verdict and length as it was).
+void FamiliesInProcess(benchmark::State& state) {
+  const std::vector<bench_boards::Family> families = bench_boards::Families();
+  const char* verdictsEnv = std::getenv("TINDLE_SOLVER_VERDICTS");
+  solver::SolveOptions options;
+  options.shortest = true;
+  options.proofThreads = solver::ProofThreads();
+  for (auto _ : state) {
+    std::FILE* verdicts = verdictsEnv && *verdictsEnv ? std::fopen(verdictsEnv, "w") : nullptr;
+    PrintLoad("before");
+    std::printf("\n%-24s %6s %5s %5s %9s %10s %10s %8s %9s %9s\n", "family", "short", "none", "other", "moves",
+                "med_exp", "max_exp", "med_ms", "max_ms", "all_ms");
+    for (const bench_boards::Family& family : families) {
+      std::vector<double> ms, expanded;
+      int shortest = 0, none = 0, other = 0;
+      long moves = 0;
+      for (int i = 0; i < family.boards; ++i) {
+        const solver::SolverBoard board = *solver::SolverBoard::Build(bench_boards::FamilyBoard(family, i), {}, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        const solver::SolveResult r = solver::Solve(board, options);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        expanded.push_back(double(r.expanded));
+        std::string verdict = "other";
+        if (r.status == solver::SolveStatus::NoSolution) {
+          ++none;
+          verdict = "none";
+        } else if (r.status == solver::SolveStatus::Solved && r.shortest && solver::ReplayWins(board, r.moves)) {
+          ++shortest;
+          moves += long(r.moves.size());
+          verdict = "shortest";
+        } else {
+          ++other;
+        }
+        if (verdicts)
+          std::fprintf(verdicts, "c%d_n%d_e%d_%u %s %zu %llu\n", family.capacity, family.colors, family.empties,
+                       bench_boards::Seed(family, i), verdict.c_str(), r.moves.size(), (unsigned long long)r.expanded);
+      }
+      double allMs = 0;
+      for (double t : ms) allMs += t;
+      std::printf("%-24s %6d %5d %5d %9ld %10.0f %10.0f %8.2f %9.2f %9.1f\n", family.name.c_str(), shortest, none,
+                  other, moves, Percentile(expanded, 0.5), Percentile(expanded, 1), Percentile(ms, 0.5),
+                  Percentile(ms, 1), allMs);
+      std::fflush(stdout);
+    }
+    if (verdicts) std::fclose(verdicts);
+    PrintLoad("after");
+  }
+}
+BENCHMARK(FamiliesInProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The program next to this benchmark's own file, if it was built.
 std::filesystem::path ToolsProgram() {
@@ -180,6 +245,7 @@ void WholeProcess(benchmark::State& state) {
   }
   const std::string out = (work / "out.txt").string(), err = (work / "err.txt").string();
   for (auto _ : state) {
+    PrintLoad("before");
     std::vector<FamilyTally> tally(families.size());
     for (int i = 0; i < most; ++i) {
       for (size_t f = 0; f < families.size(); ++f) {
@@ -222,6 +288,7 @@ void WholeProcess(benchmark::State& state) {
       others += t.other + t.changed;
       worstMax = std::max(worstMax, ratio(t.toolMs, 1));
     }
+    PrintLoad("after");
     std::fflush(stdout);
     state.counters["other_or_changed"] = others;
     state.counters["worst_max_vs_true"] = worstMax;

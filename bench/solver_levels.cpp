@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "board/level/config_list.h"
 #include "engine/log.h"
-#include "hub/config_list.h"
 #include "hub/world_messenger.h"
 #include "tools/solver/solver.h"
-#include "tools/validate/built_in_boards.h"
 #include "tools/validate/board_checks.h"
 #include "tools/validate/board_judge.h"
+#include "tools/validate/built_in_boards.h"
 #include "tools/validate/level_validation.h"
 
 namespace {

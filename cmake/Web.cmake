@@ -31,20 +31,25 @@ add_custom_command(
   DEPENDS ${TINDLE_ASSET_FILES} ${CMAKE_SOURCE_DIR}/cmake/EmbedAssets.cmake
   COMMENT "Embedding assets")
 
-# Everything the desktop program holds, but the designer tools' commands (which want the
-# HTTP server and are no part of the game).
-file(GLOB_RECURSE TINDLE_WEB_SOURCES CONFIGURE_DEPENDS
-     src/engine/*.cpp src/framework/*.cpp src/board/*.cpp src/layout/*.cpp src/hub/*.cpp src/tools/*.cpp
-     src/screens/*.cpp src/data/*.cpp src/store/*.cpp src/online/*.cpp src/platform/desktop/*.cpp
-     src/platform/sdl/*.cpp src/platform/web/*.cpp src/app/*.cpp)
-list(FILTER TINDLE_WEB_SOURCES EXCLUDE REGEX ".*/src/tools/[a-z_]*_command\\.cpp$")
-list(FILTER TINDLE_WEB_SOURCES EXCLUDE REGEX ".*/src/tools/(tools_main|tool_commands)\\.cpp$")
+# Everything the desktop program holds, layer by layer (cmake/Layers.cmake), and the page's
+# backend; the designer tools' commands (which want the HTTP server and are no part of the
+# game) are left out.
+include(${CMAKE_SOURCE_DIR}/cmake/Layers.cmake)
+tindle_layer_check_target(tindle_layers)
+set(TINDLE_WEB_SOURCES "")
+foreach(layer ${TINDLE_LAYERS})
+  if(NOT layer STREQUAL "tools")
+    tindle_layer_sources(${layer} ${CMAKE_SOURCE_DIR}/src sources)
+    list(APPEND TINDLE_WEB_SOURCES ${sources})
+  endif()
+endforeach()
 
 # The game's objects, compiled once: linked whole into the page, and as an archive (only
 # what is used) into the icon tool below.
 set(TINDLE_WEB_GAME_SOURCES ${TINDLE_WEB_SOURCES})
 list(FILTER TINDLE_WEB_GAME_SOURCES EXCLUDE REGEX ".*/src/app/main\\.cpp$")
 add_library(tindle_web_game OBJECT ${TINDLE_WEB_GAME_SOURCES} ${TINDLE_ASSETS_CPP})
+add_dependencies(tindle_web_game tindle_layers)
 add_executable(tindle_web src/app/main.cpp $<TARGET_OBJECTS:tindle_web_game>)
 add_library(tindle_web_game_archive STATIC $<TARGET_OBJECTS:tindle_web_game>)
 set(TINDLE_WEB_LIBS

@@ -9,7 +9,7 @@
 #include "engine/prefs.h"
 #include "engine/web.h"
 #include "fuzz_support.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/my_app.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The native reply router: any receiver, method and text (split from the input at NUL
 // bytes) is either handed to the one handler registered for it, text unchanged, or dropped.
 #include "fuzz_support.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 namespace {
 std::string delivered;

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "fuzz_support.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/level_data_unpack.h"
 #include "online/my_app.h"
 

@@ -16,7 +16,7 @@
 #include "data/data_folder_lock.h"
 #include "data/former_player.h"
 #include "data/kest_user_data.h"
-#include "data/player_notices.h"
+#include "framework/player_notices.h"
 #include "data/save_transfer.h"
 #include "engine/files.h"
 #include "engine/log.h"

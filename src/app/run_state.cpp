@@ -1,14 +1,14 @@
 #include "app/run_state.h"
 
 #include "data/level_stats.h"
-#include "data/player_notices.h"
+#include "framework/player_notices.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_global_event.h"
 #include "framework/panel_registry.h"
 #include "hub/world_messenger.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/my_app.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "screens/main/screen_main.h"
 
 void ResetRunState() {

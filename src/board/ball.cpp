@@ -12,7 +12,7 @@
 #include "engine/time.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/sound_manager.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "board/tube.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
-#include "layout/board_layout_hooks.h"
+#include "board/board_layout_hooks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "layout/board_layout_hooks.h"
+#include "board/board_layout_hooks.h"
 #include "tools/recreation/recreate_level.h"
 
 namespace {

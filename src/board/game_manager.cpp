@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "board/ball.h"
+#include "board/game_flow.h"
 #include "board/board_dump.h"
 #include "board/tube.h"
 #include "engine/engine.h"
@@ -12,7 +13,7 @@
 #include "hub/world_messenger.h"
 #include "tools/recreation/recreate_level.h"
 #include "online/build_switches.h"
-#include "online/config.h"
+#include "device/config.h"
 
 GameManager::GameManager() : Behaviour("GameManager") { Instance = this; }
 

@@ -1,16 +1,18 @@
 #pragma once
-// GameManager: the one board controller of a play scene. It builds the stacks of a level and
-// the board model that plays them (board/model: the level's BoardInfo, the position Board
-// and the Rules), takes at most one tap per frame and hands it to the model, which decides
-// and changes at once; the stacks and blocks then show what changed, block by block, with
-// the motions, sounds and log lines of the game. Nothing here decides a rule of the board.
-//
-// Its sources are split by idea: game_manager_input.cpp (taps and selection),
-// game_manager_moves.cpp (showing a move, and the win), game_manager_undo.cpp (undo),
-// game_manager_boosters.cpp (Key, Hidden, curtains, leaves), game_manager_load.cpp (building
-// a board and its model), game_manager_play.cpp (whole moves for scripts, replays and
-// keyboard play, and the one listener of every move played), game_manager_effects.cpp (the
-// per-colour resources and uncovering effects).
+// GameManager: the one board controller of a play scene, and the face of its three parts.
+// It builds the stacks of a level and the board model that plays them (board/model: the
+// level's BoardInfo, the position Board and the Rules).
+//  - The controller: a tap or a key becomes a tap on a stack, a pour becomes a board::Move,
+//    and every move of every road reaches the model through Apply, which the rules check on
+//    the one position; the run held is the rules' Selection (game_manager_input.cpp,
+//    game_manager_apply.cpp).
+//  - The view: the stacks and blocks show what the rules' events say changed, block by block,
+//    with the motions, sounds and log lines of the game; they decide nothing
+//    (game_manager_moves.cpp, game_manager_undo.cpp, game_manager_boosters.cpp,
+//    game_manager_effects.cpp).
+//  - The level flow: the play scene's GameFlow (screens/game/level_flow.h), owned here and
+//    called through the faces in game_manager_flow.cpp.
+// game_manager_load.cpp builds a board and its model.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +23,9 @@
 #include "board/level/game_defs.h"
 #include "board/level/level_data.h"
 #include "board/model/move_text.h"
+#include "board/model/position_view.h"
 #include "board/model/rules.h"
+#include "board/model/tube_layout_choice.h"
 #include "board/level_result.h"
 #include "engine/behaviour.h"
 #include "framework/driver_registry.h"
@@ -30,6 +34,7 @@
 #include "engine/routine.h"
 
 class Ball;
+class GameFlow;
 class ScreenGame;
 class Tube;
 namespace engine {
@@ -57,6 +62,7 @@ class GameManager : public engine::Behaviour {
   // The one controller of the play scene (null when none is up).
   inline static GameManager* Instance = nullptr;
   // Where the last lookup with setLoadFrom found its text: 1 downloaded folder, 0 built-in.
+  // A record only: the loader compares the sources its lookups answer.
   inline static int32_t loadFrom = 0;
 
   // ---- The board model ------------------------------------------------------------------
@@ -68,14 +74,21 @@ class GameManager : public engine::Behaviour {
   const board::BoardInfo& Info() const;
   const board::Board& Position() const { return position_; }
   const board::Rules* BoardRules() const { return rules_.get(); }
-  // The run picked up, as the model sees it (empty when nothing is).
-  board::Selection HeldRun() const;
+  // The one position through the rules, read-only (HasModel() first).
+  board::PositionView ReadView() const { return {*rules_, position_}; }
+  // The run picked up, as the model sees it (empty when nothing is). It is the selection
+  // itself: `selectedBalls` only names the blocks shown lifted for it.
+  const board::Selection& HeldRun() const { return held_; }
+  // The heights and carried-over stage facts this board's model was built with; whoever
+  // else judges the board (the hints, the dead-end notice) builds from the same.
+  const board::BoardSetup& Setup() const { return setup_; }
 
   // ---- Tap handling and moves ------------------------------------------------------------
   GameState mGameState = GameState::Play;
   bool mStarted = false;
   std::vector<Tube*> tubes;
-  std::vector<Ball*> selectedBalls;  // top block first; empty = nothing picked up
+  // The blocks shown lifted for the run held (HeldRun), top block first; empty when none is.
+  std::vector<Ball*> selectedBalls;
   std::vector<Move> moveHistory;     // newest at the back
   float delayBetweenBallMoves = 0.05f;
   bool isMoving = false;
@@ -104,15 +117,19 @@ class GameManager : public engine::Behaviour {
   int32_t playStack = 0;
   // Where stacks are built; the controller's own node when null.
   engine::Node* boardRoot = nullptr;
-  // Scene hooks: place the stacks of a freshly built board (the board layout), and react
-  // once it is built (the camera fit).
-  std::function<void()> layoutTubes;
+  // Scene hooks: place the stacks of a freshly built board (the board layout; the heights
+  // of the layout it answers are the model's, as the tools take them from the same choice),
+  // and react once it is built (the camera fit).
+  std::function<TubeLayout()> layoutTubes;
   std::function<void()> onBoardBuilt;
 
   // ---- The play scene (game_manager_flow.cpp) --------------------------------------------
   // Set by the play scene: the player's level with its gifts, lessons, banners and
   // introductions, a victory that pays and advances. Off in the bare board scene.
   bool playScene = false;
+  // The play scene's level flow (screens/game/level_flow.h), owned here; null elsewhere.
+  // The faces below hand their work to it.
+  std::unique_ptr<GameFlow> flow;
   // A designer's level file in the play scene: the same rules, screen and boosters, no
   // lessons or banners, and a win changes nothing saved.
   bool designerLevel = false;
@@ -199,10 +216,18 @@ class GameManager : public engine::Behaviour {
   void DeselectAllBalls();
   engine::Routine SoundingSelect(int32_t cc);
 
-  // ---- Whole moves (game_manager_play.cpp) ----------------------------------------------
-  // A move asked for at once: a pour is the player's two taps (TapTube on each stack), the
-  // boosters the board's operations. Busy while the board takes no taps yet.
+  // ---- Moves into the model (game_manager_apply.cpp) -----------------------------------
   using PlayReply = DriverRegistry::MoveReply;
+  // How a move reached the board: the second tap of a pour the player's taps made, or a
+  // whole move asked for at once (a script, a replay, the best-solution watch, a booster).
+  enum class Road : uint8_t { Tap, Whole };
+  // The one place a move enters the model: the rules check it on the one position, change
+  // it, and the stacks show what the rules said changed. A whole pour is played as the
+  // player's two taps would play it (a run held elsewhere goes back first), so lessons,
+  // sounds and lifts are the same on every road.
+  PlayReply Apply(const board::Move& move, Road road = Road::Whole);
+  // A whole move from a script or keyboard play: Apply, with a board still busy (a move
+  // running, a banner up) answered Busy rather than refused.
   PlayReply PlayMove(const board::Move& move);
   // Called whenever a move is played, whoever asked for it: a pour as it starts, an undo as
   // it starts, a Key or Hidden that did something. The one place a played move is known.
@@ -238,21 +263,23 @@ class GameManager : public engine::Behaviour {
  private:
   void LowerAll(const std::vector<Ball*>& balls);
   void DropRunBack(Tube* source);
-  void ShowDropMarkers(Tube* picked, int32_t color);
-  void OpenPlayScene();
-  engine::Routine ForcedTap(int32_t tube);
-  engine::Routine Victory();
-  void InitBoosterBar();
-  void ShowBackground();
-  void ReloadScene();
+  void ShowDropMarkers(Tube* picked);
   void HideAllMarkers();
   void RegisterMovePlayer();
   void MovePlayed(const board::Move& move);
   void BuildModel(const board::BoardSetup& setup);
-  void SelectRun(Tube* tube, int32_t count);
+  void SelectRun(Tube* tube, const board::Selection& run);
+  void ClearHeld();
+  PlayReply ApplyPour(const board::Move& move, Road road);
+  PlayReply PourHeld(int32_t to);
+  bool PlayUndo();
+  bool PlayKey();
+  bool PlayHidden();
   void React(Tube* tube, board::TapReaction reaction);
 
   std::unique_ptr<board::BoardInfo> info_;
   std::unique_ptr<board::Rules> rules_;  // plays by *info_
+  board::BoardSetup setup_;
   board::Board position_;
+  board::Selection held_;
 };

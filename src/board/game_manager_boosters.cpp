@@ -5,7 +5,11 @@
 #include "engine/log.h"
 #include "framework/sound_manager.h"
 
-bool GameManager::FindLockerAndOpen() {
+bool GameManager::FindLockerAndOpen() { return Apply(board::Move::Key()).status == PlayReply::Status::Played; }
+
+bool GameManager::OpenHidden() { return Apply(board::Move::Hidden()).status == PlayReply::Status::Played; }
+
+bool GameManager::PlayKey() {
   if (!rules_) return false;
   const int opened = rules_->UseKey(position_);
   if (opened < 0) return false;
@@ -14,7 +18,7 @@ bool GameManager::FindLockerAndOpen() {
   return true;
 }
 
-bool GameManager::OpenHidden() {
+bool GameManager::PlayHidden() {
   board::Events events;
   if (!rules_ || !rules_->UseHidden(position_, &events)) return false;
   for (const board::Event& e : events)

@@ -12,7 +12,7 @@
 #include "engine/log.h"
 #include "engine/physics.h"
 #include "framework/sound_manager.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 
 namespace {
 
@@ -35,12 +35,7 @@ bool GameManager::AcceptsTaps() const {
          rules_ != nullptr;
 }
 
-board::Selection GameManager::HeldRun() const {
-  if (selectedBalls.empty() || !selectedBalls.front()) return {};
-  const int32_t from = IndexOf(TubeOf(selectedBalls.front()));
-  if (from < 0) return {};
-  return {int8_t(from), uint8_t(selectedBalls.size()), int8_t(selectedBalls.front()->id)};
-}
+void GameManager::ClearHeld() { held_ = {}; }
 
 void GameManager::React(Tube* tube, board::TapReaction reaction) {
   switch (reaction) {
@@ -79,7 +74,7 @@ bool GameManager::TapTube(Tube* tube, bool hitOther) {
     return true;
   }
   if (!hitOther && forced) return false;
-  if (!selectedBalls.empty()) DeselectAndResetBalls();
+  if (!held_.Empty()) DeselectAndResetBalls();
   return true;
 }
 
@@ -92,6 +87,7 @@ void GameManager::LowerAll(const std::vector<Ball*>& balls) {
 void GameManager::DropRunBack(Tube* source) {
   std::vector<Ball*> run;
   run.swap(selectedBalls);
+  ClearHeld();
   LowerAll(run);
   if (source) source->ReloadPosition(true, true);
   DeselectAndResetBalls();
@@ -100,17 +96,16 @@ void GameManager::DropRunBack(Tube* source) {
 void GameManager::ProcessTubeTouch(Tube* tube) {
   const int32_t tapped = IndexOf(tube);
   if (!rules_ || tapped < 0) return;
-  if (selectedBalls.empty()) {
+  if (held_.Empty()) {
     SelectConsecutiveBalls(tube);
     return;
   }
-  Tube* source = TubeOf(selectedBalls.front());
-  if (!source) {
+  if (held_.from >= int32_t(tubes.size())) {
     DeselectAndResetBalls();  // logs the lost source and lowers the run where it is
     return;
   }
-  const board::Selection held = HeldRun();
-  const board::TapOutcome out = rules_->Tap(position_, held, tapped);
+  Tube* source = tubes[size_t(held_.from)];
+  const board::TapOutcome out = rules_->Tap(position_, held_, tapped);
   switch (out.run) {
     case board::TapOutcome::Run::None:
     case board::TapOutcome::Run::Kept:
@@ -120,46 +115,34 @@ void GameManager::ProcessTubeTouch(Tube* tube) {
       DropRunBack(source);
       if (tube == source) return;
       React(tube, out.reaction);
-      if (!out.picked.Empty()) SelectRun(tube, out.picked.count);
+      if (!out.picked.Empty()) SelectRun(tube, out.picked);
       return;
-    case board::TapOutcome::Run::Moves: break;
+    case board::TapOutcome::Run::Moves:
+      Apply(board::Move::Pour(held_.from, tapped), Road::Tap);
+      return;
   }
-  // The top blocks move: highest slot first.
-  std::vector<Ball*> run = selectedBalls;
-  auto& layer = source->ballsInTube();
-  auto slotOf = [&](Ball* b) { return std::find(layer.begin(), layer.end(), b) - layer.begin(); };
-  std::stable_sort(run.begin(), run.end(), [&](Ball* a, Ball* b) { return slotOf(a) > slotOf(b); });
-  std::vector<Ball*> moving(run.begin(), run.begin() + std::min<size_t>(size_t(out.moves), run.size()));
-  std::vector<Ball*> staying(run.begin() + std::ptrdiff_t(moving.size()), run.end());
-  Move record{moving, source, tube, {}};
-  board::Events events;
-  rules_->ApplyKnown(position_, held.from, tapped, out.moves, held.color, &events, &record.undo);
-  moveHistory.push_back(std::move(record));
-  selectedBalls.clear();
-  MovePlayed(board::Move::Pour(held.from, tapped));
-  if (!staying.empty()) {
-    LowerAll(staying);
-    source->ReloadPosition(true, true);
-  }
-  StartCoroutine(MoveBallsSequentially(std::move(moving), source, tube, std::move(events)));
 }
 
 void GameManager::SelectConsecutiveBalls(Tube* tube) {
   selectedBalls.clear();
+  ClearHeld();
   const int32_t index = IndexOf(tube);
   if (!rules_ || index < 0) return;
   board::TapReaction reaction = board::TapReaction::None;
   const int32_t count = rules_->PickUp(position_, index, &reaction);
   React(tube, reaction);
-  if (count > 0) SelectRun(tube, count);
+  if (count > 0) SelectRun(tube, rules_->PickUpRun(position_, index));
 }
 
-// Lifts the top `count` blocks of the stack, top first, as the model picked them up.
-void GameManager::SelectRun(Tube* tube, int32_t count) {
+// The run the model picked up is held; its blocks are lifted, top first.
+void GameManager::SelectRun(Tube* tube, const board::Selection& run) {
   selectedBalls.clear();
+  ClearHeld();
   auto& balls = tube->ballsInTube();
   if (balls.empty()) return;
+  held_ = run;
   mStarted = true;
+  const int32_t count = run.count;
   for (int32_t k = int32_t(balls.size()) - 1; k >= 0 && int32_t(selectedBalls.size()) < count; --k) {
     Ball* b = balls[size_t(k)];
     if (!b) break;
@@ -167,7 +150,7 @@ void GameManager::SelectRun(Tube* tube, int32_t count) {
     b->Select();
   }
   StartCoroutine(SoundingSelect(int32_t(selectedBalls.size())));
-  if (_IsTutorial) ShowDropMarkers(tube, balls.back()->id);
+  if (_IsTutorial) ShowDropMarkers(tube);
 }
 
 engine::Routine GameManager::SoundingSelect(int32_t cc) {
@@ -177,39 +160,28 @@ engine::Routine GameManager::SoundingSelect(int32_t cc) {
   }
 }
 
-void GameManager::ShowDropMarkers(Tube* picked, int32_t color) {
-  for (Tube* u : tubes) {
+// A lesson's markers say what the rules say: "can" where the held run would pour, "cannot"
+// where it would not (a shown curtain, leaves, a spawner, a required colour included). A
+// full stack keeps what it showed (a Locker: "cannot" on), so a full column of the run's
+// colour does not flicker as the player picks up from beside it.
+void GameManager::ShowDropMarkers(Tube* picked) {
+  if (!rules_ || held_.Empty()) return;
+  const board::PositionView view = ReadView();
+  for (size_t i = 0; i < tubes.size(); ++i) {
+    Tube* u = tubes[i];
     if (u == picked) continue;
-    auto& balls = u->ballsInTube();
-    const int32_t count = int32_t(balls.size());
-    const bool topMatches = !balls.empty() && balls.back() && balls.back()->id == color;
-    bool can = false, cannot = false, keepCan = false;
-    if (u->tubeType == TubeType::Locker) {
-      if (count == u->GetMaxBallCapacity()) {
-        cannot = true;
-        keepCan = true;
-      } else if (count > 0 && !topMatches) {
-        cannot = true;
-      } else {
-        can = true;
-      }
-    } else if (count == 0) {
-      can = true;
-    } else if (!topMatches) {
-      cannot = true;
-    } else if (count >= u->maxBallCapacity) {
-      continue;  // a full stack of this colour keeps whatever it showed
-    } else {
-      can = true;
+    switch (view.Marker(held_, int32_t(i))) {
+      case board::DropMarker::Can:
+        ShowAtPeak(u->objPlaceable, u);
+        SetShown(u->objNotPlace, false);
+        break;
+      case board::DropMarker::Cannot:
+        SetShown(u->objPlaceable, false);
+        ShowAtPeak(u->objNotPlace, u);
+        break;
+      case board::DropMarker::CannotKeepCan: ShowAtPeak(u->objNotPlace, u); break;
+      case board::DropMarker::Unchanged: break;
     }
-    if (can)
-      ShowAtPeak(u->objPlaceable, u);
-    else if (!keepCan)
-      SetShown(u->objPlaceable, false);
-    if (cannot)
-      ShowAtPeak(u->objNotPlace, u);
-    else
-      SetShown(u->objNotPlace, false);
   }
 }
 
@@ -229,11 +201,12 @@ int32_t GameManager::CalculateMovableBallCount(Tube* destinationTube) {
 
 void GameManager::DeselectAndResetBalls() {
   if (_IsTutorial) HideAllMarkers();
-  if (selectedBalls.empty()) return;
+  if (held_.Empty() && selectedBalls.empty()) return;
   PlaySfx(SoundName::TouchHandle2, GM_SoundManager::PlayType::Single);
-  Tube* source = TubeOf(selectedBalls.front());
+  Tube* source = held_.from >= 0 && size_t(held_.from) < tubes.size() ? tubes[size_t(held_.from)] : nullptr;
   std::vector<Ball*> run;
   run.swap(selectedBalls);
+  ClearHeld();
   LowerAll(run);
   if (!source) {
     engine::Log::Error("Lỗi: Không tìm thấy ống nguồn cho bóng được chọn khi gọi DeselectAndResetBalls!");
@@ -245,5 +218,6 @@ void GameManager::DeselectAndResetBalls() {
 void GameManager::DeselectAllBalls() {
   std::vector<Ball*> run;
   run.swap(selectedBalls);
+  ClearHeld();
   LowerAll(run);
 }

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "board/ball.h"
+#include "board/game_flow.h"
 #include "board/game_manager.h"
 #include "board/kest_data_utils.h"
 #include "board/tube.h"
 #include "board/tube_template.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
-#include "online/config.h"
-#include "screens/game/screen_game.h"
+#include "device/config.h"
 
 namespace {
 
@@ -26,21 +26,19 @@ bool GameManager::LoadLevel(int32_t stage) {
   if (stage == 1) {
     text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "a"), false);
     engine::Log::Info("Load Stage 2");
-    if (scr) scr->InitMultiStage(1);
-    StartCoroutine(VisualizeStage());
+    if (flow) flow->StageShown(1);
   } else if (stage == 2) {
     text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "b"), false);
-    if (scr) scr->InitMultiStage(2);
+    if (flow) flow->StageShown(2);
     engine::Log::Info("Load Stage 3");
-    StartCoroutine(VisualizeStage());
   } else {
-    text = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, ""), true);
-    const int32_t f1 = loadFrom;
-    const std::string stageA = Kest_DataUtils::GetDataClientByFolder(LevelPath(n, "a"), true);
-    const int32_t f2 = loadFrom;
-    if (!stageA.empty() && f1 == f2) {
+    Kest_DataUtils::Found main = Kest_DataUtils::GetLevelText(LevelPath(n, ""), true);
+    const Kest_DataUtils::Found stageA = Kest_DataUtils::GetLevelText(LevelPath(n, "a"), true);
+    text = std::move(main.text);
+    // The stages count only when they come from where the main board came from.
+    if (!stageA.text.empty() && stageA.source == main.source) {
       if (playStack == 0) {
-        if (scr) scr->InitMultiStage(0);
+        if (flow) flow->StageShown(0);
         multiLevel = true;
       }
       else
@@ -66,6 +64,7 @@ void GameManager::BuildBoard(const LevelData& level) {
   tubes.clear();
   moveHistory.clear();
   selectedBalls.clear();
+  ClearHeld();
 
   levelData = level;
   // What the stages before this one leave for its lock frames.
@@ -94,9 +93,9 @@ void GameManager::BuildBoard(const LevelData& level) {
     if (record.Type() == TubeType::Locker) lvContainLocker = true;
   }
 
-  if (layoutTubes) layoutTubes();
+  const TubeLayout placed = layoutTubes ? layoutTubes() : TubeLayout{};
   // The rows the layout stands the stacks in decide whose leaves a finished layer drops.
-  for (Tube* t : tubes) setup.stackHeights.push_back(t->WorldPosition().y);
+  setup.stackHeights = StackHeightsOf(placed, tubes.size());
   BuildModel(setup);
   for (Tube* t : tubes) t->ShowInitialState();
 
@@ -116,7 +115,7 @@ void GameManager::BuildBoard(const LevelData& level) {
     mHolderStage->SetLocalPosition({15, 0, 0});
     engine::DOLocalMove(mHolderStage, {0, 0, 0}, 1.f);
   }
-  InitBoosterBar();
+  if (flow) flow->BoardBuilt();
   if (onBoardBuilt) onBoardBuilt();
   // A board may be complete before any move (a file already sorted); the test after each
   // move would never run, and the board would wait in Play for ever.
@@ -126,6 +125,7 @@ void GameManager::BuildBoard(const LevelData& level) {
 void GameManager::BuildModel(const board::BoardSetup& setup) {
   rules_.reset();
   info_.reset();
+  setup_ = setup;
   std::string why;
   std::optional<board::BoardInfo> info = board::BoardInfo::Build(levelData, setup, &why);
   if (!info) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/ball.h"
+#include "board/game_flow.h"
 #include "board/game_manager.h"
 #include "board/tube.h"
 #include "engine/log.h"
@@ -59,5 +60,5 @@ engine::Routine GameManager::_GoVictory() {
   if (!wonByPlay) boardSkipped = true;
   mGameState = GameState::Wait;
   if (onLevelWon) onLevelWon();
-  if (playScene) co_await Victory();
+  if (playScene && flow) co_await flow->Won();
 }

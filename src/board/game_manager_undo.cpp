@@ -6,13 +6,17 @@
 #include "board/game_manager.h"
 #include "board/tube.h"
 
-bool GameManager::UndoLastMove() {
+bool GameManager::UndoLastMove() { return Apply(board::Move::Undo()).status == PlayReply::Status::Played; }
+
+bool GameManager::PlayUndo() {
   // A won board stays won: its state is Wait from the win on, and so is a board under a popup.
   if (mGameState == GameState::Wait || isMoving || moveHistory.empty() || !rules_) return false;
   Move last = std::move(moveHistory.back());
   moveHistory.pop_back();
   const bool destinationWasComplete = rules_->StackComplete(position_, last.undo.to);
   rules_->Undo(position_, last.undo);
+  // A run still held is lowered when the blocks are back; the rules hold it no longer.
+  ClearHeld();
   isMoving = true;
   StartCoroutine(UndoMoveSequentially(std::move(last), destinationWasComplete));
   MovePlayed(board::Move::Undo());

@@ -1,22 +1,20 @@
 #include "board/level_result.h"
 
-#include "board/game_manager.h"
 #include "board/kest_data_utils.h"
-#include "hub/best_moves.h"
+#include "board/level/best_moves.h"
 
 std::vector<std::pair<std::string, std::string>> PlayedBoards(int32_t number, int32_t playStack) {
   // The same lookups, in the same order, as the level load: a stage file counts only when it
   // comes from the same source (downloaded or built in) as the main board.
   const std::string stem = "Level_" + std::to_string(number);
-  auto text = [&](const char* stage, bool setLoadFrom) {
-    return Kest_DataUtils::GetDataClientByFolder("Levels/" + stem + stage, setLoadFrom);
+  auto find = [&](const char* stage, bool setLoadFrom) {
+    return Kest_DataUtils::GetLevelText("Levels/" + stem + stage, setLoadFrom);
   };
-  std::string main = text("", true);
-  const int32_t mainFrom = GameManager::loadFrom;
-  std::string stageA = text("a", true);
-  if (stageA.empty() || GameManager::loadFrom != mainFrom) return {{stem, std::move(main)}};
-  if (playStack != 0) return {{stem + "b", text("b", false)}};
-  return {{stem, std::move(main)}, {stem + "a", std::move(stageA)}, {stem + "b", text("b", false)}};
+  Kest_DataUtils::Found main = find("", true);
+  Kest_DataUtils::Found stageA = find("a", true);
+  if (stageA.text.empty() || stageA.source != main.source) return {{stem, std::move(main.text)}};
+  if (playStack != 0) return {{stem + "b", find("b", false).text}};
+  return {{stem, std::move(main.text)}, {stem + "a", std::move(stageA.text)}, {stem + "b", find("b", false).text}};
 }
 
 WonLevel SettleWin(int32_t number, int32_t moves, const std::vector<std::pair<std::string, std::string>>& boards,

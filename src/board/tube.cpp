@@ -11,7 +11,7 @@
 #include "board/model/board_info.h"
 #include "board/model/rules.h"
 #include "engine/log.h"
-#include "online/config.h"
+#include "device/config.h"
 
 using namespace tube_detail;
 

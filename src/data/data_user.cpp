@@ -8,8 +8,8 @@
 #include "data/save_field_reader.h"
 #include "data/save_text.h"
 #include "data/value_ranges.h"
+#include "device/game_helper.h"
 #include "engine/log.h"
-#include "online/game_helper.h"
 
 namespace {
 

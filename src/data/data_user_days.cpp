@@ -1,6 +1,6 @@
 #include "data/data_user.h"
+#include "device/game_helper.h"
 #include "engine/prefs.h"
-#include "online/game_helper.h"
 
 void DataUser::InitData() {
   const int64_t now = GameHelper::SystemCurrentSecond();

@@ -3,8 +3,8 @@
 
 #include "data/data_user.h"
 #include "data/notify_index.h"
+#include "device/game_helper.h"
 #include "engine/prefs.h"
-#include "online/game_helper.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "data/item_manager.h"
 #include "data/new_file.h"
-#include "data/player_notices.h"
 #include "data/save_text.h"
 #include "data/user_dump.h"
+#include "device/game_helper.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -14,8 +14,7 @@
 #include "engine/prefs.h"
 #include "framework/driver_registry.h"
 #include "framework/gm_global_event.h"
-#include "online/game_helper.h"
-#include "online/loading_manager.h"
+#include "framework/player_notices.h"
 
 namespace {
 
@@ -58,8 +57,7 @@ void Kest_UserData::Start() {
 engine::Routine Kest_UserData::OpenFirstScene() {
   // The policy popup releases the hold; the loading manager may come up after the store.
   co_await engine::WaitWhile([this] { return mForceWait; });
-  co_await engine::WaitUntil([] { return LoadingManager::Instance() != nullptr; });
-  LoadingManager::Instance()->FirstLoad();
+  co_await engine::WaitUntil([this] { return !openFirstScene || openFirstScene(); });
 }
 
 void Kest_UserData::OnDestroy() {

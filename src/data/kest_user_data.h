@@ -48,10 +48,11 @@ class Kest_UserData : public SingletonX<Kest_UserData> {
   SaveType saveType = SaveType::File;
   // While true the first scene holds before leaving loading; the policy popup clears it.
   bool mForceWait = false;
-  // Set by the loading scene: once loaded (and released by mForceWait) the store asks the
-  // loading manager for the first scene. Runs without a loading scene (a designer's level
-  // file, tests) leave it off.
-  bool openFirstScene = false;
+  // Set by the loading scene: once loaded (and released by mForceWait) the store calls it
+  // every frame until it answers true, which it does once whoever opens the first scene was
+  // up to open it. Runs without a loading scene (a designer's level file, tests) leave it
+  // empty.
+  std::function<bool()> openFirstScene;
 
   DataUser dataUser;
   DataTutorial dataTutorial;

@@ -1,9 +1,9 @@
 #include "framework/gm_button.h"
 
+#include "device/game_helper.h"
 #include "engine/owned_callback.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/grey_art.h"
-#include "online/game_helper.h"
 
 void GM_Button::OnPointerDown() {
   if (!Interacable) return;

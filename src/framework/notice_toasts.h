@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/player_notices.h"
 #include "engine/behaviour.h"
+#include "framework/player_notices.h"
 
 class NoticeToasts : public engine::Behaviour {
  public:

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "data/gm_local_data.h"
+#include "device/gm_local_data.h"
 
 engine::ClipRef SO_AudioData::Find(SoundName name) const {
   for (const AllSounds& s : sounds)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/level/game_defs.h"
+#include "board/level/config_list.h"
 #include "data/kest_user_data.h"
 #include "data/reward_data.h"
 #include "data/economy/economy_table.h"
@@ -11,22 +11,9 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "framework/gm_menu.h"
-#include "hub/config_list.h"
+#include "hub/i_reward_popup.h"
 #include "hub/item_icons.h"
 #include "hub/ui_element_in_shop_pack.h"
-#include "store/popup_rewards.h"
-
-// Fifty levels a line: the first line is levels 1 to 50.
-const char* const WorldMessenger::kDefaultConfigLevels =
-    "0,0,0,0,0,0,0,2,0,0,0,4,0,2,0,0,0,0,0,4,0,0,0,0,0,1,2,0,0,4,1,3,0,3,1,0,0,0,4,1,3,2,3,1,0,0,0,4,1,0,"
-    "0,3,1,2,0,0,4,1,3,0,3,1,0,0,0,4,1,2,2,3,1,2,0,0,4,1,2,2,2,1,0,0,0,4,1,3,0,3,1,2,0,0,4,1,0,0,2,1,0,0,"
-    "0,4,1,3,2,3,1,0,0,0,4,1,3,0,3,1,2,0,0,4,1,0,2,3,1,2,0,0,4,1,3,0,3,1,0,0,0,4,1,2,2,3,1,0,0,0,4,1,3,0,"
-    "3,1,2,0,0,4,1,3,0,2,0,0,0,0,4,1,0,2,3,1,2,0,0,4,1,3,2,2,1,0,0,0,4,1,1,0,3,1,2,2,0,0,1,0,0,3,1,0,0,0,"
-    "0,1,1,3,3,1,1,0,0,6,0,0,5,0,0,5,0,0,6,4,0,5,2,1,6,0,0,0,0,0,6,3,0,3,0,0,2,1,3,6,3,2,3,1,0,0,0,4,1,0,"
-    "0,7,0,0,7,0,3,7,2,0,7,0,0,7,0,3,7,3,0,7,0,0,7,0,3,7,2,0,5,0,0,0,5,3,5,3,0,3,0,2,0,0,4,0,0,0,2,0,0,0,"
-    "5,0,6,5,0,2,2,0,0,6,6,6,6,6,0,7,7,7,7,2,1,2,0,0,4,0,2,2,2,0,7,7,7,7,6,5,5,7,5,0,2,3,1,0,0,5,3,5,2,5";
-
-const char* const WorldMessenger::kDefaultConfigHard = kCatalogueHardLevels;
 
 WorldMessenger::WorldMessenger(std::string name) : SingletonX(std::move(name)) {
   dataItem = DefaultItemIcons();
@@ -81,7 +68,8 @@ void WorldMessenger::GetRw(const RewardData& rewardData, std::function<void()> a
   // popup to show it in.
   CreditReward(rewardData);
   GM_Menu* menu = GM_Menu::Instance();
-  PopupRewards* popup = menu ? menu->DoShow<PopupRewards>(PanelType::Popup, ShowType::NotHide) : nullptr;
+  GM_Panel* panel = menu ? menu->DoShowByName(PanelType::Popup, IRewardPopup::kClassName, ShowType::NotHide) : nullptr;
+  auto* popup = dynamic_cast<IRewardPopup*>(panel);
   if (popup) {
     popup->InitData(rewardData, std::move(actionEndRw));
     return;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "board/level/game_defs.h"
+#include "board/level/level_catalogue.h"
 #include "data/economy/economy_table.h"
 #include "engine/display.h"
 #include "engine/node.h"
@@ -23,19 +25,18 @@ class UiElementInShopPack;
 class WorldMessenger : public SingletonX<WorldMessenger> {
  public:
   // Level kind codes, as the level map shows them.
-  static constexpr int32_t CFG_LEVEL_NORMAL = 0;
-  static constexpr int32_t CFG_LEVEL_STACK = 1;
-  static constexpr int32_t CFG_LEVEL_SPECIAL = 2;
-  static constexpr int32_t CFG_LEVEL_SPAWNER = 3;
-  static constexpr int32_t CFG_LEVEL_MATCH_COLOR = 4;
-  static constexpr int32_t CFG_LEVEL_CURTAIN = 5;
-  static constexpr int32_t CFG_LEVEL_ICE = 6;
-  static constexpr int32_t CFG_LEVEL_MAPPLE = 7;
+  static constexpr int32_t CFG_LEVEL_NORMAL = LevelKind::CFG_LEVEL_NORMAL;
+  static constexpr int32_t CFG_LEVEL_STACK = LevelKind::CFG_LEVEL_STACK;
+  static constexpr int32_t CFG_LEVEL_SPECIAL = LevelKind::CFG_LEVEL_SPECIAL;
+  static constexpr int32_t CFG_LEVEL_SPAWNER = LevelKind::CFG_LEVEL_SPAWNER;
+  static constexpr int32_t CFG_LEVEL_MATCH_COLOR = LevelKind::CFG_LEVEL_MATCH_COLOR;
+  static constexpr int32_t CFG_LEVEL_CURTAIN = LevelKind::CFG_LEVEL_CURTAIN;
+  static constexpr int32_t CFG_LEVEL_ICE = LevelKind::CFG_LEVEL_ICE;
+  static constexpr int32_t CFG_LEVEL_MAPPLE = LevelKind::CFG_LEVEL_MAPPLE;
 
-  // The built-in catalogue: one kind code per level (level 1 first, 350 in all) and the
-  // zero-based indexes of the hard levels.
-  static const char* const kDefaultConfigLevels;
-  static const char* const kDefaultConfigHard;
+  // The built-in catalogue (board/level/level_catalogue.h).
+  static constexpr const char* kDefaultConfigLevels = kBuiltInConfigLevels;
+  static constexpr const char* kDefaultConfigHard = kBuiltInConfigHard;
 
   // An item icon: the picture shown for item id mId.
   struct ItemIcon {

@@ -1,6 +1,6 @@
 #include "online/ads_helper.h"
 
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 void AdsHelper::initAds(int bottomInset, bool isRqChl, int tierAds) {
   if (NativeHelper* h = NativeBridge::HelperFor("initAds")) h->initAds(bottomInset, isRqChl, tierAds);

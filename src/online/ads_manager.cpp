@@ -5,13 +5,13 @@
 #include "engine/engine.h"
 #include "engine/prefs.h"
 #include "engine/time.h"
-#include "framework/loom.h"
+#include "device/loom.h"
 #include "framework/safe_area_ui.h"
 #include "online/ads_helper.h"
-#include "online/config.h"
-#include "online/game_helper.h"
+#include "device/config.h"
+#include "device/game_helper.h"
 #include "online/my_app.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 AdsManager::AdsManager(std::string name) : SingletonX<AdsManager>(std::move(name)) {}
 

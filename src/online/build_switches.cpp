@@ -5,7 +5,7 @@
 #include "engine/files.h"
 #include "engine/json.h"
 #include "engine/log.h"
-#include "online/config.h"
+#include "device/config.h"
 
 namespace Config {
 

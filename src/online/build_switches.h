@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "online/config.h"
+#include "device/config.h"
 
 namespace Config {
 

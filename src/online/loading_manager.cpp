@@ -6,7 +6,7 @@
 #include "engine/tween_shortcuts.h"
 #include "framework/ui_kit.h"
 #include "online/ads_manager.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 
 namespace {
 

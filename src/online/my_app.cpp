@@ -12,11 +12,11 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "framework/loom.h"
+#include "device/loom.h"
 #include "online/ads_manager.h"
-#include "online/config.h"
-#include "online/game_helper.h"
-#include "online/native_helper.h"
+#include "device/config.h"
+#include "device/game_helper.h"
+#include "device/native_helper.h"
 
 namespace {
 

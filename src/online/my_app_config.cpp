@@ -10,7 +10,7 @@
 #include "engine/platform.h"
 #include "engine/prefs.h"
 #include "engine/web.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/level_folder_swap.h"
 #include "online/my_app.h"
 

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/level_data_unpack.h"
 #include "online/my_app.h"
 

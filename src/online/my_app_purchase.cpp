@@ -12,12 +12,12 @@
 #include "framework/dialog_toast.h"
 #include "framework/gm_menu.h"
 #include "framework/gm_textutils.h"
-#include "framework/loom.h"
+#include "device/loom.h"
 #include "online/ads_manager.h"
-#include "online/config.h"
-#include "online/game_helper.h"
+#include "device/config.h"
+#include "device/game_helper.h"
 #include "online/my_app.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 namespace {
 

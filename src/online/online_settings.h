@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "online/config.h"
+#include "device/config.h"
 
 inline constexpr const char* kOnlineSettingsFile = "online.json";
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 namespace {
 std::string Text(bool b) { return b ? "true" : "false"; }

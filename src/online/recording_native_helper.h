@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "online/serial_worker.h"
 
 class RecordingNativeHelper : public NativeHelper {

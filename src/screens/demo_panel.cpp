@@ -22,7 +22,7 @@
 #include "framework/text_metrics.h"
 #include "framework/toast.h"
 #include "framework/ui_kit.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "framework/gm_menu.h"
 #include "framework/ui_kit.h"
 #include "online/ads_manager.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/loading_manager.h"
 #include "online/my_app.h"
 #include "store/popup_policy.h"
@@ -59,7 +59,11 @@ void BuildLoadingScene(engine::Scene& s) {
 void InstallStartUp(engine::Scene& persistent, engine::SceneManager& scenes) {
   RegisterPolicyPopup();
   if (Kest_UserData* store = Kest_UserData::Instance()) {
-    store->openFirstScene = true;
+    store->openFirstScene = [] {
+      LoadingManager* loading = LoadingManager::Instance();
+      if (loading) loading->FirstLoad();
+      return loading != nullptr;
+    };
     // A player who never accepted the policy is asked before anything else. Without a save
     // file the player is new and the store is about to clear what an earlier install left,
     // an old acceptance included, so a new player is asked too.

@@ -9,8 +9,8 @@
 #include "framework/gm_global_event.h"
 #include "framework/text_keys.h"
 #include "framework/text_metrics.h"
-#include "online/config.h"
-#include "online/game_helper.h"
+#include "device/config.h"
+#include "device/game_helper.h"
 #include "online/my_app.h"
 #include "store/store_grant.h"
 

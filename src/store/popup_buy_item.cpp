@@ -15,10 +15,10 @@
 #include "framework/ui_kit.h"
 #include "online/ads_manager.h"
 #include "online/my_app.h"
-#include "screens/ui_vfx_manager.h"
 #include "store/i_booster_slots.h"
 #include "store/popup_support.h"
 #include "store/resource_element.h"
+#include "store/ui_vfx_manager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "framework/panel_registry.h"
 #include "framework/text_metrics.h"
 #include "framework/ui_kit.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/my_app.h"
 #include "store/popup_document.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/item_manager.h"
+#include "data/economy/reward_grant.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 #include "engine/tween_shortcuts.h"
@@ -12,9 +13,9 @@
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
-#include "screens/ui_vfx_manager.h"
 #include "store/store_grant.h"
 #include "store/ui_rw_element.h"
+#include "store/ui_vfx_manager.h"
 
 namespace {
 

@@ -13,10 +13,11 @@
 #include "data/reward_data.h"
 #include "engine/routine.h"
 #include "framework/card_popup.h"
+#include "hub/i_reward_popup.h"
 
 class UiRwElement;
 
-class PopupRewards : public CardPopup {
+class PopupRewards : public CardPopup, public IRewardPopup {
  public:
   PopupRewards();
 
@@ -37,7 +38,7 @@ class PopupRewards : public CardPopup {
 
   // Shows the list (whoever grants it has credited it already: economy's commands);
   // actionEndRw runs once the popup closes.
-  void InitData(const RewardData& data, std::function<void()> actionEnd);
+  void InitData(const RewardData& data, std::function<void()> actionEnd) override;
   // The tap after the reveal: flights to the counters, then the close.
   void Closing();
   // Closes the panel, then runs the end action once.

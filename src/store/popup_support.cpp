@@ -8,7 +8,7 @@
 #include "framework/text_keys.h"
 #include "hub/world_messenger.h"
 #include "online/ads_manager.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/i_request_rw_ads.h"
 #include "online/loading_manager.h"
 

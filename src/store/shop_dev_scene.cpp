@@ -6,8 +6,8 @@
 #include "framework/gm_menu.h"
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
-#include "screens/ui_vfx_manager.h"
 #include "store/screen_shop.h"
+#include "store/ui_vfx_manager.h"
 
 namespace {
 

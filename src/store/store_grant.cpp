@@ -14,8 +14,8 @@
 #include "framework/gm_menu.h"
 #include "framework/text_keys.h"
 #include "hub/world_messenger.h"
-#include "online/analytics_types.h"
-#include "online/config.h"
+#include "device/analytics_types.h"
+#include "device/config.h"
 #include "online/my_app.h"
 #include "store/popup_rewards.h"
 

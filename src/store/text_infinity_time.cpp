@@ -7,7 +7,7 @@
 #include "framework/gm_menu.h"
 #include "framework/time_utils.h"
 #include "framework/ui_kit.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 #include "store/popup_more_lives.h"
 #include "store/resource_element.h"
 

@@ -1,12 +1,12 @@
 // The list of every tool, in a file of its own: the small program links the registry
 // without it, so it carries none of the tools that need the game's services.
 #include "tools/best_moves_command.h"
+#include "tools/build_levels_command.h"
 #include "tools/code_command.h"
 #include "tools/daily_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/lint_command.h"
-#include "tools/levelbuild/build_levels_command.h"
 #include "tools/pack_command.h"
 #include "tools/recreate_command.h"
 #include "tools/serve_command.h"

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "board/level/game_defs.h"
+#include "board/level/level_catalogue.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "tools/designer_command.h"
@@ -49,7 +50,7 @@ int RunLintCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (auto done = Parse(app, "lint", args, out, err)) return *done;
 
   options.proofThreads = solver::ProofThreads();
-  options.hardLevels = ParseIndexList(kCatalogueHardLevels);
+  options.hardLevels = ParseIndexList(kBuiltInConfigHard);
   std::string why;
   lint::PackLint result;
   {

@@ -11,7 +11,7 @@
 #include "data/kest_user_data.h"
 #include "engine/files.h"
 #include "engine/zip.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "tools/designer_command.h"
 
 namespace fs = std::filesystem;

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "tools/best_moves_command.h"
+#include "tools/build_levels_command.h"
 #include "tools/code_command.h"
 #include "tools/daily_command.h"
 #include "tools/find_command.h"
 #include "tools/generate_command.h"
 #include "tools/lint_command.h"
-#include "tools/levelbuild/build_levels_command.h"
 #include "tools/pack_command.h"
 #include "tools/recreate_command.h"
 #include "tools/serve_command.h"

@@ -4,14 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/player_notices.h"
+#include "framework/player_notices.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "framework/loom.h"
+#include "device/loom.h"
 #include "framework/panel_registry.h"
-#include "online/config.h"
-#include "online/native_helper.h"
+#include "device/config.h"
+#include "device/native_helper.h"
 #include "platform/sdl/headless_backend.h"
 #include "support/harness.h"
 

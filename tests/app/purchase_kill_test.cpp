@@ -25,7 +25,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "online/config.h"
+#include "device/config.h"
 #include "screens/game/popup_victory.h"
 #include "store/store_grant.h"
 #include "support/harness.h"

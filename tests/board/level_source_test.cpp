@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "board/kest_data_utils.h"
+#include "board/level_result.h"
 #include "board_fixture.h"
 #include "engine/files.h"
 #include "engine/prefs.h"
@@ -94,6 +95,25 @@ TEST_F(LevelSourceTest, WithPlayStackSetOnlyTheLastStageIsPlayed) {
   ASSERT_TRUE(gm->LoadLevel(0));
   EXPECT_FALSE(gm->multiLevel);
   EXPECT_EQ(gm->tubes.size(), 3u);
+}
+
+TEST_F(LevelSourceTest, StagesWithoutTheirMainFileAreNoLevel) {
+  // Only the stage files were downloaded. The lookup before left the source record at
+  // "downloaded", the stages' own source: they must not be taken for the main board's.
+  Load(kOneStack);
+  SetVersion(6);
+  Download("Level_901a", kTwoStacks);
+  Download("Level_901b", kThreeStacks);
+  ASSERT_FALSE(Kest_DataUtils::GetDataClientByFolder("Levels/Level_901a", true).empty());
+  ASSERT_EQ(GameManager::loadFrom, 1);
+  gm->mLevel = 900;
+  gm->playStack = 1;
+  EXPECT_FALSE(gm->LoadLevel(0));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LoadLevel: level 901 stage 0 has no level file."));
+  EXPECT_EQ(gm->tubes.size(), 1u);
+  const auto boards = PlayedBoards(901, 1);
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_EQ(boards[0].first, "Level_901") << "the win looks for the main board, not a stage";
 }
 
 TEST_F(LevelSourceTest, AMissingOrBrokenLevelLeavesTheBoardAsItWas) {

@@ -273,6 +273,54 @@ TEST_F(MovesTest, ATutorialLevelTakesOnlyItsForcedStack) {
   EXPECT_FALSE(T(0)->objPlaceable->ActiveSelf());
 }
 
+TEST_F(MovesTest, TheLessonMarkersSayWhatTheRulesSay) {
+  // Stack 0's run of two 0s is picked up; every other stack is marked as a pour onto it would
+  // go. Curtains, leaves, spawners and required colours turn away a run whose colour is on top.
+  Load(R"({"levelNumber":1,"tubes":[
+    {"layers":[{"ballIds":[1,0,0]}]},
+    {"layers":[{"ballIds":[]}]},
+    {"layers":[{"ballIds":[1]}]},
+    {"layers":[{"ballIds":[0]}]},
+    {"maxBallCapacity":2,"layers":[{"ballIds":[0,0]}]},
+    {"tubeType":9,"allowedBallId":3,"layers":[{"ballIds":[]}]},
+    {"mappleData":1,"layers":[{"ballIds":[0]}]},
+    {"tubeType":2,"layers":[{"ballIds":[0]}]},
+    {"tubeType":4,"allowedData":"1","layers":[{"ballIds":[]}]},
+    {"tubeType":4,"allowedData":"0","layers":[{"ballIds":[]}]}]})");
+  ASSERT_TRUE(gm->_IsTutorial);
+  // A full stack of the run's colour keeps what it showed.
+  T(4)->objPlaceable->SetActive(true);
+  const struct {
+    int stack;
+    bool can, cannot;
+    const char* what;
+  } cases[] = {
+      {1, true, false, "an empty stack"},
+      {2, false, true, "another colour on top"},
+      {3, true, false, "its colour on top, with room"},
+      {4, true, false, "full of its colour: unchanged"},
+      {5, false, true, "a closed curtain"},
+      {6, false, true, "leaves over its colour"},
+      {7, false, true, "a spawner"},
+      {8, false, true, "a stack that asks for another colour"},
+      {9, true, false, "a stack that asks for its colour"},
+  };
+  ASSERT_TRUE(Tap(0));
+  ASSERT_EQ(Selected(), File({0, 0}));
+  for (const auto& c : cases) {
+    EXPECT_EQ(T(c.stack)->objPlaceable->ActiveSelf(), c.can) << c.what;
+    EXPECT_EQ(T(c.stack)->objNotPlace->ActiveSelf(), c.cannot) << c.what;
+    const bool pours = gm->BoardRules()->Movable(gm->Position(), 0, 2, gm->HeldRun().color, c.stack) > 0;
+    if (c.stack != 4) {
+      EXPECT_EQ(pours, c.can) << c.what << ": the marker and the move disagree";
+    }
+  }
+  TapEmpty();
+  for (const auto& c : cases) {
+    EXPECT_FALSE(T(c.stack)->objPlaceable->ActiveSelf() || T(c.stack)->objNotPlace->ActiveSelf()) << c.what;
+  }
+}
+
 TEST_F(MovesTest, TheGateKeepsTapsOffTheBoard) {
   LoadFile("board_moves.json");
   gm->mGameState = GameState::Wait;

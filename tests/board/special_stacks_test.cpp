@@ -67,10 +67,16 @@ TEST(SpecialLeaves, AFinishedLayerDropsTheLeavesOfItsNeighbours) {
     // The board again, its stacks stood by a layout that raises the finisher's neighbours:
     // the rows the layout gives decide whose leaves fall.
     g->layoutTubes = [g, &c] {
+      TubeLayout raised;
+      raised.name = "Raised";
       for (int i = 0; i < 4; ++i) {
         Tube* t = g->tubes[size_t(i)];
-        if (i != c.finisher) t->SetWorldPosition(t->WorldPosition() + engine::Vec3(0, c.neighbourHeight, 0));
+        engine::Vec3 at = t->LocalPosition();
+        if (i != c.finisher) at.y += c.neighbourHeight;
+        t->SetLocalPosition(at);
+        raised.positions.push_back(at);
       }
+      return raised;
     };
     g->BuildBoard(*level);
     const std::vector<int>& targets = g->Info().stacks.at(size_t(c.finisher)).leafTargets;

@@ -12,7 +12,7 @@
 #include "engine/files.h"
 #include "engine/prefs.h"
 #include "framework/gm_global_event.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "support/harness.h"
 

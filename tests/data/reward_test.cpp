@@ -10,7 +10,7 @@
 #include "data/reward_data.h"
 #include "data/economy/reward_grant.h"
 #include "data_fixture.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 
 using data_testing::DataFixture;
 

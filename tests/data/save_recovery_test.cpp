@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "data/player_notices.h"
+#include "framework/player_notices.h"
 #include "data/value_ranges.h"
 #include "data_fixture.h"
 #include "engine/log.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/booster_tutorial.h"
-#include "data/gm_local_data.h"
+#include "device/gm_local_data.h"
 #include "data_fixture.h"
 
 using data_testing::DataFixture;

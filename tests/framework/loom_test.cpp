@@ -1,6 +1,6 @@
 // The main-thread dispatcher and the singleton base: ordering across threads, failures in
 // queued work, finding, creating and keeping the one object across scene changes.
-#include "framework/loom.h"
+#include "device/loom.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "data/player_notices.h"
+#include "framework/player_notices.h"
 #include "framework/dialog_toast.h"
 #include "framework/notice_toasts.h"
 #include "framework/text_metrics.h"

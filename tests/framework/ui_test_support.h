@@ -13,7 +13,7 @@
 #include "framework/gm_global_event.h"
 #include "framework/panel_registry.h"
 #include "framework/sound_manager.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "support/harness.h"
 

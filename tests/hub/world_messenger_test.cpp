@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "board/level/config_list.h"
 #include "data/kest_user_data.h"
-#include "hub/config_list.h"
 #include "support/harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "layout/tube_layout.h"
+#include "board/tube_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/log.h"
-#include "layout/formula_shapes.h"
+#include "board/model/formula_shapes.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "engine/platform.h"
 #include "engine/prefs.h"
-#include "online/game_helper.h"
-#include "online/native_helper.h"
+#include "device/game_helper.h"
+#include "device/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "support/harness.h"

@@ -6,9 +6,9 @@
 #include "engine/log.h"
 #include "online/ads_manager.h"
 #include "online/build_switches.h"
-#include "online/config.h"
-#include "online/game_helper.h"
-#include "online/native_helper.h"
+#include "device/config.h"
+#include "device/game_helper.h"
+#include "device/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "support/harness.h"
 

@@ -1,6 +1,6 @@
 // The native helper seam: the bridge that carries replies to the frame loop, the static
 // wrappers the game calls, and the desktop stand-in's files and answers.
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "online/ads_helper.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 #include "online/recording_native_helper.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "support/harness.h"

@@ -25,9 +25,9 @@
 #include "engine/prefs.h"
 #include "engine/web.h"
 #include "engine/zip.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/my_app.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "support/harness.h"
 

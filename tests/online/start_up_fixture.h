@@ -11,10 +11,10 @@
 #include "engine/prefs.h"
 #include "engine/time.h"
 #include "online/ads_manager.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/loading_manager.h"
 #include "online/my_app.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "support/harness.h"
 

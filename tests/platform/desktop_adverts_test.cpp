@@ -17,7 +17,7 @@
 #include "framework/safe_area_ui.h"
 #include "online/ads_manager.h"
 #include "online/my_app.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "platform/desktop/desktop_native_helper.h"
 #include "support/harness.h"
 

@@ -11,7 +11,7 @@
 #include "screens/game_fixture.h"
 #include "screens/play_support.h"
 #include "store/popup_controls.h"
-#include "store/popup_settings.h"
+#include "screens/popup_settings.h"
 
 namespace game_test {
 namespace {

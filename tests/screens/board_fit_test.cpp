@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "board/board_dump.h"
+#include "board/level/config_list.h"
 #include "engine/log.h"
 #include "engine/tween_shortcuts.h"
 #include "framework/safe_area_ui.h"
-#include "hub/config_list.h"
 #include "hub/world_messenger.h"
-#include "layout/board_layout_hooks.h"
+#include "board/board_layout_hooks.h"
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/game_bars.h"
 #include "screens/game_fixture.h"

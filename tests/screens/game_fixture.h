@@ -19,10 +19,10 @@
 #include "framework/gm_menu.h"
 #include "framework/localization_manager.h"
 #include "hub/world_messenger.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "online/loading_manager.h"
 #include "online/my_app.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "online/recording_native_helper.h"
 #include "screens/game/gameplay_scene.h"
 #include "screens/game/screen_game.h"
@@ -54,7 +54,7 @@ class GameTest : public ::testing::Test {
     RegisterHomePanels();
     RegisterStorePanels();
     // The level opens as the main scene's play button opens it, whatever FirstLoad would choose.
-    store->openFirstScene = false;
+    store->openFirstScene = nullptr;
     h->LoadScene("Loading");
     h->Frames(2);
     store->dataUser.mLevel = level;

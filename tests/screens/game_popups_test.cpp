@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/gm_local_data.h"
+#include "device/gm_local_data.h"
 #include "engine/input.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game_fixture.h"
 #include "screens/play_support.h"
-#include "store/popup_settings.h"
+#include "screens/popup_settings.h"
 
 namespace game_test {
 namespace {

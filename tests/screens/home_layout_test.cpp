@@ -14,9 +14,9 @@
 #include "platform/backend.h"
 #include "platform/sdl/headless_backend.h"
 #include "screens/main/popup_main_layer.h"
+#include "screens/video/popup_video_editor.h"
 #include "store/popup_buy_item.h"
 #include "store/popup_more_lives.h"
-#include "tools/video/popup_video_editor.h"
 
 using namespace home_testing;
 

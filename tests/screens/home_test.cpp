@@ -9,7 +9,7 @@
 #include "screens/main/popup_main_layer.h"
 #include "screens/main/ui_level_element.h"
 #include "screens/main/ui_scroll_level.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
 #include "store/popup_more_lives.h"
 
 using namespace home_testing;

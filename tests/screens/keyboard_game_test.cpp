@@ -17,8 +17,8 @@
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game_fixture.h"
+#include "screens/popup_settings.h"
 #include "store/popup_controls.h"
-#include "store/popup_settings.h"
 
 namespace game_test {
 namespace {

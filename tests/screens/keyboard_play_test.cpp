@@ -20,8 +20,8 @@
 #include "engine/physics.h"
 #include "engine/prefs.h"
 #include "engine/resources.h"
-#include "layout/shape_tables.h"
-#include "layout/tube_layout.h"
+#include "board/model/shape_tables.h"
+#include "board/model/tube_layout_choice.h"
 #include "support/harness.h"
 
 namespace {

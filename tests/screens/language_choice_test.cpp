@@ -7,8 +7,8 @@
 #include "framework/gm_button.h"
 #include "framework/text_keys.h"
 #include "screens/home_fixture.h"
+#include "screens/popup_settings.h"
 #include "store/popup_language.h"
-#include "store/popup_settings.h"
 
 namespace home_testing {
 namespace {

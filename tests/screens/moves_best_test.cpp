@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "board/level/best_moves.h"
 #include "data/level_stats.h"
 #include "framework/ui_kit.h"
-#include "hub/best_moves.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/replay_files.h"
 #include "screens/game_fixture.h"

@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <random>
 
+#include "board/level/best_moves.h"
+#include "board/level_result.h"
 #include "engine/files.h"
 #include "engine/input.h"
-#include "board/level_result.h"
-#include "hub/best_moves.h"
 #include "screens/game/dead_end_notice.h"
 #include "screens/game/play_assist.h"
-#include "screens/game/position_watch.h"
 #include "screens/game/popup_victory.h"
+#include "screens/game/position_watch.h"
 #include "screens/game/replay_files.h"
 #include "screens/game_fixture.h"
 #include "screens/play_support.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/ui_kit.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
 #include "framework/ui_test_support.h"
 
 namespace {

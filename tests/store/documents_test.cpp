@@ -4,9 +4,9 @@
 
 #include "engine/platform.h"
 #include "screens/home_fixture.h"
+#include "screens/popup_settings.h"
 #include "store/popup_document.h"
 #include "store/popup_policy.h"
-#include "store/popup_settings.h"
 
 namespace home_testing {
 namespace {

@@ -5,7 +5,7 @@
 #include "framework/gm_button.h"
 #include "screens/home_fixture.h"
 #include "screens/main/popup_main_layer.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
 #include "store/i_booster_slots.h"
 #include "store/popup_buy_item.h"
 #include "store/popup_more_lives.h"

@@ -1,7 +1,7 @@
 // The reward popup: credit and save first, cells popping in one by one, the closing tap, the
 // flights to the counters and the cells kept for the next grant.
 #include "data/reward_data.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
 #include "store/popup_rewards.h"
 #include "store/store_fixture.h"
 #include "store/ui_rw_element.h"

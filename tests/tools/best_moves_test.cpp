@@ -5,14 +5,14 @@
 
 #include <sstream>
 
+#include "board/level/best_moves.h"
+#include "board/level/config_list.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "hub/best_moves.h"
-#include "support/harness.h"
-#include "tools/validate_command.h"
-#include "hub/config_list.h"
 #include "hub/world_messenger.h"
+#include "support/harness.h"
 #include "tools/validate/best_moves_check.h"
+#include "tools/validate_command.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "board/kest_data_utils.h"
+#include "board/level/config_list.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "hub/config_list.h"
 #include "hub/world_messenger.h"
 #include "support/harness.h"
 #include "tools/find_command.h"

@@ -6,7 +6,7 @@
 
 #include "board/kest_data_utils.h"
 #include "engine/log.h"
-#include "tools/levelbuild/build_levels_command.h"
+#include "tools/build_levels_command.h"
 #include "tools/levelbuild/level_builder.h"
 
 namespace {

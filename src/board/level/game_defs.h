@@ -41,7 +41,27 @@ constexpr int32_t kColorCount = 14;
 // build keeps the file's numbering.
 int32_t ConvertFileColorId(int32_t idOrigin, bool videoCaptureBuild = false);
 
-// The levels the catalogue marks hard: zero-based level indexes, in the catalogue's order.
-// The game hub starts from this list; the tools mark the same levels.
-inline constexpr const char* kCatalogueHardLevels =
-    "104,30,88,149,48,118,61,145,79,133,150,82,34,100,111,70,86,43,106,58,97,55,44,102,35,143,64,94,99,52,73,154,17,20";
+// The kind codes of the level catalogue, one per level, as the level map shows them.
+struct LevelKind {
+  static constexpr int32_t CFG_LEVEL_NORMAL = 0;
+  static constexpr int32_t CFG_LEVEL_STACK = 1;
+  static constexpr int32_t CFG_LEVEL_SPECIAL = 2;
+  static constexpr int32_t CFG_LEVEL_SPAWNER = 3;
+  static constexpr int32_t CFG_LEVEL_MATCH_COLOR = 4;
+  static constexpr int32_t CFG_LEVEL_CURTAIN = 5;
+  static constexpr int32_t CFG_LEVEL_ICE = 6;
+  static constexpr int32_t CFG_LEVEL_MAPPLE = 7;
+};
+
+// The first level index on which each mechanic may appear: the lessons and introductions.
+struct MechanicDebut {
+  static constexpr int32_t kFirstLesson = 0;
+  static constexpr int32_t kLocker = 2;  // the Key lesson
+  static constexpr int32_t kHidden = 4;  // the Hidden lesson
+  static constexpr int32_t kStorage = 7;
+  static constexpr int32_t kSpecialColor = 11;
+  static constexpr int32_t kSpawner = 31;  // and the reloader, introduced right after it
+  static constexpr int32_t kIce = 209;
+  static constexpr int32_t kCurtain = 212;
+  static constexpr int32_t kMapple = 251;
+};

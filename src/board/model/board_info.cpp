@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "board/model/packed_layer.h"
-#include "layout/tube_layout.h"
+#include "board/model/tube_layout_choice.h"
 
 namespace board {
 namespace {
@@ -57,11 +57,8 @@ uint16_t StartCovers(const LayerInfo& layer) {
 BoardSetup SetupFromLayout(const LevelData& level, int32_t mLevel) {
   std::vector<int32_t> capacities;
   for (const TubeData& t : level.tubes) capacities.push_back(t.maxBallCapacity);
-  const TubeLayout layout = ChooseTubeLayout(capacities, mLevel);
   BoardSetup setup;
-  setup.stackHeights.assign(level.tubes.size(), 0.f);
-  for (size_t i = 0; i < layout.positions.size() && i < level.tubes.size(); ++i)
-    if (layout.positions[i]) setup.stackHeights[i] = layout.positions[i]->y;
+  setup.stackHeights = StackHeightsOf(ChooseTubeLayout(capacities, mLevel), level.tubes.size());
   return setup;
 }
 

@@ -2,8 +2,8 @@
 
 #include "data/economy/purchase_credit.h"
 #include "data/item_manager.h"
-#include "online/analytics_types.h"
-#include "online/game_helper.h"
+#include "device/analytics_types.h"
+#include "device/game_helper.h"
 
 void LogRewardEarned(const RewardData& reward, const std::string& location, const std::string& reason) {
   if (reward.mElements.empty()) return;

@@ -7,8 +7,8 @@
 #include "data/value_ranges.h"
 #include "engine/log.h"
 #include "framework/gm_global_event.h"
-#include "online/analytics_types.h"
-#include "online/game_helper.h"
+#include "device/analytics_types.h"
+#include "device/game_helper.h"
 
 namespace economy::wallet {
 

@@ -13,7 +13,7 @@
 #include "framework/gm_button.h"
 #include "framework/pad_actions.h"
 #include "framework/ui_kit.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "platform/desktop/desktop_test_store.h"
 #include "platform/desktop/desktop_adverts.h"
 

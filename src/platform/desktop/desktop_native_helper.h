@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/node.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 #include "online/serial_worker.h"
 
 class DesktopTestStore;

@@ -18,7 +18,7 @@
 #include "framework/pad_actions.h"
 #include "framework/popup_key_focus.h"
 #include "framework/ui_kit.h"
-#include "online/native_helper.h"
+#include "device/native_helper.h"
 
 using nlohmann::json;
 

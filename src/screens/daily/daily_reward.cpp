@@ -6,7 +6,7 @@
 #include "data/kest_user_data.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "online/config.h"
+#include "device/config.h"
 
 namespace daily_reward {
 

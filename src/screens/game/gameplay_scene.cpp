@@ -1,6 +1,7 @@
-#include "screens/daily/daily_play.h"
 #include "screens/game/gameplay_scene.h"
 
+#include "screens/daily/daily_play.h"
+#include "board/board_layout_hooks.h"
 #include "board/game_manager.h"
 #include "engine/art_builders.h"
 #include "engine/camera.h"
@@ -13,20 +14,20 @@
 #include "framework/gm_menu.h"
 #include "framework/text_keys.h"
 #include "framework/ui_kit.h"
-#include "layout/board_layout_hooks.h"
 #include "screens/game/game_bars.h"
 #include "screens/game/game_dump.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/game/keyboard_play.h"
+#include "screens/game/level_flow.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
 #include "screens/game/popup_victory.h"
 #include "screens/game/screen_game.h"
 #include "screens/intro/intro_popups.h"
-#include "screens/item_ui_fx.h"
-#include "screens/ui_vfx_manager.h"
-#include "store/popup_settings.h"
-#include "tools/video/popup_video_editor.h"
+#include "store/item_ui_fx.h"
+#include "screens/popup_settings.h"
+#include "store/ui_vfx_manager.h"
+#include "screens/video/popup_video_editor.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ void BuildGamePlay(engine::Scene& s, const std::optional<LevelData>& designerLev
 
   auto* gm = s.AddRoot<GameManager>();
   gm->playScene = true;
+  gm->flow = std::make_unique<LevelFlow>(*gm);
   // The day's board from the third tab plays as a designer's does: nothing spent or credited.
   std::optional<LevelData> board = designerLevel ? designerLevel : DailyPlay::SceneBoard();
   gm->designerLevel = board.has_value();

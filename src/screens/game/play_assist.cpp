@@ -165,13 +165,9 @@ void PlayAssist::OnBoard() {
   if (notice_) notice_->Hide();
   if (watch_) watch_->Forget();
 
-  solver::BoardSetup setup;
-  for (Tube* t : gm_->tubes) setup.stackHeights.push_back(t->WorldPosition().y);
-  setup.tubeNormalCapacity = context_.tubeNormalCapacity;
-  setup.specialColorBefore = context_.specialColorBefore;
+  // The searches judge the board the game built, from the same level and setup.
   std::string why;
-  auto built = solver::SolverBoard::Build(gm_->levelData, setup, &why);
-  context_ = NextStageContext(context_, gm_->levelData);
+  auto built = solver::SolverBoard::Build(gm_->levelData, gm_->Setup(), &why);
   board_ = built ? std::make_shared<const solver::SolverBoard>(std::move(*built)) : nullptr;
   if (!board_) engine::Log::Warning("PlayAssist: no hints on this board: " + why);
 
@@ -214,24 +210,9 @@ void PlayAssist::OnMove(const board::Move& move) {
   rewindWanted_ = false;
   marks_.Clear();
   if (notice_) notice_->Hide();
-  if (!board_) return;
-  // Replaying the moves on the rules is cheap; the search is what goes to the worker.
-  const solver::ReplayedPosition reached = solver::ReplayPosition(*board_, moves_);
-  if (!reached.Ok()) {
-    if (!warnedMismatch_)
-      engine::Log::Warning("PlayAssist: the board and the rules part ways (" + reached.error + "); no notices or hints");
-    warnedMismatch_ = true;
-    if (watch_) watch_->Forget();
-    return;
-  }
-  // The board plays by the same rules: the replay must reach the board's own position.
-  if (gm_ && gm_->HasModel() && !(reached.state == gm_->Position())) {
-    if (!warnedMismatch_) engine::Log::Warning("PlayAssist: the replay does not reach the board's position; no notices or hints");
-    warnedMismatch_ = true;
-    if (watch_) watch_->Forget();
-    return;
-  }
-  if (reached.won) {
+  if (!board_ || !gm_ || !gm_->HasModel()) return;
+  // Every move went through the board's one road: the position it reached is the board's.
+  if (move.kind == board::MoveKind::Pour && gm_->ReadView().Won()) {
     if (watch_) watch_->Forget();
     if (!watching_ && !g_replayRunning && gm_)
       replay_files::SaveWon(replay_files::BoardName(gm_->mLevel, gm_->mStage), moves_);
@@ -325,7 +306,7 @@ void PlayAssist::Rewind() {
 engine::Routine PlayAssist::RewindMoves(int depth) {
   rewinding_ = true;
   notice_->Hide();
-  if (!gm_->selectedBalls.empty()) gm_->DeselectAndResetBalls();
+  if (!gm_->HeldRun().Empty()) gm_->DeselectAndResetBalls();
   GameManager* gm = gm_;
   for (int i = 0; i < depth; ++i) {
     co_await engine::WaitWhile([gm] { return gm->isMoving; });
@@ -354,7 +335,6 @@ void PlayAssist::WatchBest() {
   gm_->mStage = 0;
   gm_->tubeNormalCapacity = -1;
   gm_->lvContainSpecialColor = false;
-  context_ = {};
   ShowShowcase(true, 0);
   bool built = false;
   if (!wasDesigner_) {

@@ -19,7 +19,6 @@
 #include "engine/routine.h"
 #include "screens/game/hint_marks.h"
 #include "screens/game/position_watch.h"
-#include "tools/validate/board_judge.h"
 
 class DeadEndNotice;
 class GameManager;
@@ -103,7 +102,6 @@ class PlayAssist : public engine::Behaviour {
   GameManager* gm_ = nullptr;
   std::unique_ptr<PositionWatch> watch_;
   std::shared_ptr<const solver::SolverBoard> board_;
-  BoardContext context_;  // what the stages so far leave to the next board
   std::vector<board::Move> moves_;
   std::optional<PositionWatch::Answer> latest_;
   HintMarks marks_;
@@ -125,7 +123,6 @@ class PlayAssist : public engine::Behaviour {
   std::optional<WonLevel> playerWin_;
   uint64_t watchQuestion_ = 0;
   bool asking_ = false;
-  bool warnedMismatch_ = false;
 };
 
 // The settings popup's row that turns the dead-end notices on and off.

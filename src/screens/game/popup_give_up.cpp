@@ -6,7 +6,7 @@
 #include "framework/panel_registry.h"
 #include "framework/ui_kit.h"
 #include "online/ads_manager.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 #include "online/loading_manager.h"
 #include "online/my_app.h"
 

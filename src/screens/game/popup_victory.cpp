@@ -19,13 +19,13 @@
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
 #include "online/ads_manager.h"
-#include "online/game_helper.h"
+#include "device/game_helper.h"
 #include "online/my_app.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/screen_game.h"
 #include "screens/main/screen_main.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "screens/game/position_watch.h"
 
-#include "framework/loom.h"
+#include "device/loom.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

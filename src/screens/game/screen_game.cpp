@@ -26,7 +26,7 @@
 #include "screens/game/game_screen_art.h"
 #include "screens/game/play_assist.h"
 #include "screens/game/popup_give_up.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
 #include "store/popup_buy_item.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/display.h"
 #include "engine/log.h"
 #include "framework/gm_menu.h"
-#include "layout/board_layout_hooks.h"
+#include "board/board_layout_hooks.h"
 #include "screens/intro/intro_popups.h"
 
 namespace {

@@ -5,13 +5,13 @@
 #include "engine/display.h"
 #include "framework/gm_menu.h"
 #include "framework/ui_kit.h"
-#include "screens/item_ui_fx.h"
+#include "store/item_ui_fx.h"
 #include "screens/main/main_menu_controller.h"
 #include "screens/main/popup_main_layer.h"
 #include "screens/main/screen_main.h"
-#include "screens/ui_vfx_manager.h"
+#include "store/ui_vfx_manager.h"
+#include "screens/video/popup_video_editor.h"
 #include "store/player_popups.h"
-#include "tools/video/popup_video_editor.h"
 
 namespace {
 

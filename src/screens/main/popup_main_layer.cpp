@@ -8,11 +8,11 @@
 #include "framework/sfeedbacks.h"
 #include "framework/ui_kit.h"
 #include "hub/world_messenger.h"
-#include "online/config.h"
+#include "device/config.h"
 #include "screens/main/bottom_layer_controller.h"
 #include "screens/main/home_art.h"
+#include "screens/video/popup_video_editor.h"
 #include "store/text_infinity_time.h"
-#include "tools/video/popup_video_editor.h"
 
 namespace {
 

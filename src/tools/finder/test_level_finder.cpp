@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "board/kest_data_utils.h"
+#include "board/level/game_defs.h"
+#include "board/level/level_source.h"
+#include "device/config.h"
 #include "engine/log.h"
-#include "hub/world_messenger.h"
 
 namespace {
 
-using WM = WorldMessenger;
+using WM = LevelKind;
 
 std::string LevelName(int32_t number, const char* stage) { return "Levels/Level_" + std::to_string(number) + stage; }
 
@@ -57,7 +58,7 @@ std::string WithNumber(std::string format, int32_t n) {
 }  // namespace
 
 std::string TestLevelFinder::GameLevelSource(const std::string& path) {
-  return Kest_DataUtils::GetDataClientByFolder(path, false);
+  return level_source::Find(path, Config::BUILD_VIDEO_EDT_ON).text;
 }
 
 TestLevelFinder::TestLevelFinder(LevelSource source) : source_(std::move(source)) {}

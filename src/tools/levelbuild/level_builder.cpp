@@ -5,15 +5,16 @@
 #include <set>
 #include <tuple>
 
+#include "board/level/config_list.h"
+#include "board/level/game_defs.h"
+#include "board/level/level_catalogue.h"
 #include "engine/files.h"
-#include "hub/config_list.h"
-#include "hub/world_messenger.h"
 #include "tools/finder/test_level_finder.h"
 #include "tools/validate/board_checks.h"
 
 namespace {
 
-using WM = WorldMessenger;
+using WM = LevelKind;
 
 // The shapes tried for a standard board, nearest to the plan first: a board whose stack
 // count or capacities no layout takes gets another free stack, one colour less or more, or
@@ -68,8 +69,8 @@ LevelBuilder::LevelBuilder(uint64_t seed, std::filesystem::path lessonsDir, Judg
     : seed_(seed),
       lessonsDir_(std::move(lessonsDir)),
       judge_(std::move(judge)),
-      kinds_(ParseConfigList(WM::kDefaultConfigLevels)),
-      hard_(ParseConfigList(WM::kDefaultConfigHard)) {}
+      kinds_(ParseConfigList(kBuiltInConfigLevels)),
+      hard_(ParseConfigList(kBuiltInConfigHard)) {}
 
 BuiltLevel LevelBuilder::Build(int32_t index) const {
   BuiltLevel level;

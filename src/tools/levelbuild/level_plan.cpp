@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hub/world_messenger.h"
+#include "board/level/game_defs.h"
 #include "tools/levelbuild/level_rng.h"
 
 namespace {
 
-using WM = WorldMessenger;
+using WM = LevelKind;
 using D = MechanicDebut;
 
 constexpr int32_t kMaxColours = 13;

@@ -11,20 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "board/level/game_defs.h"
 #include "tools/levelbuild/recipe_families.h"
-
-// The first level index on which each mechanic may appear: the lessons and introductions.
-struct MechanicDebut {
-  static constexpr int32_t kFirstLesson = 0;
-  static constexpr int32_t kLocker = 2;  // the Key lesson
-  static constexpr int32_t kHidden = 4;  // the Hidden lesson
-  static constexpr int32_t kStorage = 7;
-  static constexpr int32_t kSpecialColor = 11;
-  static constexpr int32_t kSpawner = 31;  // and the reloader, introduced right after it
-  static constexpr int32_t kIce = 209;
-  static constexpr int32_t kCurtain = 212;
-  static constexpr int32_t kMapple = 251;
-};
 
 struct BoardIdea {
   bool tall = false;

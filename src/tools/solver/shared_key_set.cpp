@@ -58,7 +58,7 @@ bool SharedKeySet::AddStored(uint64_t a, uint32_t b) {
 }
 
 void SharedKeySet::Grow() {
-  std::vector<Entry> old(slots_.size() * 2);
+  std::vector<Entry, HugePageAllocator<Entry>> old(slots_.size() * 2);
   old.swap(slots_);
   const size_t mask = slots_.size() - 1;
   for (const Entry& e : old) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/solver/huge_page_allocator.h"
 #include "tools/solver/state_key.h"
 
 namespace solver {
@@ -47,7 +48,7 @@ class SharedKeySet {
   };
   size_t Slot(uint64_t a) const { return size_t(a ^ (a >> 29)) & (slots_.size() - 1); }
 
-  std::vector<Entry> slots_;
+  std::vector<Entry, HugePageAllocator<Entry>> slots_;
   size_t threads_ = 1;
   std::atomic<size_t> size_{0};
 };

@@ -63,7 +63,7 @@ TranspositionTable::Entry* TranspositionTable::FindOrAdd(const StateKey& raw, in
 }
 
 void TranspositionTable::Grow() {
-  std::vector<Entry> old(entries_.size() * 2);
+  std::vector<Entry, HugePageAllocator<Entry>> old(entries_.size() * 2);
   old.swap(entries_);
   const size_t mask = entries_.size() - 1;
   for (const Entry& e : old) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/solver/huge_page_allocator.h"
 #include "tools/solver/lower_bound.h"
 #include "tools/solver/state_key.h"
 
@@ -47,7 +48,7 @@ class TranspositionTable {
   void Grow();
   size_t Slot(uint64_t a) const { return size_t(a ^ (a >> 29)) & (entries_.size() - 1); }
 
-  std::vector<Entry> entries_;
+  std::vector<Entry, HugePageAllocator<Entry>> entries_;
   size_t size_ = 0;
   size_t maxStates_;
   bool full_ = false;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/best_moves.h"
+#include "board/level/best_moves.h"
 #include "tools/validate/level_validation.h"
 
 // The board names of a level's boards as the report holds them: "Level_12", "Level_12a", ...

@@ -10,7 +10,7 @@
 
 #include "board/level/level_data.h"
 #include "layout/camera_fit.h"
-#include "layout/tube_layout.h"
+#include "board/model/tube_layout_choice.h"
 
 struct BoardShapeReport {
   std::vector<std::string> problems;

@@ -1,8 +1,9 @@
 #include "tools/validate/built_in_boards.h"
 
+#include "board/level/config_list.h"
+#include "board/level/game_defs.h"
+#include "board/level/level_catalogue.h"
 #include "engine/log.h"
-#include "hub/config_list.h"
-#include "hub/world_messenger.h"
 #include "tools/validate/board_checks.h"
 #include "tools/validate/board_judge.h"
 #include "tools/validate/level_validation.h"
@@ -10,7 +11,7 @@
 const std::vector<BuiltInSolverBoard>& BuiltInSolverBoards() {
   static const std::vector<BuiltInSolverBoard> boards = [] {
     const engine::QuietLog quiet;
-    const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
+    const std::vector<int32_t> kinds = ParseConfigList(kBuiltInConfigLevels);
     std::vector<BuiltInSolverBoard> out;
     for (int32_t i = 0; i < int32_t(kinds.size()); ++i) {
       BoardContext context;
@@ -18,7 +19,7 @@ const std::vector<BuiltInSolverBoard>& BuiltInSolverBoards() {
         const std::string name = "Level_" + std::to_string(i + 1) + stage;
         const auto level = ParseLevelData(BuiltInLevelText("Levels/" + name), nullptr);
         if (!level) break;
-        const BoardShapeReport shape = CheckBoardShape(*level, i, kinds[size_t(i)] == WorldMessenger::CFG_LEVEL_STACK);
+        const BoardShapeReport shape = CheckBoardShape(*level, i, kinds[size_t(i)] == LevelKind::CFG_LEVEL_STACK);
         solver::BoardSetup setup;
         setup.stackHeights = StackHeights(shape);
         setup.tubeNormalCapacity = context.tubeNormalCapacity;

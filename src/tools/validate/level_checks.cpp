@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <optional>
 
-#include "hub/world_messenger.h"
-#include "tools/finder/test_level_finder.h"
-#include "tools/levelbuild/level_plan.h"
+#include "board/level/game_defs.h"
 #include "board/model/packed_layer.h"
 #include "board/model/rules.h"
+#include "tools/finder/test_level_finder.h"
 #include "tools/validate/board_checks.h"
 
 namespace {
 
-using WM = WorldMessenger;
+using WM = LevelKind;
 using D = MechanicDebut;
 
 std::string LevelName(int32_t index, const char* stage) { return "Levels/Level_" + std::to_string(index + 1) + stage; }

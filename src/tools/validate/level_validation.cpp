@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "board/kest_data_utils.h"
+#include "board/level/config_list.h"
+#include "board/level/game_defs.h"
+#include "board/level/level_catalogue.h"
+#include "board/level/level_source.h"
 #include "engine/files.h"
-#include "hub/config_list.h"
-#include "hub/world_messenger.h"
 
 namespace {
 
@@ -53,14 +54,14 @@ int32_t ValidationReport::Failed() const {
 
 ValidationReport ValidateLevels(const LevelTextSource& source, int32_t count, const BoardJudgeFn& judge,
                                 int32_t threads) {
-  const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
-  const std::vector<int32_t> hard = ParseConfigList(WorldMessenger::kDefaultConfigHard);
+  const std::vector<int32_t> kinds = ParseConfigList(kBuiltInConfigLevels);
+  const std::vector<int32_t> hard = ParseConfigList(kBuiltInConfigHard);
   ValidationReport report;
   report.levels.resize(size_t(std::max(0, count)));
   std::atomic<int32_t> next{0};
   auto work = [&] {
     for (int32_t i = next++; i < count; i = next++) {
-      const int32_t kind = i < int32_t(kinds.size()) ? kinds[size_t(i)] : WorldMessenger::CFG_LEVEL_NORMAL;
+      const int32_t kind = i < int32_t(kinds.size()) ? kinds[size_t(i)] : LevelKind::CFG_LEVEL_NORMAL;
       const bool isHard = std::find(hard.begin(), hard.end(), i) != hard.end();
       report.levels[size_t(i)] = CheckLevel(i, kind, isHard, source, judge);
     }
@@ -74,7 +75,7 @@ ValidationReport ValidateLevels(const LevelTextSource& source, int32_t count, co
   return report;
 }
 
-std::string BuiltInLevelText(const std::string& name) { return Kest_DataUtils::GetDataClientByResources(name); }
+std::string BuiltInLevelText(const std::string& name) { return level_source::BuiltIn(name); }
 
 LevelTextSource FolderLevelSource(const std::string& folder) {
   return [folder](const std::string& name) -> std::string {

@@ -1,0 +1,6 @@
+#include "device/config.h"
+
+Config::Endpoints& Config::Settings() {
+  static Endpoints endpoints;
+  return endpoints;
+}

@@ -1,6 +1,0 @@
-#include "online/config.h"
-
-Config::Endpoints& Config::Settings() {
-  static Endpoints endpoints;
-  return endpoints;
-}
