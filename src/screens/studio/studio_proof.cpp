@@ -6,7 +6,7 @@
 
 #include "board/model/board_check.h"
 #include "board/model/rules.h"
-#include "hub/best_moves.h"
+#include "board/level/best_moves.h"
 #include "tools/solver/position_settle.h"
 #include "tools/validate/difficulty_checks.h"
 

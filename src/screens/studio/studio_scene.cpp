@@ -9,8 +9,8 @@
 #include "engine/log.h"
 #include "framework/driver_registry.h"
 #include "framework/ui_kit.h"
-#include "hub/config_list.h"
-#include "hub/world_messenger.h"
+#include "board/level/config_list.h"
+#include "board/level/level_catalogue.h"
 #include "screens/game/game_screen_art.h"
 #include "screens/studio/studio_screen.h"
 
@@ -59,10 +59,10 @@ void BuildStudio(engine::Scene& s, const std::shared_ptr<StudioSession>& session
 LevelFlags CatalogueFlags(int32_t levelNumber) {
   LevelFlags flags;
   const int32_t index = levelNumber - 1;
-  const std::vector<int32_t> hard = ParseConfigList(kCatalogueHardLevels);
+  const std::vector<int32_t> hard = ParseConfigList(kBuiltInConfigHard);
   flags.hard = std::find(hard.begin(), hard.end(), index) != hard.end();
-  const std::vector<int32_t> kinds = ParseConfigList(WorldMessenger::kDefaultConfigLevels);
-  flags.special = index >= 0 && size_t(index) < kinds.size() && kinds[size_t(index)] == WorldMessenger::CFG_LEVEL_SPECIAL;
+  const std::vector<int32_t> kinds = ParseConfigList(kBuiltInConfigLevels);
+  flags.special = index >= 0 && size_t(index) < kinds.size() && kinds[size_t(index)] == LevelKind::CFG_LEVEL_SPECIAL;
   return flags;
 }
 

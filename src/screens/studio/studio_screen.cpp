@@ -17,7 +17,7 @@
 #include "engine/platform.h"
 #include "engine/time.h"
 #include "framework/gm_button.h"
-#include "framework/loom.h"
+#include "device/loom.h"
 #include "framework/ui_kit.h"
 #include "layout/board_fit.h"
 #include "screens/game/gameplay_scene.h"

@@ -13,7 +13,7 @@
 #include "board/model/board_state.h"
 #include "engine/behaviour.h"
 #include "engine/display.h"
-#include "layout/tube_layout.h"
+#include "board/model/tube_layout_choice.h"
 #include "screens/studio/studio_actions.h"
 #include "screens/studio/studio_proof.h"
 #include "screens/studio/studio_scene.h"
