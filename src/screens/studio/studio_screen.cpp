@@ -1,6 +1,7 @@
 #include "screens/studio/studio_screen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "board/board_art.h"
@@ -349,7 +350,8 @@ void StudioScreen::RequestSave() {
   if (verdict_.kind == ProofVerdict::Kind::Solvable) return Save();
   confirming_ = true;
   if (confirm_) confirm_->SetActive(true);
-  const std::string what = verdict_.kind == ProofVerdict::Kind::Pending ? "not proven yet" : VerdictText(verdict_);
+  std::string what = verdict_.kind == ProofVerdict::Kind::Pending ? "not proven yet" : VerdictText(verdict_);
+  what[0] = char(std::tolower(static_cast<unsigned char>(what[0])));
   Say("Save anyway? The board is " + what + ". Y saves, N does not");
 }
 
