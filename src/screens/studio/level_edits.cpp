@@ -33,10 +33,13 @@ bool PerLayerKind(TubeType kind) {
   return kind == TubeType::SpecialColorToSpawner || kind == TubeType::SpecialColorToStorage;
 }
 
-// Writes the colours back in the shortest form the game reads the same way.
+// Writes the colours back in the shortest form the game reads the same way. Per-layer kinds
+// read a missing entry as no colour; the others read one entry as every layer's colour, so
+// their list stays whole.
 std::optional<std::string> WriteRequired(TubeType kind, std::vector<int32_t> colors) {
-  while (!colors.empty() && colors.back() == -1) colors.pop_back();
-  if (colors.empty()) return std::nullopt;
+  if (PerLayerKind(kind))
+    while (!colors.empty() && colors.back() == -1) colors.pop_back();
+  if (std::all_of(colors.begin(), colors.end(), [](int32_t c) { return c == -1; })) return std::nullopt;
   const bool allSame = std::all_of(colors.begin(), colors.end(), [&](int32_t c) { return c == colors.front(); });
   if (!PerLayerKind(kind) && allSame) return std::to_string(colors.front());
   std::string out;

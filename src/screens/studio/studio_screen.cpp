@@ -44,8 +44,9 @@ constexpr float kStackPitch = 2.f;         // the creation row's spacing, as the
 constexpr float kSolutionStep = 0.6f;      // seconds per move of the solution played
 constexpr float kLabelFont = 0.27f;        // world units
 constexpr int kSwatchColumns = 7;
-constexpr float kButtonW = 165, kButtonH = 88, kButtonPitchX = 172, kButtonPitchY = 98;
-constexpr float kSwatch = 104, kSwatchPitch = 128;
+constexpr float kButtonW = 144, kButtonH = 80, kButtonPitchX = 150, kButtonPitchY = 88;
+constexpr float kSwatch = 92, kSwatchPitch = 112;
+constexpr int kButtonColumns = 7;
 
 engine::ArtRef PanelArt() {
   static engine::ArtRef a = engine::art::MakeArt(
@@ -255,7 +256,6 @@ void StudioScreen::Do(Action action) {
         auto info = board::BoardInfo::Build(level, board::SetupFromLayout(level, std::max(0, level.levelNumber - 1)), &why);
         if (!info) return Say("The board cannot be played: " + why);
         playback_ = Playback{*info, board::Board::Initial(*info), 0, kSolutionStep};
-        Say("Playing the shortest solution (V stops it)");
         Redraw();
       }
       return;
@@ -496,7 +496,7 @@ void StudioScreen::BuildInterface() {
   std::vector<ActionKey> buttons;
   for (const ActionKey& k : ActionKeys())
     if (!k.button.empty()) buttons.push_back(k);
-  const int columns = 6;
+  const int columns = kButtonColumns;
   const int rows = int((buttons.size() + columns - 1) / columns);
   const float toolsW = columns * kButtonPitchX + 40, toolsH = rows * kButtonPitchY + 40;
   const float paletteW = kSwatchColumns * kSwatchPitch + 40, paletteH = 2 * kSwatchPitch + 30;
@@ -520,10 +520,10 @@ void StudioScreen::BuildInterface() {
   title_ = ui_kit::AddLabel(top, "StudioTitle", "", Style(font, kText), {left, -50, 0});
   title_->anchor = {0.5f, 1};
   title_->pivot = {0, 0.5f};
-  verdictText_ = ui_kit::AddLabel(top, "StudioVerdict", "", Style(font + 4, kWait), {left, -125, 0});
+  verdictText_ = ui_kit::AddLabel(top, "StudioVerdict", "", Style(wide_ ? font + 4 : font, kWait), {left, -125, 0});
   verdictText_->anchor = {0.5f, 1};
   verdictText_->pivot = {0, 0.5f};
-  selection_ = ui_kit::AddLabel(top, "StudioSelection", "", Style(font - 10, kTextSoft), {left, -195, 0});
+  selection_ = ui_kit::AddLabel(top, "StudioSelection", "", Style(wide_ ? font - 10 : font - 12, kTextSoft), {left, -195, 0});
   selection_->anchor = {0.5f, 1};
   selection_->pivot = {0, 0.5f};
   status_ = ui_kit::AddLabel(top, "StudioStatus", "", Style(font - 10, kWait), {left, -250, 0});
@@ -577,16 +577,10 @@ void StudioScreen::BuildInterface() {
                                {0, paletteH / 2 + 40, 0});
   keysText_->bold = false;
   if (wide_) keysText_->SetLocalPosition({0, -paletteH / 2 - 50, 0});
-  codeText_ = ui_kit::AddLabel(wide_ ? palette : top, "StudioCode", "", Style(26, kTextSoft), {});
+  codeText_ = ui_kit::AddLabel(top, "StudioCode", "", Style(26, kTextSoft), {left, -300, 0});
   codeText_->bold = false;
-  if (wide_) {
-    codeText_->align = engine::TextAlign::Center;
-    codeText_->SetLocalPosition({0, -paletteH / 2 - 120, 0});
-  } else {
-    codeText_->anchor = {0.5f, 1};
-    codeText_->pivot = {0, 0.5f};
-    codeText_->SetLocalPosition({left, -300, 0});
-  }
+  codeText_->anchor = {0.5f, 1};
+  codeText_->pivot = {0, 0.5f};
 
   // Saving a board that is not proven solvable asks first.
   confirm_ = ui_kit::AddImage(ui_, "StudioConfirm", PanelArt(), {900, 260}, {}, true);
@@ -624,8 +618,6 @@ void StudioScreen::RefreshTexts() {
     case ProofVerdict::Kind::Invalid: verdictText_->color = kInvalid; break;
     default: verdictText_->color = kWait; break;
   }
-  if (playback_)
-    verdictText_->text += "  (move " + std::to_string(playback_->next) + "/" + std::to_string(verdict_.solution.size()) + ")";
 
   if (!level.tubes.empty()) {
     const TubeData& t = level.tubes[size_t(s.stack)];
@@ -637,13 +629,16 @@ void StudioScreen::RefreshTexts() {
       sel += ", wants " + (wants[size_t(s.layer)] >= 0 ? "colour " + std::to_string(wants[size_t(s.layer)]) : std::string("any"));
     if (t.Type() == TubeType::Curtain) sel += ", curtain " + (t.allowedBallId >= 0 ? std::to_string(t.allowedBallId) : std::string("none"));
     if (t.mappleData == 1) sel += ", leaves";
-    sel += "   colour " + std::to_string(s.color);
     selection_->text = sel;
   }
   std::string status = s.message;
+  if (playback_)
+    status = "Playing the shortest solution: move " + std::to_string(playback_->next) + " of " +
+             std::to_string(verdict_.solution.size()) + " (V stops it)";
   if (status.empty() && !verdict_.warnings.empty()) status = "Warning: " + verdict_.warnings.front();
   status_->text = status;
-  codeText_->text = code_.empty() ? "" : "Code: " + (code_.size() > 60 ? code_.substr(0, 57) + "..." : code_);
+  const size_t shown = wide_ ? 60 : 44;
+  codeText_->text = code_.empty() ? "" : "Code: " + (code_.size() > shown ? code_.substr(0, shown - 3) + "..." : code_);
   if (swatchRing_ && size_t(s.color) < swatches_.size()) swatchRing_->SetLocalPosition(swatches_[size_t(s.color)]->LocalPosition());
 }
 

@@ -133,6 +133,8 @@ TEST(LevelEdits, RequiredColoursAreWrittenInTheFormTheGameReads) {
        [](LevelEdits& e) { return e.SetRequiredColor(0, 0, -1); }, std::nullopt, {-1, -1}},
       {"a layer put in between has no colour", TubeType::SpecialColorToSpawner, "3,4", 2,
        [](LevelEdits& e) { return e.AddLayer(0, 0); }, "3,-1,4", {3, -1, 4}},
+      {"a new layer of a one-colour stack wants none", TubeType::SpecialColor, "3", 1,
+       [](LevelEdits& e) { return e.AddLayer(0, 0); }, "3,-1", {3, -1}},
       {"a layer taken out takes its colour", TubeType::SpecialColor, "3,5,6", 3,
        [](LevelEdits& e) { return e.RemoveLayer(0, 1); }, "3,6", {3, 6}},
       {"a new kind keeps what each layer showed", TubeType::SpecialColor, "2", 2,
