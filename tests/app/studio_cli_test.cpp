@@ -134,6 +134,23 @@ TEST(StudioCli, APlayTestPlaysTheBoardInDesignerModeAndComesBackAtTheSameEdit) {
   EXPECT_EQ(r.editor[3]["levelNumber"], 5);  // the history came back with it
 }
 
+TEST(StudioCli, TheBoardsCodeIsTheToolsAndPastesBackAsOneUndoableStep) {
+  testing_support::TempDir dir;
+  const fs::path file = dir.Path() / "Level_40.json";
+  fs::copy_file(kLevels / "Level_40.json", file);
+  const StudioRun r = RunStudio(dir, file, "frames 2\ndump\nkey ctrl+c\nkey d\nkey d\nframes 2\ndump\nkey ctrl+v\nframes 2\ndump\n"
+                                           "key ctrl+z\nframes 2\ndump\n");
+  ASSERT_EQ(r.run.code, 0) << r.run.err;
+  ASSERT_EQ(r.editor.size(), 4u) << r.run.out;
+  const auto encoded = RunProgram(dir.Path(), {(kBin / "tindle-tools").string(), "code", "encode", file.string()});
+  ASSERT_EQ(encoded.code, 0) << encoded.err;
+  EXPECT_EQ(r.editor[0]["code"].get<std::string>() + "\n", encoded.out);
+  EXPECT_EQ(r.editor[1]["stacks"].size(), 2u);
+  EXPECT_EQ(r.editor[2]["stacks"], r.editor[0]["stacks"]);
+  EXPECT_EQ(r.editor[2]["verdict"], "solvable");
+  EXPECT_EQ(r.editor[3]["stacks"], r.editor[1]["stacks"]);
+}
+
 TEST(StudioCli, ADamagedFileIsRefusedWithItsReasonAndLeftAsItWas) {
   testing_support::TempDir dir;
   const fs::path file = dir.Path() / "bad.json";
