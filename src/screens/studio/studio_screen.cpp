@@ -1,7 +1,6 @@
 #include "screens/studio/studio_screen.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "board/board_art.h"
@@ -350,9 +349,8 @@ void StudioScreen::RequestSave() {
   if (verdict_.kind == ProofVerdict::Kind::Solvable) return Save();
   confirming_ = true;
   if (confirm_) confirm_->SetActive(true);
-  std::string what = verdict_.kind == ProofVerdict::Kind::Pending ? "not proven yet" : VerdictText(verdict_);
-  what[0] = char(std::tolower(static_cast<unsigned char>(what[0])));
-  Say("Save anyway? The board is " + what + ". Y saves, N does not");
+  // The verdict stays in sight above; the card asks the question.
+  Say(verdict_.kind == ProofVerdict::Kind::Pending ? "Not proven yet: Y saves, N does not" : "Y saves, N does not");
 }
 
 void StudioScreen::Save() {
@@ -583,11 +581,13 @@ void StudioScreen::BuildInterface() {
   codeText_->pivot = {0, 0.5f};
 
   // Saving a board that is not proven solvable asks first.
-  confirm_ = ui_kit::AddImage(ui_, "StudioConfirm", PanelArt(), {900, 260}, {}, true);
-  ui_kit::AddLabel(confirm_, "Text", "Save a board that is not proven solvable?", Style(40, kText, engine::TextAlign::Center),
+  // The backdrop takes every tap outside the card, so nothing else changes while it asks.
+  confirm_ = ui_kit::AddImage(ui_, "StudioConfirm", ui_kit::BackdropArt(), size, {}, true);
+  engine::Image* card = ui_kit::AddImage(confirm_, "Card", PanelArt(), {900, 260}, {}, true);
+  ui_kit::AddLabel(card, "Text", "Save a board that is not proven solvable?", Style(40, kText, engine::TextAlign::Center),
                    {0, 60, 0});
-  GM_Button* yes = ui_kit::AddButton(confirm_, "BtnSaveYes", ui_kit::GreenButtonArt(), {300, 100}, {-170, -50, 0}, "Save (Y)", 40);
-  GM_Button* no = ui_kit::AddButton(confirm_, "BtnSaveNo", ui_kit::BlueButtonArt(), {300, 100}, {170, -50, 0}, "Cancel (N)", 40);
+  GM_Button* yes = ui_kit::AddButton(card, "BtnSaveYes", ui_kit::GreenButtonArt(), {300, 100}, {-170, -50, 0}, "Save (Y)", 40);
+  GM_Button* no = ui_kit::AddButton(card, "BtnSaveNo", ui_kit::BlueButtonArt(), {300, 100}, {170, -50, 0}, "Cancel (N)", 40);
   yes->onClick.AddListener([this] {
     confirming_ = false;
     confirm_->SetActive(false);
