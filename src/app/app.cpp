@@ -37,6 +37,8 @@
 #include "screens/intro/intro_scene.h"
 #include "screens/loading_scene.h"
 #include "screens/main/home_scene.h"
+#include "screens/studio/studio_scene.h"
+#include "screens/studio/studio_screen.h"
 #include "tools/solver/position_settle.h"
 
 namespace {
@@ -111,6 +113,13 @@ void ChooseFirstScene(const AppOptions& o, LevelData level, engine::Engine& engi
     // --intro LEVEL: a developer's look at that level's mechanic introduction.
     RegisterIntroScene(engine.Scenes(), *o.intro);
     engine.Scenes().LoadScene("Intro");
+  } else if (o.editor) {
+    // --editor: the level studio; its play-test goes through the designer's play scene.
+    std::filesystem::path file = o.editorFile;
+    if (file.empty()) file = engine::Platform::DataFolder() / "studio" / ("Level_" + std::to_string(level.levelNumber) + ".json");
+    const studio::LevelFlags flags = studio::CatalogueFlags(level.levelNumber);
+    studio::RegisterStudioScene(engine.Scenes(), {std::move(level), flags}, std::move(file));
+    engine.Scenes().LoadScene("Studio");
   } else if (PlaysOneLevel(o)) {
     // A designer's level file or a shared code: straight into play on that board.
     RegisterGamePlayScene(engine.Scenes(), std::move(level));
@@ -158,6 +167,23 @@ int RunApp(int argc, char** argv) {
       return 2;
     }
     level = std::move(*loaded);
+  }
+  if (!o.editorFile.empty()) {
+    // The studio opens the file, or starts a new board that Save will write there.
+    std::string why;
+    std::error_code ec;
+    if (std::filesystem::exists(o.editorFile, ec)) {
+      std::optional<LevelData> loaded = ReadLevelFile(o.editorFile, &why);
+      if (!loaded) {
+        std::cerr << "tindle: the level file " << o.editorFile << " " << why << "\n";
+        return 2;
+      }
+      level = std::move(*loaded);
+    } else {
+      level = LevelData{};
+      level.levelNumber = 1;
+      level.tubes.assign(3, TubeData{.layers = {LayerData{}}});
+    }
   }
   if (!o.levelCode.empty()) {
     std::string why;
@@ -211,6 +237,7 @@ int RunApp(int argc, char** argv) {
   std::unique_ptr<platform::Backend> backend;
   // On the virtual clock the play helps answer on a known frame.
   PlayAssist::waitForAnswers = o.headless;
+  studio::StudioScreen::waitForProofs = o.headless;
   if (o.headless) {
     backend = platform::CreateHeadlessBackend(o.width, o.height);
   } else {

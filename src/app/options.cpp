@@ -25,6 +25,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   auto* levelFileOpt = app.add_option("--level-file", o.levelFile, "Play one level file")->check(CLI::ExistingFile);
   app.add_option("--level-code", o.levelCode, "Play the level of a share code (tindle-tools code encode FILE)")
       ->excludes(levelFileOpt);
+  auto* editorOpt = app.add_option("--editor", o.editorFile,
+                                   "Open the level studio on FILE (made when it does not exist yet), or on the "
+                                   "--level-code board")
+                        ->expected(0, 1)
+                        ->type_name("[FILE]")
+                        ->excludes(levelFileOpt);
   auto* replayOpt = app.add_option("--replay", o.replay,
                                    "Play a replay file (one move a line: FROM>TO, key, hidden, undo) on the --level-file "
                                    "or --level-code board");
@@ -99,6 +105,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
   if (*replayOpt && !PlaysOneLevel(o)) {
     out.exitCode = 2;
     out.output = "tindle: --replay needs --level-file or --level-code\nRun with --help for more information.\n";
+    return out;
+  }
+  o.editor = bool(*editorOpt);
+  if (o.editor && (*replayOpt || *soakOpt || o.demo || *introOpt)) {
+    out.exitCode = 2;
+    out.output = "tindle: --editor takes no --replay, --soak, --demo or --intro\nRun with --help for more information.\n";
     return out;
   }
   if (*nowOpt) o.now = now;

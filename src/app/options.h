@@ -10,6 +10,8 @@ struct AppOptions {
   std::string dataDir;     // --data-dir DIR
   std::string levelFile;   // --level-file FILE
   std::string levelCode;   // --level-code CODE: a share code, played like a level file
+  bool editor = false;     // --editor [FILE]: the level studio
+  std::string editorFile;  // the file it opens and saves (none: the --level-code board or the built-in one)
   std::string replay;      // --replay FILE: plays that replay on the --level-file or --level-code board
   std::optional<int64_t> now;  // --now SECONDS: local seconds at start
   std::string screenshot;  // --screenshot FILE, written when the run ends

@@ -135,6 +135,9 @@ struct PlatformState {
   std::optional<std::filesystem::path> dataFolder;
   std::optional<SystemLanguage> languageOverride;
   std::function<bool(const std::string&)> opener;
+  std::function<bool(const std::string&)> copy;
+  std::function<std::string()> paste;
+  std::string clipboard;  // the stand-in
 };
 
 PlatformState& State() {
@@ -282,6 +285,35 @@ bool Platform::OpenURL(std::string_view url) {
 void Platform::SetUrlOpener(std::function<bool(const std::string&)> opener) {
   std::lock_guard lock(State().mutex);
   State().opener = std::move(opener);
+}
+
+bool Platform::CopyText(const std::string& text) {
+  std::function<bool(const std::string&)> copy;
+  {
+    std::lock_guard lock(State().mutex);
+    if (!State().copy) {
+      State().clipboard = text;
+      return true;
+    }
+    copy = State().copy;
+  }
+  return copy(text);
+}
+
+std::string Platform::PasteText() {
+  std::function<std::string()> paste;
+  {
+    std::lock_guard lock(State().mutex);
+    if (!State().paste) return State().clipboard;
+    paste = State().paste;
+  }
+  return paste();
+}
+
+void Platform::SetClipboard(std::function<bool(const std::string&)> copy, std::function<std::string()> paste) {
+  std::lock_guard lock(State().mutex);
+  State().copy = std::move(copy);
+  State().paste = std::move(paste);
 }
 
 }  // namespace engine

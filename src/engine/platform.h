@@ -62,6 +62,13 @@ class Platform {
   // Replaces the launcher (headless runs and tests record instead of opening a browser);
   // an empty function brings back xdg-open.
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+
+  // The clipboard's text. A window puts the system's clipboard here (SetClipboard); without
+  // one (headless runs, tests) a text kept for the run stands in, so copying and pasting
+  // work alike. Empty functions bring that stand-in back.
+  static bool CopyText(const std::string& text);
+  static std::string PasteText();
+  static void SetClipboard(std::function<bool(const std::string&)> copy, std::function<std::string()> paste);
 };
 
 }  // namespace engine

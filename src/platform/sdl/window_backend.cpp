@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "platform/sdl/input_mapper.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/renderer_choice.h"
@@ -49,6 +50,7 @@ class WindowBackend final : public Backend {
     window_.reset();
     mapper_.Pads().CloseAll(nullptr);
     if (padsStarted_) StopPads();
+    if (videoStarted_) engine::Platform::SetClipboard({}, {});
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
@@ -63,6 +65,14 @@ class WindowBackend final : public Backend {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "tindle-sort", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, NoDisplayError(SDL_GetError()));
     videoStarted_ = true;
+    engine::Platform::SetClipboard(
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; },
+        [] {
+          char* text = SDL_GetClipboardText();  // "" (never null) when there is none
+          std::string out = text ? text : "";
+          SDL_free(text);
+          return out;
+        });
     if (SDL_GetNumVideoDisplays() < 1) return Fail(error, NoDisplayError("no video display found"));
     if (IsInvisibleFallback()) return Fail(error, NoDisplayError("SDL found no screen to show a window on"));
     stateFile_ = o.stateFile;
