@@ -137,17 +137,18 @@ Box BoxOf(const Tube& t) {
   return {t.box2d->WorldPosition() + Vec3(offset), {t.box2d->size.x * scale.x, t.box2d->size.y * scale.y}};
 }
 
-// The pad's label under the stack in the ring: its A button, as the badges draw it.
-engine::Node* MakePadLabel(engine::Node* parent) {
-  auto* label = parent->AddChild<engine::Node>("PadKeyA");
+// A label under a stack: a plate with a caption, hidden until the keys or a pad are in use.
+engine::Node* MakeBadgeLabel(engine::Node* parent, const std::string& name, engine::ArtRef art, Vec2 plateSize,
+                             const std::string& caption, float fontSize) {
+  auto* label = parent->AddChild<engine::Node>(name);
   auto* plate = label->AddChild<engine::Sprite>("Plate");
-  plate->art = pad_badge::Art(PadAction::Press);
-  plate->size = {kPlateSize.y * 1.15f, kPlateSize.y * 1.15f};
+  plate->art = art;
+  plate->size = plateSize;
   plate->sortingLayer = "Ball";
   plate->sortingOrder = kOverlayOrder;
   auto* text = label->AddChild<engine::TextLabel>("Caption");
-  text->text = pad_actions::Caption(PadAction::Press);
-  text->fontSize = 0.42f;
+  text->text = caption;
+  text->fontSize = fontSize;
   text->bold = true;
   text->color = Color::White();
   text->sortingLayer = "Ball";
@@ -157,23 +158,16 @@ engine::Node* MakePadLabel(engine::Node* parent) {
   return label;
 }
 
+// The pad's label under the stack in the ring: its A button, as the badges draw it.
+engine::Node* MakePadLabel(engine::Node* parent) {
+  const float side = kPlateSize.y * 1.15f;
+  return MakeBadgeLabel(parent, "PadKeyA", pad_badge::Art(PadAction::Press), {side, side},
+                        pad_actions::Caption(PadAction::Press), 0.42f);
+}
+
 engine::Node* MakeLabel(engine::Node* parent, int index) {
-  auto* label = parent->AddChild<engine::Node>("Key" + keyboard_play::KeyCaption(index));
-  auto* plate = label->AddChild<engine::Sprite>("Plate");
-  plate->art = PlateArt();
-  plate->size = kPlateSize;
-  plate->sortingLayer = "Ball";
-  plate->sortingOrder = kOverlayOrder;
-  auto* text = label->AddChild<engine::TextLabel>("Caption");
-  text->text = keyboard_play::KeyCaption(index);
-  text->fontSize = 0.4f;
-  text->bold = true;
-  text->color = Color::White();
-  text->sortingLayer = "Ball";
-  text->sortingOrder = kOverlayOrder + 1;
-  text->SetLocalPosition({0, 0.01f, 0});
-  label->SetActive(false);
-  return label;
+  const std::string caption = keyboard_play::KeyCaption(index);
+  return MakeBadgeLabel(parent, "Key" + caption, PlateArt(), kPlateSize, caption, 0.4f);
 }
 
 }  // namespace
